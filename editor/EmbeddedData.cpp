@@ -1,0 +1,14 @@
+#include "editor/EmbeddedData.h"
+
+std::span<const unsigned char> EmbeddedPng(int resourceId) {
+  switch (resourceId) {
+    case kMetalPngId: return {kEmbeddedMetalPng, kEmbeddedMetalPngSize};
+    case kUniSmallPngId: return {kEmbeddedUniSmallPng, kEmbeddedUniSmallPngSize};
+    case kBiSmallPngId: return {kEmbeddedBiSmallPng, kEmbeddedBiSmallPngSize};
+    default: return {};
+  }
+}
+
+std::span<const unsigned char> EmbeddedTextFace() {
+  return {kEmbeddedDejaVuSansBold, kEmbeddedDejaVuSansBoldSize};
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+// Files compiled into the module (see EmbedFiles.cmake).
+extern const unsigned char kEmbeddedDejaVuSansBold[];
+extern const std::size_t kEmbeddedDejaVuSansBoldSize;
+extern const unsigned char kEmbeddedMetalPng[];
+extern const std::size_t kEmbeddedMetalPngSize;
+extern const unsigned char kEmbeddedUniSmallPng[];
+extern const std::size_t kEmbeddedUniSmallPngSize;
+extern const unsigned char kEmbeddedBiSmallPng[];
+extern const std::size_t kEmbeddedBiSmallPngSize;
+
+// The resource ids of the editor's images.
+enum ImageResourceId { kMetalPngId = 101, kUniSmallPngId = 102, kBiSmallPngId = 103 };
+
+// The bytes of the PNG image with that resource id; empty for unknown ids.
+std::span<const unsigned char> EmbeddedPng(int resourceId);
+
+// The bytes of the face that draws every editor text.
+std::span<const unsigned char> EmbeddedTextFace();

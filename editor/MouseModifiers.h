@@ -1,0 +1,9 @@
+#pragma once
+
+struct MouseModifiers {
+  bool left = false;
+  bool right = false;
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+};
