@@ -1,0 +1,13 @@
+#pragma once
+
+#include "framework/FixedText.h"
+#include "framework/StateChunk.h"
+
+inline constexpr std::size_t kPresetNameSize = 256;
+
+// A named preset holding one parameter block.
+struct PresetSlot {
+  bool filled = false;
+  FixedText<kPresetNameSize> name{"empty"};
+  StateChunk values;
+};
