@@ -1,0 +1,21 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// After a curve parameter changes, the expander rebuilds its gain table on a
+// worker thread; blocks computed meanwhile evaluate the curve per sample and
+// differ from table-served blocks in the last digits. Two runs of the effect
+// are comparable only once both are served by the table.
+//
+// restartAndProbe must restart the detector and process a constant input
+// (see kProbeLevel) at the recalled factory preset. The detector then rises
+// slowly across a few table cells: a table-served block holds a handful of
+// distinct gains, a curve-evaluated one changes gain on nearly every sample.
+// Probes are repeated until one is table-served; false on timeout.
+inline constexpr double kProbeLevel = 0.1;
+bool WaitForGainTable(const std::function<std::vector<double>()>& restartAndProbe, std::chrono::milliseconds timeout);
+
+// True when the output of a constant-input probe shows the table's steps.
+bool ServedByTable(const std::vector<double>& probeOutput);

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "CheckLog.h"
+#include "HostedPlugin.h"
+
+// The checks of the JUCE host, in the order the program runs them. Each
+// prints one line per check into the log.
+void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>& classes);
+void CheckParameters(CheckLog& log, juce::AudioPluginInstance& plugin);
+void CheckAudio(CheckLog& log, HostedPlugin& host);
+void CheckStateRoundTrip(CheckLog& log, HostedPlugin& host);
