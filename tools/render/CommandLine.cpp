@@ -1,0 +1,158 @@
+#include "tools/render/CommandLine.h"
+
+#include <optional>
+
+#include "tools/render/NumberText.h"
+#include "tools/render/RenderError.h"
+
+namespace tamblor::render {
+namespace {
+
+constexpr int kLargestBlock = 1 << 20;
+
+// One "--name value" or "--name=value" pair taken off the argument list.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+
+  bool done() const { return next_ >= arguments_.size(); }
+  const std::string& take() { return arguments_[next_++]; }
+
+  std::string value_of(const std::string& option, const std::optional<std::string>& inline_value) {
+    if (inline_value) return *inline_value;
+    if (done()) throw RenderError("option " + option + " needs a value");
+    return take();
+  }
+
+ private:
+  const std::vector<std::string>& arguments_;
+  std::size_t next_ = 0;
+};
+
+ParameterAssignment parse_assignment(const std::string& text) {
+  const auto equals = text.find('=');
+  if (equals == std::string::npos || equals == 0)
+    throw RenderError("--set expects NAME=VALUE, got \"" + text + "\"");
+  const std::string value_text = text.substr(equals + 1);
+  const auto value = parse_real(value_text);
+  if (!value)
+    throw RenderError("--set " + text.substr(0, equals) + ": \"" + value_text + "\" is not a number");
+  return {text.substr(0, equals), *value};
+}
+
+int parse_block_size(const std::string& text) {
+  const auto block = parse_integer(text);
+  if (!block || *block < 1 || *block > kLargestBlock)
+    throw RenderError("--block must be a whole number of samples from 1 to " + std::to_string(kLargestBlock) +
+                      ", got \"" + text + "\"");
+  return *block;
+}
+
+SamplePrecision parse_precision(const std::string& text) {
+  if (text == "32") return SamplePrecision::Float32;
+  if (text == "64") return SamplePrecision::Float64;
+  throw RenderError("--precision must be 32 or 64, got \"" + text + "\"");
+}
+
+void check_consistency(const RenderOptions& options, const std::vector<std::string>& positional) {
+  if (options.help) return;
+  if (options.synth_demo_file) {
+    if (!positional.empty()) throw RenderError("--synth-demo writes the demo input and takes no INPUT or OUTPUT");
+    return;
+  }
+  if (positional.size() != 2)
+    throw RenderError("expected INPUT and OUTPUT files (got " + std::to_string(positional.size()) +
+                      " file names); see --help");
+  if (positional[0] == positional[1]) throw RenderError("OUTPUT must differ from INPUT");
+  if (options.preset && options.state_file) throw RenderError("--preset and --state exclude each other");
+}
+
+}  // namespace
+
+RenderOptions parse_command_line(const std::vector<std::string>& arguments, const std::string& default_bundle) {
+  RenderOptions options;
+  options.bundle = default_bundle;
+  std::vector<std::string> positional;
+  ArgumentReader reader(arguments);
+  bool options_ended = false;
+  while (!reader.done()) {
+    const std::string& argument = reader.take();
+    if (options_ended || argument.size() < 2 || argument[0] != '-') {
+      positional.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      options_ended = true;
+      continue;
+    }
+    std::string option = argument;
+    std::optional<std::string> inline_value;
+    if (const auto equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+      option = argument.substr(0, equals);
+      inline_value = argument.substr(equals + 1);
+    }
+    const auto value = [&] { return reader.value_of(option, inline_value); };
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+    } else if (option == "--bypass") {
+      if (inline_value) throw RenderError("--bypass takes no value");
+      options.bypass = true;
+    } else if (option == "--preset") {
+      options.preset = value();
+    } else if (option == "--set") {
+      options.assignments.push_back(parse_assignment(value()));
+    } else if (option == "--state") {
+      options.state_file = value();
+    } else if (option == "--save-state") {
+      options.save_state_file = value();
+    } else if (option == "--block") {
+      options.block_size = parse_block_size(value());
+    } else if (option == "--precision") {
+      options.precision = parse_precision(value());
+    } else if (option == "--plot") {
+      options.plot_file = value();
+    } else if (option == "--bundle") {
+      options.bundle = value();
+    } else if (option == "--synth-demo") {
+      options.synth_demo_file = value();
+    } else {
+      throw RenderError("unknown option " + option + "; see --help");
+    }
+  }
+  check_consistency(options, positional);
+  if (positional.size() == 2) {
+    options.input = positional[0];
+    options.output = positional[1];
+  }
+  return options;
+}
+
+std::string usage_text(const std::string& default_bundle) {
+  return "Usage: tamblor-render [OPTIONS] INPUT OUTPUT\n"
+         "       tamblor-render --synth-demo FILE\n"
+         "\n"
+         "Runs the Tamblor expander on an audio file (WAV, FLAC or AIFF), offline, the way a\n"
+         "VST 3 host does. The first channel is processed; the output is mono, at the input's\n"
+         "sample rate, in the input's format unless OUTPUT's extension names another one.\n"
+         "\n"
+         "Options:\n"
+         "  --preset NAME|INDEX   start from a factory preset, by name or slot (from 0)\n"
+         "  --set NAME=VALUE      set a parameter to a plain value in its unit, e.g.\n"
+         "                        --set Threshold=-30 --set \"Max reduction=-40\"; repeatable,\n"
+         "                        applied after the preset or state\n"
+         "  --bypass              render with the plug-in bypassed\n"
+         "  --state FILE          restore a saved component state before rendering\n"
+         "  --save-state FILE     save the component state used for the render\n"
+         "  --block N             samples per processing block (default 512)\n"
+         "  --precision 32|64     sample size the plug-in processes (default 64)\n"
+         "  --plot FILE.png       draw the transfer curve and the levels over time\n"
+         "  --bundle PATH         the Tamblor.vst3 bundle to load\n"
+         "                        (default " + default_bundle + ")\n"
+         "  --synth-demo FILE     write a short demo input (tone bursts over noise) and stop\n"
+         "  --help                show this text\n"
+         "\n"
+         "Outputs appear only when everything succeeded. A summary of levels, gain reduction\n"
+         "and speed goes to standard output.\n";
+}
+
+}  // namespace tamblor::render

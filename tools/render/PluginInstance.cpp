@@ -1,0 +1,169 @@
+#include "tools/render/PluginInstance.h"
+
+#include <algorithm>
+#include <type_traits>
+
+#include "tools/render/MemoryStream.h"
+
+namespace tamblor::render {
+namespace {
+
+std::int32_t symbolic_size(SamplePrecision precision) {
+  return precision == SamplePrecision::Float32 ? vst3::kSample32 : vst3::kSample64;
+}
+
+template <class Sample>
+void set_channels(vst3::AudioBusBuffers& bus, Sample** channels) {
+  if constexpr (std::is_same_v<Sample, float>)
+    bus.channelBuffers32 = channels;
+  else
+    bus.channelBuffers64 = channels;
+}
+
+}  // namespace
+
+PluginInstance::PluginInstance(const PluginModule& module, HostContext& host) : module_(module) {
+  void* created = nullptr;
+  if (module.factory().createInstance(module.effect_class().cid, vst3::IComponent::iid.bytes, &created) !=
+          vst3::kResultOk ||
+      created == nullptr)
+    module.fail("the factory did not create the effect");
+  component_ = InterfacePtr<vst3::IComponent>::adopt(static_cast<vst3::IComponent*>(created));
+  if (component_->initialize(&host.application) != vst3::kResultOk) module.fail("the effect refused to initialize");
+  initialized_ = true;
+  try {
+    connect(host);
+  } catch (...) {
+    tear_down();
+    throw;
+  }
+}
+
+void PluginInstance::connect(HostContext& host) {
+  processor_ = query_interface<vst3::IAudioProcessor>(component_.get());
+  if (!processor_) module_.fail("the effect has no audio processor");
+  controller_ = query_interface<vst3::IEditController>(component_.get());
+  if (!controller_) module_.fail("the effect has no edit controller on its component");
+  controller_->setComponentHandler(&host.handler);
+  unit_info_ = query_interface<vst3::IUnitInfo>(controller_.get());
+
+  vst3::SpeakerArrangement mono_in = vst3::kArrangementMono;
+  vst3::SpeakerArrangement mono_out = vst3::kArrangementMono;
+  if (component_->getBusCount(vst3::kAudio, vst3::kInput) < 1 ||
+      component_->getBusCount(vst3::kAudio, vst3::kOutput) < 1 ||
+      processor_->setBusArrangements(&mono_in, 1, &mono_out, 1) != vst3::kResultOk)
+    module_.fail("the effect has no mono input and output");
+  component_->activateBus(vst3::kAudio, vst3::kInput, 0, 1);
+  component_->activateBus(vst3::kAudio, vst3::kOutput, 0, 1);
+}
+
+PluginInstance::~PluginInstance() { tear_down(); }
+
+void PluginInstance::tear_down() {
+  stop_processing();
+  if (controller_) controller_->setComponentHandler(nullptr);
+  if (initialized_) component_->terminate();
+  initialized_ = false;
+  unit_info_.reset();
+  controller_.reset();
+  processor_.reset();
+  component_.reset();
+}
+
+std::vector<std::uint8_t> PluginInstance::save_state() const {
+  MemoryStream stream;
+  if (component_->getState(&stream) == vst3::kResultOk) return stream.bytes();
+  // A single-component plug-in may keep its whole state on the controller side.
+  MemoryStream controller_stream;
+  if (controller_->getState(&controller_stream) != vst3::kResultOk) module_.fail("the effect did not save its state");
+  return controller_stream.bytes();
+}
+
+void PluginInstance::restore_state(const std::vector<std::uint8_t>& state) {
+  MemoryStream stream(state);
+  vst3::tresult result = component_->setState(&stream);
+  if (result == vst3::kNotImplemented) {
+    MemoryStream controller_stream(state);
+    result = controller_->setState(&controller_stream);
+  } else if (result == vst3::kResultOk) {
+    MemoryStream mirror(state);
+    controller_->setComponentState(&mirror);
+  }
+  if (result != vst3::kResultOk) module_.fail("the effect rejected the state");
+}
+
+bool PluginInstance::supports(SamplePrecision precision) const {
+  return processor_->canProcessSampleSize(symbolic_size(precision)) == vst3::kResultTrue;
+}
+
+void PluginInstance::start_processing(double sample_rate, int max_block, SamplePrecision precision) {
+  if (!supports(precision)) module_.fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
+  vst3::ProcessSetup setup{vst3::kOffline, symbolic_size(precision), max_block, sample_rate};
+  if (processor_->setupProcessing(setup) != vst3::kResultOk) module_.fail("the effect refused the processing setup");
+  if (component_->setActive(1) != vst3::kResultOk) module_.fail("the effect did not activate");
+  active_ = true;
+  processor_->setProcessing(1);
+  precision_ = precision;
+  sample_rate_ = sample_rate;
+  max_block_ = max_block;
+  position_ = 0;
+  const auto size = static_cast<std::size_t>(max_block);
+  if (precision == SamplePrecision::Float32) {
+    in32_.assign(size, 0.0f);
+    out32_.assign(size, 0.0f);
+  } else {
+    in64_.assign(size, 0.0);
+    out64_.assign(size, 0.0);
+  }
+}
+
+void PluginInstance::stop_processing() {
+  if (!active_) return;
+  processor_->setProcessing(0);
+  component_->setActive(0);
+  active_ = false;
+}
+
+void PluginInstance::process(std::span<const double> input, std::span<double> output, ParameterChangeList* changes) {
+  if (precision_ == SamplePrecision::Float32)
+    process_block(input, output, changes, in32_, out32_);
+  else
+    process_block(input, output, changes, in64_, out64_);
+}
+
+template <class Sample>
+void PluginInstance::process_block(std::span<const double> input, std::span<double> output,
+                                   ParameterChangeList* changes, std::vector<Sample>& in, std::vector<Sample>& out) {
+  const std::size_t frames = std::min({input.size(), output.size(), in.size()});
+  std::transform(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(frames), in.begin(),
+                 [](double sample) { return static_cast<Sample>(sample); });
+  Sample* in_channel = in.data();
+  Sample* out_channel = out.data();
+  vst3::AudioBusBuffers in_bus{};
+  vst3::AudioBusBuffers out_bus{};
+  in_bus.numChannels = 1;
+  out_bus.numChannels = 1;
+  set_channels(in_bus, &in_channel);
+  set_channels(out_bus, &out_channel);
+
+  vst3::ProcessContext context{};
+  context.state = vst3::kPlaying;
+  context.sampleRate = sample_rate_;
+  context.projectTimeSamples = position_;
+
+  vst3::ProcessData data{};
+  data.processMode = vst3::kOffline;
+  data.symbolicSampleSize = symbolic_size(precision_);
+  data.numSamples = static_cast<std::int32_t>(frames);
+  data.numInputs = 1;
+  data.numOutputs = 1;
+  data.inputs = &in_bus;
+  data.outputs = &out_bus;
+  data.inputParameterChanges = changes;
+  data.processContext = &context;
+  if (processor_->process(data) != vst3::kResultOk) module_.fail("the effect failed to process a block");
+  position_ += static_cast<std::int64_t>(frames);
+  std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames), output.begin());
+}
+
+}  // namespace tamblor::render

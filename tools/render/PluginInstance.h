@@ -1,0 +1,77 @@
+// One instance of the module's effect, driven in the order a host drives it:
+// created through the factory, initialized with the host context, its
+// controller found on the same object, buses arranged, processing set up and
+// activated, then fed blocks of mono audio with parameter changes.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "tools/render/ComponentHandler.h"
+#include "tools/render/HostApplication.h"
+#include "tools/render/InterfacePtr.h"
+#include "tools/render/ParameterChangeList.h"
+#include "tools/render/PluginModule.h"
+#include "tools/render/RenderOptions.h"
+#include "vst3/abi/AudioProcessor.h"
+#include "vst3/abi/Component.h"
+#include "vst3/abi/EditController.h"
+#include "vst3/abi/UnitInfo.h"
+
+namespace tamblor::render {
+
+struct HostContext {
+  HostApplication application;
+  ComponentHandler handler;
+};
+
+class PluginInstance {
+ public:
+  // Throws RenderError (through the module) when the plug-in does not come up.
+  PluginInstance(const PluginModule& module, HostContext& host);
+  ~PluginInstance();
+
+  PluginInstance(const PluginInstance&) = delete;
+  PluginInstance& operator=(const PluginInstance&) = delete;
+
+  vst3::IEditController& controller() const { return *controller_.get(); }
+  // Null when the plug-in describes no units or program lists.
+  vst3::IUnitInfo* unit_info() const { return unit_info_.get(); }
+
+  std::vector<std::uint8_t> save_state() const;
+  void restore_state(const std::vector<std::uint8_t>& state);
+
+  bool supports(SamplePrecision precision) const;
+  // setupProcessing for mono offline blocks of at most max_block samples, then activation.
+  void start_processing(double sample_rate, int max_block, SamplePrecision precision);
+  void stop_processing();
+
+  // One block: input.size() samples (at most max_block) in, the same count out.
+  void process(std::span<const double> input, std::span<double> output, ParameterChangeList* changes = nullptr);
+
+ private:
+  // After initialize: processor, controller, buses.
+  void connect(HostContext& host);
+  void tear_down();
+
+  template <class Sample>
+  void process_block(std::span<const double> input, std::span<double> output, ParameterChangeList* changes,
+                     std::vector<Sample>& in, std::vector<Sample>& out);
+
+  const PluginModule& module_;
+  InterfacePtr<vst3::IComponent> component_;
+  InterfacePtr<vst3::IAudioProcessor> processor_;
+  InterfacePtr<vst3::IEditController> controller_;
+  InterfacePtr<vst3::IUnitInfo> unit_info_;
+  bool initialized_ = false;
+  bool active_ = false;
+  SamplePrecision precision_ = SamplePrecision::Float64;
+  double sample_rate_ = 0.0;
+  int max_block_ = 0;
+  std::int64_t position_ = 0;
+  std::vector<float> in32_, out32_;
+  std::vector<double> in64_, out64_;
+};
+
+}  // namespace tamblor::render

@@ -1,0 +1,52 @@
+// A VST 3 bundle loaded the way a host loads it: the binary from the bundle's
+// Contents/<machine>-linux folder through dlopen, ModuleEntry, then the factory.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tools/render/InterfacePtr.h"
+#include "vst3/abi/PluginFactory.h"
+
+namespace tamblor::render {
+
+class PluginModule {
+ public:
+  // Throws RenderError naming the bundle when any step fails.
+  explicit PluginModule(const std::filesystem::path& bundle);
+
+  PluginModule(const PluginModule&) = delete;
+  PluginModule& operator=(const PluginModule&) = delete;
+
+  vst3::IPluginFactory& factory() const { return *factory_.get(); }
+  // The first class of the "Audio Module Class" category.
+  const vst3::PClassInfo& effect_class() const { return effect_class_; }
+  const std::filesystem::path& bundle() const { return bundle_; }
+
+  // A RenderError whose message names the bundle.
+  [[noreturn]] void fail(const std::string& reason) const;
+
+ private:
+  void* symbol(const char* name) const;
+
+  struct LibraryCloser {
+    void operator()(void* library) const;
+  };
+  // Called once the module has been entered, after the factory is released.
+  struct ModuleExitCall {
+    vst3::ModuleExitProc exit = nullptr;
+    ~ModuleExitCall() {
+      if (exit != nullptr) exit();
+    }
+  };
+
+  // Torn down in reverse order, also when the constructor fails half-way.
+  std::filesystem::path bundle_;
+  std::unique_ptr<void, LibraryCloser> library_;
+  ModuleExitCall module_exit_;
+  InterfacePtr<vst3::IPluginFactory> factory_;
+  vst3::PClassInfo effect_class_{};
+};
+
+}  // namespace tamblor::render

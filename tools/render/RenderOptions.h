@@ -1,0 +1,33 @@
+// Everything the command line asks for.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tamblor::render {
+
+struct ParameterAssignment {
+  std::string name;
+  double value = 0.0;
+};
+
+enum class SamplePrecision { Float32, Float64 };
+
+struct RenderOptions {
+  std::string input;
+  std::string output;
+  std::optional<std::string> preset;
+  std::vector<ParameterAssignment> assignments;
+  bool bypass = false;
+  std::optional<std::string> state_file;
+  std::optional<std::string> save_state_file;
+  std::optional<std::string> plot_file;
+  std::optional<std::string> synth_demo_file;
+  std::string bundle;
+  int block_size = 512;
+  SamplePrecision precision = SamplePrecision::Float64;
+  bool help = false;
+};
+
+}  // namespace tamblor::render

@@ -1,0 +1,127 @@
+#include "tools/render/RenderPlot.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "tools/render/ChartAxes.h"
+#include "tools/render/Decibels.h"
+#include "tools/render/RenderError.h"
+
+namespace tamblor::render {
+namespace {
+
+constexpr int kWidth = 1600;
+constexpr int kHeight = 760;
+
+constexpr Rgb kBackground{1.0, 1.0, 1.0};
+constexpr Rgb kHeading{0.12, 0.14, 0.19};
+constexpr Rgb kSubheading{0.38, 0.41, 0.47};
+constexpr Rgb kCurve{0.16, 0.42, 0.73};
+constexpr Rgb kIdentity{0.60, 0.62, 0.66};
+constexpr Rgb kThreshold{0.55, 0.32, 0.66};
+constexpr Rgb kFloor{0.78, 0.30, 0.26};
+constexpr Rgb kInput{0.56, 0.60, 0.68};
+constexpr Rgb kOutput{0.89, 0.40, 0.13};
+constexpr Rgb kReduction{0.80, 0.20, 0.30};
+
+struct SurfaceDeleter {
+  void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+  void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
+};
+
+double finite_max(const std::vector<double>& values, double fallback) {
+  double high = fallback;
+  for (const double value : values)
+    if (std::isfinite(value)) high = std::max(high, value);
+  return high;
+}
+
+// Level axes reach 0 dBFS, or higher in steps of 10 dB when the signal does.
+double level_ceiling(const std::vector<double>& values) {
+  return std::max(0.0, std::ceil(finite_max(values, 0.0) / 10.0 - 1e-9) * 10.0);
+}
+
+std::string signed_db(double value) {
+  const std::string text = format_db(value);
+  return (text[0] == '-' ? "\u2212" + text.substr(1) : text) + " dB";
+}
+
+void draw_transfer_curve(cairo_t* cairo, const PlotContent& content) {
+  const TransferCurve& curve = content.curve;
+  const ExpanderSettings& settings = curve.settings;
+  const double top = level_ceiling(curve.output_db);
+  const ChartAxes axes(cairo, 90, 130, 540, 540, {kCurveLowestDb, kCurveHighestDb}, {kCurveLowestDb, top});
+  axes.draw_title(content.bypassed ? "Static transfer curve (render was bypassed)" : "Static transfer curve");
+  axes.draw_grid("input level (dBFS RMS)", "output level (dBFS RMS)");
+
+  const double ends[] = {kCurveLowestDb, kCurveHighestDb};
+  axes.draw_line(ends, ends, kIdentity, 1.2, 0.9, true);
+  // Where the gain would sit on its floor: input plus the maximum reduction and the makeup gain.
+  const double floor_offset = settings.max_reduction_db + settings.makeup_db;
+  const double floor_line[] = {kCurveLowestDb + floor_offset, kCurveHighestDb + floor_offset};
+  axes.draw_line(ends, floor_line, kFloor, 1.2, 0.7, true);
+  axes.draw_vertical(settings.threshold_db, kThreshold, "threshold " + signed_db(settings.threshold_db));
+  axes.draw_line(curve.input_db, curve.output_db, kCurve, 2.6);
+
+  const std::string labels[] = {"Tamblor", "unity gain", "max reduction " + signed_db(settings.max_reduction_db)};
+  const Rgb colors[] = {kCurve, kIdentity, kFloor};
+  axes.draw_legend(labels, colors);
+}
+
+void draw_levels_over_time(cairo_t* cairo, const PlotContent& content) {
+  const LevelTrace& trace = content.trace;
+  std::vector<double> times;
+  for (std::size_t i = 0; i < trace.input_db.size(); ++i)
+    times.push_back((static_cast<double>(i) + 0.5) * trace.window_seconds);
+  const double duration = std::max(trace.window_seconds * static_cast<double>(trace.input_db.size()), 1e-3);
+
+  const double top = std::max(level_ceiling(trace.input_db), level_ceiling(trace.output_db));
+  const ChartAxes levels(cairo, 760, 130, 800, 330, {0.0, duration}, {kCurveLowestDb, top});
+  levels.draw_title("Levels over time");
+  levels.draw_grid("", "level (dBFS RMS)", " s");
+  levels.fill_to(times, trace.input_db, kCurveLowestDb, kInput, 0.22);
+  levels.draw_line(times, trace.input_db, kInput, 1.6);
+  levels.draw_line(times, trace.output_db, kOutput, 1.8);
+  const std::string labels[] = {"input", "output"};
+  const Rgb colors[] = {kInput, kOutput};
+  levels.draw_legend(labels, colors);
+
+  const double deepest = std::max(6.0, std::ceil(finite_max(trace.reduction_db, 0.0) / 10.0 - 1e-9) * 10.0);
+  std::vector<double> negated(trace.reduction_db.size());
+  std::transform(trace.reduction_db.begin(), trace.reduction_db.end(), negated.begin(),
+                 [](double reduction) { return -reduction; });
+  const ChartAxes reduction(cairo, 760, 530, 800, 140, {0.0, duration}, {-deepest, 0.0});
+  reduction.draw_title("Gain reduction");
+  reduction.draw_grid("time", "dB", " s");
+  reduction.fill_to(times, negated, 0.0, kReduction, 0.25);
+  reduction.draw_line(times, negated, kReduction, 1.6);
+}
+
+}  // namespace
+
+void draw_render_plot(const std::filesystem::path& png, const PlotContent& content) {
+  std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight));
+  std::unique_ptr<cairo_t, ContextDeleter> context(cairo_create(surface.get()));
+  cairo_t* cairo = context.get();
+  cairo_set_source_rgb(cairo, kBackground.red, kBackground.green, kBackground.blue);
+  cairo_paint(cairo);
+
+  draw_text(cairo, content.title, 40, 48, 22.0, kHeading, 0.0, true);
+  draw_text(cairo, content.settings_text, 40, 78, 13.5, kSubheading);
+  draw_transfer_curve(cairo, content);
+  draw_levels_over_time(cairo, content);
+
+  cairo_surface_flush(surface.get());
+  if (cairo_status(cairo) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_write_to_png(surface.get(), png.c_str()) != CAIRO_STATUS_SUCCESS)
+    throw RenderError("cannot write the plot " + png.string());
+}
+
+}  // namespace tamblor::render
