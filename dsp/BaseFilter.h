@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "dsp/SampleType.h"
+
+namespace Ombra
+{
+  /// A block-processing node of the filter graph: numbered ports, sampling
+  /// rates and the pull that computes every upstream filter once per block.
+  class BaseFilter
+  {
+  public:
+    BaseFilter(std::int32_t input_port_count, std::int32_t output_port_count);
+    virtual ~BaseFilter();
+
+    BaseFilter(const BaseFilter&) = delete;
+    BaseFilter& operator=(const BaseFilter&) = delete;
+
+    virtual void set_input_port_count(std::int32_t count);
+    virtual void set_output_port_count(std::int32_t count);
+    virtual SampleType get_sample_type() const = 0;
+    /// Clears the running state; the next block starts from zero histories.
+    virtual void setup();
+    /// Writes `size` samples to every output buffer.
+    virtual void compute(std::int64_t size) = 0;
+    virtual void stage_inputs(std::int64_t size) = 0;
+    virtual void stage_outputs(std::int64_t size) = 0;
+    virtual void after_setup();
+
+    /// Attaches input port `input_port` to output port `output_port` of `filter`.
+    void connect_input(std::int32_t input_port, BaseFilter& filter, std::int32_t output_port);
+
+    void set_input_rate(std::int32_t rate);
+    void set_output_rate(std::int32_t rate);
+    std::int32_t get_input_rate() const { return input_rate; }
+    std::int32_t get_output_rate() const { return output_rate; }
+    std::int64_t get_input_history() const { return input_history; }
+    std::int64_t get_output_history() const { return output_history; }
+    std::int32_t get_input_port_count() const { return input_port_count; }
+    std::int32_t get_output_port_count() const { return output_port_count; }
+    bool is_pending() const { return pending; }
+
+    /// Pulls one block of `size` samples through this filter and everything upstream.
+    void process(std::int64_t size);
+    void mark_pending();
+    void process_pending(std::int64_t size);
+
+  protected:
+    struct Link
+    {
+      std::int32_t output_port = -1;
+      BaseFilter* filter = nullptr;
+    };
+
+    bool pending = true;
+    std::int32_t input_port_count;
+    std::int32_t output_port_count;
+    std::int32_t input_rate = 0;
+    std::int32_t output_rate = 0;
+    std::vector<Link> links;
+    std::int64_t input_history = 0;
+    std::int64_t output_history = 0;
+
+  private:
+    bool is_upstream_of(const BaseFilter& filter) const;
+  };
+}

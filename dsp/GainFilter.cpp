@@ -1,0 +1,156 @@
+#include "dsp/GainFilter.h"
+
+#include <stdexcept>
+#include <system_error>
+
+namespace Ombra
+{
+  GainFilter::GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
+    : TypedBaseFilter<double>(channels, channels), table_size(table_size), table_resolution(table_resolution), gain_table(table_size, 0.0)
+  {
+  }
+
+  GainFilter::~GainFilter() = default;
+
+  void GainFilter::set_threshold_factor(double threshold)
+  {
+    if (!(threshold > 0))
+    {
+      throw std::out_of_range("Threshold factor must be strictly positive value");
+    }
+    inverse_threshold = 1 / threshold;
+  }
+
+  void GainFilter::set_ratio_factor(double new_ratio)
+  {
+    if (!(new_ratio > 0))
+    {
+      throw std::out_of_range("Ratio factor must be higher than 0");
+    }
+    ratio.store(new_ratio);
+    request_rebuild();
+  }
+
+  void GainFilter::compute(std::int64_t size)
+  {
+    // Acquire pairs with the release of `finish_rebuild`: a block that begins
+    // idle sees every entry, and nobody writes the table until it ends.
+    const bool table_current = rebuild_state.load(std::memory_order_acquire) == RebuildState::idle;
+    const double inverse = inverse_threshold;
+    const double resolution = table_resolution;
+    const double entries = table_size;
+    const double last_entry = entries - 1;
+    const double* table = gain_table.data();
+    for (std::size_t channel = 0; channel < output_buffers.size(); ++channel)
+    {
+      const double* input = input_buffers[channel];
+      double* output = output_buffers[channel];
+      if (table_current)
+      {
+        for (std::int64_t i = 0; i < size; ++i)
+        {
+          const double position = resolution * (input[i] * inverse);
+          // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
+          const double clamped = position > -1.0 && position < entries ? position : last_entry;
+          output[i] = table[static_cast<std::int64_t>(clamped)];
+        }
+      }
+      else
+      {
+        for (std::int64_t i = 0; i < size; ++i)
+        {
+          output[i] = evaluate_gain(inverse * input[i]);
+        }
+      }
+    }
+  }
+
+  void GainFilter::wait_for_rebuild()
+  {
+    if (rebuild_handle.valid())
+    {
+      rebuild_handle.wait();
+    }
+  }
+
+  void GainFilter::request_rebuild()
+  {
+    RebuildState state = rebuild_state.load();
+    for (;;)
+    {
+      switch (state)
+      {
+      case RebuildState::idle:
+      case RebuildState::stalled:
+        if (rebuild_state.compare_exchange_weak(state, RebuildState::rebuilding))
+        {
+          try
+          {
+            // Replacing the handle waits for the previous task, which has already gone idle.
+            rebuild_handle = std::async(std::launch::async, [this] { rebuild_table(); });
+          }
+          catch (const std::system_error&)
+          {
+            // No worker could be started: keep evaluating the curve directly
+            // and try again at the next request.
+            rebuild_state.store(RebuildState::stalled);
+          }
+          return;
+        }
+        break;
+      case RebuildState::rebuilding:
+        if (rebuild_state.compare_exchange_weak(state, RebuildState::restart_pending))
+        {
+          return;
+        }
+        break;
+      case RebuildState::restart_pending:
+        return;
+      }
+    }
+  }
+
+  void GainFilter::build_table_now()
+  {
+    rebuild_state.store(RebuildState::rebuilding);
+    rebuild_table();
+  }
+
+  bool GainFilter::take_restart_request()
+  {
+    if (rebuild_state.load() != RebuildState::restart_pending)
+    {
+      return false;
+    }
+    // Only this task leaves restart_pending, so the exchange cannot race.
+    rebuild_state.store(RebuildState::rebuilding);
+    return true;
+  }
+
+  bool GainFilter::finish_rebuild()
+  {
+    RebuildState expected = RebuildState::rebuilding;
+    if (rebuild_state.compare_exchange_strong(expected, RebuildState::idle, std::memory_order_release, std::memory_order_relaxed))
+    {
+      return true;
+    }
+    // A request came in after the last entry's check.
+    take_restart_request();
+    return false;
+  }
+
+  void GainFilter::rebuild_table()
+  {
+    do
+    {
+      for (std::uint32_t entry = 0; entry < table_size; ++entry)
+      {
+        if (take_restart_request())
+        {
+          entry = 0;
+        }
+        gain_table[entry] = evaluate_gain(static_cast<double>(entry) / static_cast<double>(table_resolution));
+      }
+    } while (!finish_rebuild());
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "dsp/GainFilter.h"
+
+namespace Ombra
+{
+  /// Soft-knee downward expander with a floor on the gain reduction and a
+  /// color bump around the threshold.
+  class GainMaxColoredExpanderFilter : public GainFilter
+  {
+  public:
+    /// Builds the first table synchronously: the filter is idle when the constructor returns.
+    GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution);
+    /// Waits for a rebuild still running, since it evaluates this curve.
+    ~GainMaxColoredExpanderFilter() override;
+
+    /// Knee softness, strictly positive.
+    void set_softness_factor(double softness);
+    /// Floor of the reduction in decibels of power.
+    void set_max_reduction_decibels(double decibels);
+    /// Height of the bump at the threshold, in linear gain; any sign.
+    void set_color_factor(double color);
+    /// Sharpness of the bump, strictly positive.
+    void set_quality_factor(double quality);
+
+    double get_softness_factor() const { return softness.load(); }
+    double get_max_reduction() const { return max_reduction.load(); }
+    double get_color_factor() const { return color.load(); }
+    double get_quality_factor() const { return quality.load(); }
+
+    double evaluate_gain(double normalised_level) const override;
+
+  private:
+    std::atomic<double> softness{0.0001};
+    std::atomic<double> max_reduction{0.01};
+    std::atomic<double> color{0.0};
+    std::atomic<double> quality{0.0};
+  };
+}

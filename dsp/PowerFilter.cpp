@@ -1,0 +1,43 @@
+#include "dsp/PowerFilter.h"
+
+#include <stdexcept>
+
+#include "dsp/FlushSubnormal.h"
+
+namespace Ombra
+{
+  PowerFilter::PowerFilter(std::int32_t channels)
+    : TypedBaseFilter<double>(channels, channels)
+  {
+    output_history = 1;
+  }
+
+  PowerFilter::~PowerFilter() = default;
+
+  void PowerFilter::set_memory_factor(double factor)
+  {
+    if (!(factor >= 0 && factor < 1))
+    {
+      throw std::out_of_range("Memory factor must be a positive value less than 1 (so that it doesn't diverge)");
+    }
+    memory_factor = factor;
+  }
+
+  void PowerFilter::compute(std::int64_t size)
+  {
+    const double memory = memory_factor;
+    const double input_weight = 1 - memory;
+    for (std::size_t channel = 0; channel < output_buffers.size(); ++channel)
+    {
+      const double* input = input_buffers[channel];
+      double* output = output_buffers[channel];
+      double previous = output[-1];
+      for (std::int64_t i = 0; i < size; ++i)
+      {
+        const double weighted = input_weight * input[i];
+        previous = flush_subnormal(weighted * input[i] + memory * previous);
+        output[i] = previous;
+      }
+    }
+  }
+}

@@ -1,0 +1,6 @@
+#include "dsp/TypedBaseFilter.h"
+
+namespace Ombra
+{
+  template class TypedBaseFilter<double>;
+}

@@ -1,0 +1,222 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "dsp/BaseFilter.h"
+#include "dsp/SampleType.h"
+
+namespace Ombra
+{
+  /// Adds per-port sample buffers of one sample type to `BaseFilter`: the
+  /// history kept in front of every block, links that share a source's output
+  /// buffer, and conversion of inputs that come from another sample type.
+  ///
+  /// A filter that reports a sample type code is a `TypedBaseFilter` of that
+  /// type; inputs are read through that promise.
+  template <class DataType>
+  class TypedBaseFilter : public BaseFilter
+  {
+  public:
+    TypedBaseFilter(std::int32_t input_port_count, std::int32_t output_port_count);
+    ~TypedBaseFilter() override;
+
+    void set_input_port_count(std::int32_t count) override;
+    void set_output_port_count(std::int32_t count) override;
+    SampleType get_sample_type() const override { return SampleTypeOf<DataType>::value; }
+    void setup() override;
+    void stage_inputs(std::int64_t size) override;
+    void stage_outputs(std::int64_t size) override;
+
+    /// Sample 0 of the last block of output port `port`; the `output_history`
+    /// samples in front of it hold the outputs before that block.
+    const DataType* get_output_buffer(std::int32_t port) const { return output_buffers[static_cast<std::size_t>(port)]; }
+
+  protected:
+    std::vector<std::unique_ptr<DataType[]>> input_arrays;
+    std::vector<DataType*> input_buffers;
+    std::vector<std::int64_t> input_sizes;
+    std::vector<std::unique_ptr<DataType[]>> output_arrays;
+    std::vector<DataType*> output_buffers;
+    std::vector<std::int64_t> output_sizes;
+
+  private:
+    template <class> friend class TypedBaseFilter;
+
+    /// Length of the block last staged through each owned array: the history
+    /// of the next block is taken from its end, not from the end of the array.
+    std::vector<std::int64_t> input_block_sizes;
+    std::vector<std::int64_t> output_block_sizes;
+
+    void reset_inputs();
+    void reset_outputs();
+    void convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size) const;
+
+    template <class SourceType, class Convert>
+    static void convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size, Convert convert);
+
+    static void stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size);
+  };
+
+  template <class DataType>
+  TypedBaseFilter<DataType>::TypedBaseFilter(std::int32_t input_port_count, std::int32_t output_port_count)
+    : BaseFilter(input_port_count, output_port_count)
+  {
+    reset_inputs();
+    reset_outputs();
+  }
+
+  template <class DataType>
+  TypedBaseFilter<DataType>::~TypedBaseFilter() = default;
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::set_input_port_count(std::int32_t count)
+  {
+    if (count == input_port_count)
+    {
+      return;
+    }
+    BaseFilter::set_input_port_count(count);
+    reset_inputs();
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::set_output_port_count(std::int32_t count)
+  {
+    if (count == output_port_count)
+    {
+      return;
+    }
+    BaseFilter::set_output_port_count(count);
+    reset_outputs();
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::setup()
+  {
+    reset_inputs();
+    reset_outputs();
+    BaseFilter::setup();
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::reset_inputs()
+  {
+    const auto count = static_cast<std::size_t>(input_port_count);
+    input_arrays.clear();
+    input_arrays.resize(count);
+    input_buffers.assign(count, nullptr);
+    input_sizes.assign(count, 0);
+    input_block_sizes.assign(count, 0);
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::reset_outputs()
+  {
+    const auto count = static_cast<std::size_t>(output_port_count);
+    output_arrays.clear();
+    output_arrays.resize(count);
+    output_buffers.assign(count, nullptr);
+    output_sizes.assign(count, 0);
+    output_block_sizes.assign(count, 0);
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size)
+  {
+    if (!array || capacity < size)
+    {
+      // Allocated before anything is released, so a failure leaves the port as it was.
+      auto grown = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
+      if (array)
+      {
+        std::copy(buffer + block_size - history, buffer + block_size, grown.get());
+      }
+      else
+      {
+        std::fill_n(grown.get(), history, DataType{});
+      }
+      array = std::move(grown);
+      buffer = array.get() + history;
+      capacity = size;
+    }
+    else if (block_size > 0)
+    {
+      // Ascending, so a history longer than the last block shifts correctly
+      // out of the older history.
+      std::copy(buffer + block_size - history, buffer + block_size, buffer - history);
+    }
+    block_size = size;
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::stage_inputs(std::int64_t size)
+  {
+    for (std::int32_t port = 0; port < input_port_count; ++port)
+    {
+      const auto index = static_cast<std::size_t>(port);
+      const Link& link = links[index];
+      if (link.filter == nullptr)
+      {
+        continue;
+      }
+      const BaseFilter& source = *link.filter;
+      if (input_history <= source.get_output_history() && source.get_sample_type() == get_sample_type())
+      {
+        input_buffers[index] = static_cast<const TypedBaseFilter&>(source).output_buffers[static_cast<std::size_t>(link.output_port)];
+        continue;
+      }
+      stage_port(input_history, size, input_arrays[index], input_buffers[index], input_sizes[index], input_block_sizes[index]);
+      convert_input(source, link.output_port, input_buffers[index], size);
+    }
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::stage_outputs(std::int64_t size)
+  {
+    for (std::size_t port = 0; port < output_buffers.size(); ++port)
+    {
+      stage_port(output_history, size, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
+    }
+  }
+
+  template <class DataType>
+  template <class SourceType, class Convert>
+  void TypedBaseFilter<DataType>::convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size, Convert convert)
+  {
+    const SourceType* samples = static_cast<const TypedBaseFilter<SourceType>&>(source).output_buffers[static_cast<std::size_t>(source_port)];
+    std::transform(samples, samples + size, destination, [convert](SourceType value) { return static_cast<DataType>(convert(value)); });
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size) const
+  {
+    switch (source.get_sample_type())
+    {
+    case SampleType::int16:
+      convert_from<std::int16_t>(source, source_port, destination, size, [](std::int16_t value) { return value * (1.0 / 32768); });
+      break;
+    case SampleType::int32:
+      convert_from<std::int32_t>(source, source_port, destination, size, [](std::int32_t value) { return value * (1.0 / 2147483648.0); });
+      break;
+    case SampleType::int64:
+      convert_from<std::int64_t>(source, source_port, destination, size, [](std::int64_t value) { return static_cast<double>(value) / 9223372036854775808.0; });
+      break;
+    case SampleType::float32:
+      convert_from<float>(source, source_port, destination, size, [](float value) { return static_cast<double>(value); });
+      break;
+    case SampleType::float64:
+      convert_from<double>(source, source_port, destination, size, [](double value) { return value; });
+      break;
+    default:
+      // A code outside the table has no defined reading: the block reads as silence.
+      std::fill_n(destination, size, DataType{});
+      break;
+    }
+  }
+
+  extern template class TypedBaseFilter<double>;
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+#include "tests/dsp/TestCurves.h"
+
+namespace Ombra::testing
+{
+  namespace
+  {
+    double decibels(double gain)
+    {
+      return 20 * std::log10(gain);
+    }
+
+    /// An expander with the effect's table, set like its first factory preset
+    /// but with softness 0.01 and quality 0.1; waits for the table.
+    struct PresetExpander : ::testing::Test
+    {
+      GainMaxColoredExpanderFilter filter{1, 262144, 1024};
+
+      void SetUp() override
+      {
+        filter.set_ratio_factor(2);
+        filter.set_softness_factor(0.01);
+        filter.set_color_factor(0);
+        filter.set_quality_factor(0.1);
+        filter.set_max_reduction_decibels(-60);
+        filter.wait_for_rebuild();
+      }
+    };
+  }
+
+  struct CurvePoint
+  {
+    double level;
+    double gain_decibels;
+  };
+
+  TEST_F(PresetExpander, CurveExpandsOneDecibelPerDecibelDownToTheFloor)
+  {
+    const CurvePoint points[] = {{1, -0.05}, {0.1, -10}, {0.01, -20}, {0.001, -30}, {1e-9, -60}};
+    for (const CurvePoint& point : points)
+    {
+      EXPECT_NEAR(decibels(filter.evaluate_gain(point.level)), point.gain_decibels, 0.01) << point.level;
+    }
+    EXPECT_EQ(filter.evaluate_gain(0), 1e-6);
+    EXPECT_EQ(filter.evaluate_gain(-0.0), 1e-6);
+  }
+
+  TEST_F(PresetExpander, ZeroLevelFollowsItsNeighboursOnlyForRatioThree)
+  {
+    filter.set_ratio_factor(3);
+    EXPECT_DOUBLE_EQ(filter.evaluate_gain(0), 0.001);
+    EXPECT_NEAR(decibels(filter.evaluate_gain(1e-12)), -60, 0.1);
+    filter.wait_for_rebuild();
+  }
+
+  TEST_F(PresetExpander, ColorAddsABumpAtTheThresholdThatVanishesFarFromIt)
+  {
+    const double plain_far = filter.evaluate_gain(1e-4);
+    filter.set_color_factor(0.5);
+    EXPECT_NEAR(filter.evaluate_gain(1), 1.494, 0.001);
+    EXPECT_EQ(filter.evaluate_gain(1e-4), plain_far);
+    filter.wait_for_rebuild();
+  }
+
+  TEST_F(PresetExpander, TableHoldsTheCurveOnItsGrid)
+  {
+    const std::vector<double>& table = filter.get_gain_table();
+    for (std::uint32_t entry : {0u, 1u, 512u, 1024u, 100000u, 262143u})
+    {
+      EXPECT_EQ(table[entry], filter.evaluate_gain(entry / 1024.0)) << entry;
+    }
+  }
+
+  TEST(GainMaxColoredExpanderFilter, FreshFilterHasZeroThenOnesInItsTable)
+  {
+    GainMaxColoredExpanderFilter filter(1, 4096, 1024);
+    EXPECT_TRUE(filter.is_idle());
+    const std::vector<double>& table = filter.get_gain_table();
+    EXPECT_EQ(table[0], 0.0);
+    for (std::size_t entry = 1; entry < table.size(); ++entry)
+    {
+      ASSERT_EQ(table[entry], 1.0) << entry;
+    }
+  }
+
+  TEST(GainMaxColoredExpanderFilter, MaxReductionIsStoredAsAPowerRatio)
+  {
+    GainMaxColoredExpanderFilter filter(1, 1024, 1024);
+    filter.set_max_reduction_decibels(-60);
+    EXPECT_DOUBLE_EQ(filter.get_max_reduction(), 1e-6);
+    filter.set_max_reduction_decibels(0);
+    EXPECT_EQ(filter.get_max_reduction(), 1.0);
+    filter.set_ratio_factor(2);
+    filter.set_softness_factor(0.01);
+    // With no floor the gain never falls below its value at the threshold.
+    const double at_threshold = std::pow(10.0, -std::sqrt(0.01) / 40);
+    for (double level : {1e-300, 1e-6, 0.5, 1.0, 100.0})
+    {
+      EXPECT_GE(filter.evaluate_gain(level), at_threshold) << level;
+    }
+    filter.wait_for_rebuild();
+  }
+
+  struct BadSetting
+  {
+    std::function<void(GainMaxColoredExpanderFilter&)> set;
+    std::function<double(const GainMaxColoredExpanderFilter&)> get;
+    const char* message;
+  };
+
+  TEST(GainMaxColoredExpanderFilter, RejectedSettingsKeepTheValueAndRequestNoRebuild)
+  {
+    const BadSetting cases[] = {
+      {[](auto& f) { f.set_softness_factor(0); }, [](const auto& f) { return f.get_softness_factor(); }, "Softness factor must be strictly positive value"},
+      {[](auto& f) { f.set_softness_factor(-1); }, [](const auto& f) { return f.get_softness_factor(); }, "Softness factor must be strictly positive value"},
+      {[](auto& f) { f.set_quality_factor(0); }, [](const auto& f) { return f.get_quality_factor(); }, "Quality factor must be a strictly positive value"},
+      {[](auto& f) { f.set_quality_factor(NAN); }, [](const auto& f) { return f.get_quality_factor(); }, "Quality factor must be a strictly positive value"},
+    };
+    for (const BadSetting& bad : cases)
+    {
+      GatedExpander filter;
+      const double before = bad.get(filter);
+      try
+      {
+        bad.set(filter);
+        ADD_FAILURE() << bad.message;
+      }
+      catch (const std::out_of_range& error)
+      {
+        EXPECT_STREQ(error.what(), bad.message);
+      }
+      EXPECT_EQ(bad.get(filter), before);
+      EXPECT_TRUE(filter.is_idle());
+      EXPECT_EQ(filter.tasks_started(), 0);
+    }
+  }
+}
