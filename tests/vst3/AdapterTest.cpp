@@ -1,0 +1,236 @@
+// IEffectVST3 over a small probe effect: what the adapter itself decides
+// (state transfer, block pieces, setup checks, parameter queues, exported
+// conversions, the exception boundary), observed through its interfaces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "tests/vst3/host/HostApplication.h"
+#include "tests/vst3/host/MemoryStream.h"
+#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/adapter/IEffectVST3.h"
+
+namespace {
+
+using namespace vst3;
+
+// Three parameters (one with shape 2), two presets; the output is the input
+// doubled; records the longest block it was given.
+class ProbeEffect : public IEffectVST3 {
+ public:
+  ProbeEffect() : IEffectVST3(EffectConfig{3, "1-1", 2, "Probe", "", "Corvane"}, nullptr) {
+    Parameter(0)->ConfigureDouble("Attack", 10.0, 1.0, 100.0, 0.1, "ms", "", 2.0);
+    Parameter(1)->ConfigureDouble("Threshold", 0.0, -40.0, 0.0, 0.1, "dB");
+    Parameter(2)->ConfigureDouble("Mix", 1.0, 0.0, 1.0, 0.01, "-");
+    DefinePreset("First", {10.0, 0.0, 1.0});
+    DefinePreset("Second", {10.0, 0.0, 0.5});
+  }
+  void OnParameterChange(int index) override {
+    ++changes;
+    if (throwOnChange) throw std::out_of_range("rejected");
+    IEffectVST3::OnParameterChange(index);
+  }
+  void ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) override {
+    longestBlock = std::max(longestBlock, frames);
+    for (std::int32_t i = 0; i < frames; ++i) outputs[0][i] = 2.0 * inputs[0][i];
+  }
+  int changes = 0;
+  bool throwOnChange = false;
+  std::int32_t longestBlock = 0;
+};
+
+class AdapterTest : public ::testing::Test {
+ protected:
+  AdapterTest() {
+    effect->initialize(&host);
+    effect->activateBus(kAudio, kInput, 0, 1);
+    effect->activateBus(kAudio, kOutput, 0, 1);
+    setup(64);
+  }
+  ~AdapterTest() override {
+    effect->terminate();
+    effect->release();
+  }
+  tresult setup(std::int32_t maxBlock, double rate = 48000.0, std::int32_t size = kSample64) {
+    ProcessSetup processSetup{kRealtime, size, maxBlock, rate};
+    return effect->setupProcessing(processSetup);
+  }
+  // Processes `input` (64-bit) and returns the output.
+  std::vector<double> run(std::vector<double> input, IParameterChanges* changes = nullptr) {
+    std::vector<double> output(input.size(), -1.0);
+    double* in[] = {input.data()};
+    double* out[] = {output.data()};
+    AudioBusBuffers inBus{1, 0, {}};
+    inBus.channelBuffers64 = in;
+    AudioBusBuffers outBus{1, 0, {}};
+    outBus.channelBuffers64 = out;
+    ProcessData data{kRealtime, kSample64, static_cast<std::int32_t>(input.size()), 1, 1, &inBus, &outBus,
+                     changes, nullptr, nullptr, nullptr, nullptr};
+    lastResult = effect->process(data);
+    return output;
+  }
+  std::vector<unsigned char> savedState() {
+    testhost::MemoryStream stream;
+    EXPECT_EQ(effect->getState(&stream), kResultOk);
+    return stream.bytes();
+  }
+
+  ProbeEffect* effect = new ProbeEffect;
+  testhost::HostApplication host;
+  tresult lastResult = kResultOk;
+};
+
+TEST_F(AdapterTest, BlocksLongerThanTheSetupMaximumAreProcessedInPieces) {
+  std::vector<double> input(200);
+  for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<double>(i);
+  const std::vector<double> output = run(input);
+  EXPECT_EQ(lastResult, kResultOk);
+  EXPECT_EQ(effect->longestBlock, 64);
+  for (std::size_t i = 0; i < input.size(); ++i) ASSERT_EQ(output[i], 2.0 * input[i]) << i;
+}
+
+TEST_F(AdapterTest, FlushBlocksApplyChangesWithoutAudio) {
+  testhost::ParameterChanges changes;
+  changes.add(1, 0, 0.25);
+  ProcessData empty{kRealtime, kSample64, 0, 0, 0, nullptr, nullptr, &changes, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_EQ(effect->process(empty), kResultOk);
+  EXPECT_DOUBLE_EQ(effect->Parameter(1)->Value(), -30.0);
+  ProcessData noBuffers{kRealtime, kSample32, 32, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_EQ(effect->process(noBuffers), kResultOk);
+  AudioBusBuffers nullChannels{1, 0, {}};
+  ProcessData nullArrays{kRealtime, kSample32, 32, 1, 1, &nullChannels, &nullChannels, nullptr, nullptr, nullptr,
+                         nullptr, nullptr};
+  EXPECT_EQ(effect->process(nullArrays), kResultOk);
+  EXPECT_EQ(effect->longestBlock, 32);  // the effect ran on scratch buffers only
+}
+
+TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {
+  ASSERT_EQ(setup(64, 44100.0), kResultOk);
+  struct Case {
+    std::int32_t maxBlock;
+    double rate;
+    std::int32_t size;
+  };
+  for (const Case& c : {Case{64, 0.0, kSample64}, Case{64, -48000.0, kSample32}, Case{64, NAN, kSample64},
+                        Case{64, INFINITY, kSample64}, Case{0, 48000.0, kSample64}, Case{-5, 48000.0, kSample64},
+                        Case{64, 48000.0, 2}}) {
+    EXPECT_EQ(setup(c.maxBlock, c.rate, c.size), kResultFalse) << c.maxBlock << " " << c.rate << " " << c.size;
+    EXPECT_EQ(effect->SampleRate(), 44100.0);
+    EXPECT_EQ(effect->BlockSize(), 64);
+  }
+}
+
+TEST_F(AdapterTest, OnlyTheLastPointOfAQueueApplies) {
+  testhost::ParameterChanges changes;
+  changes.add(1, 0, 0.0).add(1, 40, 0.5).addEmpty(2).add(0, 10, NAN);
+  const int before = effect->changes;
+  run(std::vector<double>(64, 0.0), &changes);
+  EXPECT_DOUBLE_EQ(effect->Parameter(1)->Value(), -20.0);
+  EXPECT_EQ(effect->Parameter(0)->Value(), 10.0);
+  EXPECT_EQ(effect->changes, before + 1);
+}
+
+TEST_F(AdapterTest, ExportedRangesUseTheParametersShapedMapping) {
+  ParameterInfo info{};
+  ASSERT_EQ(effect->getParameterInfo(2, info), kResultOk);
+  ASSERT_EQ(info.id, 0u);
+  EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.30151134457776363);
+  EXPECT_DOUBLE_EQ(effect->normalizedParamToPlain(0, info.defaultNormalizedValue), 10.0);
+  EXPECT_DOUBLE_EQ(effect->plainParamToNormalized(0, 10.0), info.defaultNormalizedValue);
+  char16 text[128] = u"25.8";
+  ParamValue normalized = 0.0;
+  ASSERT_EQ(effect->getParamValueByString(0, text, normalized), kResultOk);
+  String128 shown{};
+  ASSERT_EQ(effect->getParamStringByValue(0, normalized, shown), kResultOk);
+  EXPECT_EQ(std::u16string(shown), u"25.8");
+}
+
+TEST_F(AdapterTest, BothStatePairsCarryTheSameComponentState) {
+  effect->Parameter(2)->SetClamped(0.25);
+  testhost::ParameterChanges bypass;
+  bypass.add(BypassParameterId, 0, 1.0);
+  run(std::vector<double>(4, 0.0), &bypass);
+  const std::vector<unsigned char> component = savedState();
+  ASSERT_EQ(component.size(), 3u * 8 + 4);
+  testhost::MemoryStream controllerStream;
+  ASSERT_EQ(static_cast<IEditController*>(effect)->getState(&controllerStream), kResultOk);
+  EXPECT_EQ(controllerStream.bytes(), component);
+
+  effect->Parameter(2)->SetClamped(1.0);
+  setup(64);  // clears bypass
+  ASSERT_EQ(effect->getParamNormalized(BypassParameterId), 0.0);
+  testhost::MemoryStream first(component);
+  testhost::MemoryStream second(component);
+  EXPECT_EQ(static_cast<IComponent*>(effect)->setState(&first), kResultOk);
+  EXPECT_EQ(static_cast<IEditController*>(effect)->setState(&second), kResultOk);
+  EXPECT_EQ(effect->Parameter(2)->Value(), 0.25);
+  EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 1.0);
+  EXPECT_EQ(savedState(), component);
+  testhost::MemoryStream controllerCopy(component);
+  EXPECT_EQ(effect->setComponentState(&controllerCopy), kNotImplemented);
+}
+
+TEST_F(AdapterTest, ShortStatesKeepTheValuesTheyCannotDeliverWhole) {
+  const std::vector<unsigned char> state = savedState();
+  effect->Parameter(0)->SetClamped(50.0);
+  effect->Parameter(1)->SetClamped(-10.0);
+  // The first value whole, the second cut after three bytes.
+  testhost::MemoryStream cut(std::vector<unsigned char>(state.begin(), state.begin() + 11));
+  EXPECT_EQ(effect->setState(&cut), kResultFalse);
+  EXPECT_EQ(effect->Parameter(0)->Value(), 10.0);
+  EXPECT_EQ(effect->Parameter(1)->Value(), -10.0);
+  testhost::MemoryStream noFlag(std::vector<unsigned char>(state.begin(), state.end() - 4));
+  EXPECT_EQ(effect->setState(&noFlag), kResultFalse);
+  EXPECT_EQ(effect->Parameter(1)->Value(), 0.0);
+  EXPECT_EQ(effect->setState(nullptr), kInvalidArgument);
+  EXPECT_EQ(effect->getState(nullptr), kInvalidArgument);
+}
+
+TEST_F(AdapterTest, ExceptionsBecomeErrorCodesAtTheBoundary) {
+  effect->throwOnChange = true;
+  testhost::ParameterChanges changes;
+  changes.add(2, 0, 0.5);
+  run(std::vector<double>(16, 1.0), &changes);
+  EXPECT_EQ(lastResult, kInternalError);
+  testhost::MemoryStream stream(savedState());
+  EXPECT_EQ(effect->setState(&stream), kInternalError);
+  EXPECT_EQ(effect->initialize(&host), kInternalError);  // the preset recall throws
+  effect->throwOnChange = false;
+  // The lock was released: the next block runs.
+  run(std::vector<double>(16, 1.0));
+  EXPECT_EQ(lastResult, kResultOk);
+}
+
+TEST_F(AdapterTest, ProgramAndUnitQueriesDescribeThePresets) {
+  EXPECT_EQ(effect->getUnitCount(), 1);
+  UnitInfo unit{};
+  ASSERT_EQ(effect->getUnitInfo(0, unit), kResultOk);
+  EXPECT_EQ(std::u16string(unit.name), u"Root Unit");
+  EXPECT_EQ(unit.parentUnitId, -1);
+  EXPECT_EQ(unit.programListId, -1);
+  EXPECT_EQ(effect->getUnitInfo(1, unit), kResultFalse);
+  EXPECT_EQ(effect->getProgramListCount(), 0);
+  ProgramListInfo list{};
+  ASSERT_EQ(effect->getProgramListInfo(0, list), kResultOk);
+  EXPECT_EQ(list.id, static_cast<ProgramListID>(PresetParameterId));
+  EXPECT_EQ(std::u16string(list.name), u"Factory Presets");
+  EXPECT_EQ(list.programCount, 2);
+  String128 name{};
+  ASSERT_EQ(effect->getProgramName(list.id, 1, name), kResultOk);
+  EXPECT_EQ(std::u16string(name), u"Second");
+  ASSERT_EQ(effect->getProgramName(list.id, 5, name), kResultOk);
+  EXPECT_EQ(std::u16string(name), u"");
+  EXPECT_EQ(effect->getProgramName(7, 0, name), kResultFalse);
+  void* unitInfo = nullptr;
+  ASSERT_EQ(effect->queryInterface(IUnitInfo::iid.bytes, &unitInfo), kResultOk);
+  void* identity = nullptr;
+  static_cast<IUnitInfo*>(unitInfo)->queryInterface(FUnknown::iid.bytes, &identity);
+  EXPECT_EQ(identity, static_cast<IComponent*>(effect));
+  static_cast<IUnitInfo*>(unitInfo)->release();
+  static_cast<FUnknown*>(identity)->release();
+}
+
+}  // namespace

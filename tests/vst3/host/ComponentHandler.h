@@ -1,0 +1,36 @@
+// Records the edits the plug-in reports to the host.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/vst3/host/HostObject.h"
+#include "vst3/abi/EditController.h"
+
+namespace vst3::testhost {
+
+struct RecordedEdit {
+  std::string call;  // "begin", "perform", "end", "restart"
+  ParamID id;
+  ParamValue value;
+};
+
+class ComponentHandler : public HostObject<IComponentHandler> {
+ public:
+  tresult VST3_CALLCONV beginEdit(ParamID id) override { return record("begin", id, 0.0); }
+  tresult VST3_CALLCONV performEdit(ParamID id, ParamValue value) override { return record("perform", id, value); }
+  tresult VST3_CALLCONV endEdit(ParamID id) override { return record("end", id, 0.0); }
+  tresult VST3_CALLCONV restartComponent(std::int32_t flags) override {
+    return record("restart", 0, static_cast<ParamValue>(flags));
+  }
+
+  std::vector<RecordedEdit> edits;
+
+ private:
+  tresult record(const char* call, ParamID id, ParamValue value) {
+    edits.push_back({call, id, value});
+    return kResultOk;
+  }
+};
+
+}  // namespace vst3::testhost

@@ -1,0 +1,30 @@
+// The host context: answers IHostApplication with a configurable name.
+#pragma once
+
+#include <string>
+
+#include "tests/vst3/host/HostObject.h"
+#include "vst3/abi/HostApplication.h"
+
+namespace vst3::testhost {
+
+class HostApplication : public HostObject<IHostApplication> {
+ public:
+  explicit HostApplication(std::u16string name = u"Tamblor Test Host") : name_(std::move(name)) {}
+
+  tresult VST3_CALLCONV getName(char16* name) override {
+    const std::size_t length = std::min<std::size_t>(name_.size(), 127);
+    name_.copy(name, length);
+    name[length] = u'\0';
+    return kResultOk;
+  }
+  tresult VST3_CALLCONV createInstance(char*, char*, void** obj) override {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+
+ private:
+  std::u16string name_;
+};
+
+}  // namespace vst3::testhost

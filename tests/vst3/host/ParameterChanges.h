@@ -1,0 +1,73 @@
+// The parameter changes of one block: one queue per parameter, points in
+// offset order, as a host builds them.
+#pragma once
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "tests/vst3/host/HostObject.h"
+#include "vst3/abi/ParameterChanges.h"
+
+namespace vst3::testhost {
+
+class ParamValueQueue : public HostObject<IParamValueQueue> {
+ public:
+  explicit ParamValueQueue(ParamID id) : id_(id) {}
+
+  ParamID VST3_CALLCONV getParameterId() override { return id_; }
+  std::int32_t VST3_CALLCONV getPointCount() override { return static_cast<std::int32_t>(points_.size()); }
+  tresult VST3_CALLCONV getPoint(std::int32_t index, std::int32_t& sampleOffset, ParamValue& value) override {
+    if (index < 0 || index >= getPointCount()) return kResultFalse;
+    sampleOffset = points_[static_cast<std::size_t>(index)].first;
+    value = points_[static_cast<std::size_t>(index)].second;
+    return kResultTrue;
+  }
+  tresult VST3_CALLCONV addPoint(std::int32_t sampleOffset, ParamValue value, std::int32_t& index) override {
+    points_.emplace_back(sampleOffset, value);
+    index = getPointCount() - 1;
+    return kResultTrue;
+  }
+
+ private:
+  ParamID id_;
+  std::vector<std::pair<std::int32_t, ParamValue>> points_;
+};
+
+class ParameterChanges : public HostObject<IParameterChanges> {
+ public:
+  // Adds one point to the parameter's queue, creating the queue first.
+  ParameterChanges& add(ParamID id, std::int32_t offset, ParamValue value) {
+    std::int32_t index = 0;
+    addParameterData(id, index)->addPoint(offset, value, index);
+    return *this;
+  }
+  // A queue without points, which a plug-in must skip.
+  ParameterChanges& addEmpty(ParamID id) {
+    std::int32_t index = 0;
+    addParameterData(id, index);
+    return *this;
+  }
+
+  std::int32_t VST3_CALLCONV getParameterCount() override { return static_cast<std::int32_t>(queues_.size()); }
+  IParamValueQueue* VST3_CALLCONV getParameterData(std::int32_t index) override {
+    if (index < 0 || index >= getParameterCount()) return nullptr;
+    return &queues_[static_cast<std::size_t>(index)];
+  }
+  IParamValueQueue* VST3_CALLCONV addParameterData(const ParamID& id, std::int32_t& index) override {
+    for (std::size_t i = 0; i < queues_.size(); ++i) {
+      if (queues_[i].getParameterId() == id) {
+        index = static_cast<std::int32_t>(i);
+        return &queues_[i];
+      }
+    }
+    queues_.emplace_back(id);
+    index = getParameterCount() - 1;
+    return &queues_.back();
+  }
+
+ private:
+  std::deque<ParamValueQueue> queues_;  // stable addresses while growing
+};
+
+}  // namespace vst3::testhost

@@ -1,0 +1,15 @@
+#include "vst3/adapter/ExportedRangeParameter.h"
+
+ExportedRangeParameter::ExportedRangeParameter(const vst3::ParameterDescription& description, const IParam& param)
+    : RangeParameter({description, param.Minimum(), param.Maximum(), param.Default(), param.DisplayPrecision()}),
+      param_(param) {
+  setDefaultPlain(param.Default());
+}
+
+vst3::ParamValue ExportedRangeParameter::toPlain(vst3::ParamValue normalized) const noexcept {
+  return ShapedPlain(normalized, param_.Minimum(), param_.Maximum(), param_.Shape());
+}
+
+vst3::ParamValue ExportedRangeParameter::toNormalized(vst3::ParamValue plain) const noexcept {
+  return param_.NormalizeValue(plain);
+}

@@ -1,0 +1,506 @@
+#include "vst3/adapter/IEffectVST3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "framework/HostIdentification.h"
+#include "vst3/abi/ContextMenu.h"
+#include "vst3/abi/HostApplication.h"
+#include "vst3/abi/PlugView.h"
+#include "vst3/adapter/ExportedRangeParameter.h"
+#include "vst3/adapter/IEffectVST3View.h"
+#include "vst3/adapter/SpeakerArrangements.h"
+#include "vst3/platform/ExceptionBoundary.h"
+#include "vst3/platform/InterfaceQuery.h"
+#include "vst3/platform/StringListParameter.h"
+#include "vst3/platform/Utf16.h"
+
+using namespace vst3;
+
+namespace {
+
+constexpr const char* kRootUnitName = "Root Unit";
+constexpr const char* kProgramListName = "Factory Presets";
+constexpr const char* kReplacedInputBusName = "Input";
+constexpr std::size_t kHostNameLength = 127;
+constexpr std::size_t kStateFlagSize = 4;
+
+template <class Body>
+tresult AtBoundary(Body&& body) noexcept {
+  return guarded(kInternalError, std::forward<Body>(body));
+}
+
+template <class Sample>
+Sample** ChannelsOf(const AudioBusBuffers& bus) noexcept {
+  if constexpr (std::is_same_v<Sample, float>) {
+    return bus.channelBuffers32;
+  } else {
+    return bus.channelBuffers64;
+  }
+}
+
+// Fills `piece` with the first `count` host channels advanced to frame
+// `start`; null channels stay null. Returns null when the host gave no list.
+template <class Target, class Sample>
+Target* const* OffsetChannels(Sample** channels, std::int32_t count, std::int32_t start, std::vector<Target*>& piece) {
+  if (channels == nullptr) return nullptr;
+  const auto used = static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(piece.size())));
+  for (std::size_t k = 0; k < used; ++k) piece[k] = channels[k] != nullptr ? channels[k] + start : nullptr;
+  return piece.data();
+}
+
+// The entries of a list parameter: entry k is the text of the named value
+// whose integer is k.
+std::vector<std::string> ListEntries(const IParam& param) {
+  const auto& named = param.NamedValues();
+  std::vector<std::string> entries(named.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) {
+    const auto found = std::find_if(named.begin(), named.end(), [k](const IParam::NamedValue& value) {
+      return value.value == static_cast<std::int32_t>(k);
+    });
+    if (found != named.end()) entries[k] = found->text.Get();
+  }
+  return entries;
+}
+
+}  // namespace
+
+IEffectVST3::IEffectVST3(const EffectConfig& config, void* instanceInfo) : IEffectBase(config, instanceInfo) {
+  ConnectInputChannels(0, InputChannelCount(), true);
+  ConnectOutputChannels(0, OutputChannelCount(), true);
+  SetInputBusName(0, "Main Input");
+  SetOutputBusName(0, "Output");
+  piece32_.inputs.resize(static_cast<std::size_t>(InputChannelCount()));
+  piece64_.inputs.resize(static_cast<std::size_t>(InputChannelCount()));
+  piece32_.outputs.resize(static_cast<std::size_t>(OutputChannelCount()));
+  piece64_.outputs.resize(static_cast<std::size_t>(OutputChannelCount()));
+}
+
+IEffectVST3::~IEffectVST3() = default;
+
+template <>
+IEffectVST3::PieceArrays<float>& IEffectVST3::Piece<float>() noexcept {
+  return piece32_;
+}
+
+template <>
+IEffectVST3::PieceArrays<double>& IEffectVST3::Piece<double>() noexcept {
+  return piece64_;
+}
+
+tresult VST3_CALLCONV IEffectVST3::queryInterface(const char* iid, void** obj) {
+  if (uidEquals(iid, IUnitInfo::iid)) return answerQuery(iid, obj, {offer<IUnitInfo>(this)});
+  return SingleComponentEffect::queryInterface(iid, obj);
+}
+
+std::uint32_t VST3_CALLCONV IEffectVST3::addRef() { return SingleComponentEffect::addRef(); }
+
+std::uint32_t VST3_CALLCONV IEffectVST3::release() { return SingleComponentEffect::release(); }
+
+tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
+  return AtBoundary([&] {
+    const tresult result = SingleComponentEffect::initialize(context);
+    IHostApplication* application = nullptr;
+    if (context != nullptr &&
+        context->queryInterface(IHostApplication::iid.bytes, reinterpret_cast<void**>(&application)) == kResultOk &&
+        application != nullptr) {
+      String128 name{};
+      if (application->getName(name) != kResultOk) name[0] = u'\0';
+      application->release();
+      name[kHostNameLength] = u'\0';
+      SetHostKind(IdentifyHost(narrowLowBytes(name, kHostNameLength).c_str()));
+    }
+    if (result == kResultOk) {
+      const SpeakerArrangement input = ArrangementForChannels(InputChannelCount() - sideChainChannels_);
+      if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);
+      audioOutputs_.add(OutputBusName(0), ArrangementForChannels(OutputChannelCount()), kMain, kDefaultActive);
+      ExportParameters();
+    }
+    OnHostKnown();
+    RecallPreset(0);
+    return result;
+  });
+}
+
+void IEffectVST3::ExportParameters() {
+  if (PresetCount() > 0)
+    exportedParameters_.add(std::make_unique<vst3::Parameter>(
+        ParameterDescription{PresetParameterId, "Preset", "", PresetCount(), 0.0, kParameterIsProgramChange}));
+  exportedParameters_.add(std::make_unique<StringListParameter>(
+      ParameterDescription{BypassParameterId, "Bypass", "", 0, 0.0, kParameterCanAutomate | kParameterIsBypass},
+      std::vector<std::string>{"off", "on"}));
+  for (std::int32_t index = 0; index < ParameterCount(); ++index) {
+    const IParam& param = *Parameter(index);
+    const ParameterDescription description{static_cast<ParamID>(index),
+                                           param.Name(),
+                                           param.UnitText(),
+                                           0,
+                                           0.0,
+                                           param.IsAutomatable() ? kParameterCanAutomate : 0,
+                                           GroupUnit(param.Group())};
+    switch (param.Kind()) {
+      case KindSwitch:
+      case KindChoice:
+        exportedParameters_.add(std::make_unique<StringListParameter>(description, ListEntries(param)));
+        break;
+      case KindInteger:
+      case KindContinuous:
+        exportedParameters_.add(std::make_unique<ExportedRangeParameter>(description, param));
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+tresult VST3_CALLCONV IEffectVST3::terminate() {
+  return AtBoundary([&] {
+    views_.clear();
+    exportedParameters_.removeAll();
+    audioInputs_.clear();
+    audioOutputs_.clear();
+    return SingleComponentEffect::terminate();
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::setActive(TBool state) {
+  return AtBoundary([&] {
+    OnActiveChange(state != 0);
+    return kResultOk;
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
+  if (state == nullptr) return kInvalidArgument;
+  return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
+    StateChunk chunk;
+    if (!WriteState(chunk) || chunk.AppendInt32(IsBypassed() ? 1 : 0) < 0) return kResultFalse;
+    std::int32_t written = 0;
+    const tresult result = state->write(chunk.Bytes(), chunk.Size(), &written);
+    return result == kResultOk && written == chunk.Size() ? kResultOk : kResultFalse;
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
+  if (state == nullptr) return kInvalidArgument;
+  return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
+    StateChunk chunk;
+    WriteState(chunk);
+    if (chunk.Size() <= 0) return kResultFalse;
+    // Values the stream cannot deliver whole keep their current value.
+    std::vector<std::uint8_t> received(static_cast<std::size_t>(chunk.Size()));
+    std::int32_t read = 0;
+    if (state->read(received.data(), chunk.Size(), &read) != kResultOk) read = 0;
+    const auto whole = static_cast<std::size_t>(std::clamp(read, 0, chunk.Size()) / 8 * 8);
+    std::memcpy(chunk.Bytes(), received.data(), whole);
+    ReadState(chunk, 0);
+    StateChunk flag;
+    flag.Resize(kStateFlagSize);
+    std::int32_t flagRead = 0;
+    std::int32_t bypassFlag = 0;
+    if (state->read(flag.Bytes(), kStateFlagSize, &flagRead) != kResultOk || flagRead != kStateFlagSize ||
+        flag.ReadInt32(0, bypassFlag) < 0)
+      return kResultFalse;
+    SetBypassed(bypassFlag != 0);
+    RefreshEditorValues();
+    return kResultOk;
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
+                                                      SpeakerArrangement* outputs, std::int32_t numOuts) {
+  return AtBoundary([&] {
+    ConnectInputChannels(0, InputChannelCount(), false);
+    ConnectOutputChannels(0, OutputChannelCount(), false);
+    if (numIns < 1 || numOuts < 1 || inputs == nullptr || outputs == nullptr) return kResultFalse;
+    const std::int32_t ni = channelCountOf(inputs[0]);
+    const std::int32_t no = channelCountOf(outputs[0]);
+    if (!LegalIO(ni, no)) return kResultFalse;
+    if (const AudioBus* bus = audioInputs_.at(0); bus != nullptr && channelCountOf(bus->arrangement) != ni) {
+      audioInputs_.remove(0);
+      audioInputs_.add(kReplacedInputBusName, ArrangementForChannels(ni), kMain, kDefaultActive);
+    }
+    if (const AudioBus* bus = audioOutputs_.at(0); bus != nullptr && channelCountOf(bus->arrangement) != no) {
+      audioOutputs_.remove(0);
+      audioOutputs_.add(OutputBusName(0), ArrangementForChannels(no), kMain, kDefaultActive);
+    }
+    return numIns == 1 ? kResultOk : kResultFalse;
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::canProcessSampleSize(std::int32_t symbolicSampleSize) {
+  return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue : kResultFalse;
+}
+
+std::uint32_t VST3_CALLCONV IEffectVST3::getLatencySamples() { return static_cast<std::uint32_t>(Latency()); }
+
+std::uint32_t VST3_CALLCONV IEffectVST3::getTailSamples() { return static_cast<std::uint32_t>(Tail()); }
+
+std::uint32_t VST3_CALLCONV IEffectVST3::getProcessContextRequirements() {
+  return kNeedTempo | kNeedTimeSignature | kNeedProjectTimeMusic | kNeedBarPositionMusic | kNeedCycleMusic |
+         kNeedTransportState;
+}
+
+tresult VST3_CALLCONV IEffectVST3::setupProcessing(ProcessSetup& setup) {
+  if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64) return kResultFalse;
+  if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0 || setup.maxSamplesPerBlock < 1) return kResultFalse;
+  return AtBoundary([&] {
+    // The buffers first: if they cannot be had, the rate stays as it was.
+    SetMaxBlockSize(setup.maxSamplesPerBlock);
+    SetSampleRate(setup.sampleRate);
+    SetBypassed(false);
+    OnReset();
+    recordProcessSetup(setup);
+    return kResultOk;
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::process(ProcessData& data) {
+  return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
+    if (data.processContext != nullptr) processContext_ = *data.processContext;
+    if (data.inputParameterChanges != nullptr) ApplyParameterChanges(*data.inputParameterChanges);
+    ProcessAudio(data);
+    return kResultOk;
+  });
+}
+
+void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
+  const std::int32_t count = changes.getParameterCount();
+  for (std::int32_t i = 0; i < count; ++i) {
+    IParamValueQueue* queue = changes.getParameterData(i);
+    if (queue == nullptr) continue;
+    const std::int32_t points = queue->getPointCount();
+    std::int32_t offset = 0;
+    ParamValue value = 0.0;
+    if (points < 1 || queue->getPoint(points - 1, offset, value) != kResultTrue || !std::isfinite(value)) continue;
+    ApplyParameterChange(queue->getParameterId(), value);
+  }
+}
+
+void IEffectVST3::ApplyParameterChange(ParamID id, ParamValue value) {
+  if (id == BypassParameterId) {
+    SetBypassed(value > 0.5);
+  } else if (id == PresetParameterId) {
+    const double preset = std::trunc(ShapedPlain(value, 0.0, PresetCount(), 1.0));
+    if (preset >= 0.0 && preset < PresetCount()) RecallPreset(static_cast<int>(preset));
+  } else if (IsEffectParameter(id)) {
+    const int index = static_cast<int>(id);
+    Parameter(index)->AssignNormalized(value);
+    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, value, true);
+    OnParameterChange(index);
+  }
+}
+
+void IEffectVST3::ProcessAudio(const ProcessData& data) {
+  for (std::int32_t i = 0; data.outputs != nullptr && i < data.numOutputs; ++i) data.outputs[i].silenceFlags = 0;
+  const std::int32_t block = BlockSize();
+  if (data.numSamples <= 0 || block < 1 || data.outputs == nullptr || data.numOutputs < 1) return;
+  for (std::int32_t start = 0; start < data.numSamples; start += block) {
+    const std::int32_t frames = std::min(block, data.numSamples - start);
+    if (data.symbolicSampleSize == kSample32) {
+      ProcessPiece<float>(data, start, frames);
+    } else if (data.symbolicSampleSize == kSample64) {
+      ProcessPiece<double>(data, start, frames);
+    }
+  }
+}
+
+template <class Sample>
+void IEffectVST3::ProcessPiece(const ProcessData& data, std::int32_t start, std::int32_t frames) {
+  constexpr bool isFloat = std::is_same_v<Sample, float>;
+  PieceArrays<Sample>& piece = Piece<Sample>();
+  const Sample* const* inputs = nullptr;
+  if (data.inputs != nullptr && data.numInputs > 0) {
+    const AudioBusBuffers& bus = data.inputs[0];
+    const std::int32_t channels = std::max(bus.numChannels, 0);
+    ConnectInputChannels(0, channels, true);
+    ConnectInputChannels(channels, InputChannelCount() - channels, false);
+    inputs = OffsetChannels(ChannelsOf<Sample>(bus), channels, start, piece.inputs);
+  } else {
+    // No input bus: the effect hears silence.
+    ConnectInputChannels(0, InputChannelCount(), true);
+  }
+  if constexpr (isFloat) {
+    BindInputs(0, InputChannelCount(), inputs, frames);
+  } else {
+    BindInputs(0, InputChannelCount(), inputs);
+  }
+
+  std::int32_t first = 0;
+  for (std::int32_t i = 0; i < data.numOutputs && first < OutputChannelCount(); ++i) {
+    const AudioBusBuffers& bus = data.outputs[i];
+    const std::int32_t channels = std::clamp(bus.numChannels, 0, OutputChannelCount() - first);
+    const AudioBus* declared = audioOutputs_.at(i);
+    ConnectOutputChannels(first, channels, declared != nullptr && declared->active);
+    ConnectOutputChannels(first + channels, OutputChannelCount() - first - channels, false);
+    Sample* const* outputs = OffsetChannels(ChannelsOf<Sample>(bus), channels, start, piece.outputs);
+    BindOutputs(first, channels, outputs);
+    first += channels;
+  }
+
+  if constexpr (isFloat) {
+    IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
+  } else {
+    IsBypassed() ? PassThrough(frames) : RunBlock(frames);
+  }
+}
+
+bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept {
+  return id < static_cast<ParamID>(ParameterCount());
+}
+
+tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
+  if (!IsEffectParameter(id) || string == nullptr) return kResultFalse;
+  return AtBoundary([&] {
+    char text[kParamTextSize] = {};
+    Parameter(static_cast<int>(id))->FormatValue(true, text, true, valueNormalized);
+    widenInto(string, 128, text);
+    return kResultOk;
+  });
+}
+
+tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* string, ParamValue& valueNormalized) {
+  return guarded(kResultFalse, [&] { return SingleComponentEffect::getParamValueByString(id, string, valueNormalized); });
+}
+
+ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+  return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->NormalizeValue(plainValue) : plainValue;
+}
+
+ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
+  if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
+  return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
+}
+
+tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
+  if (!IsEffectParameter(id)) return kResultFalse;
+  Parameter(static_cast<int>(id))->AssignNormalized(value);
+  return kResultOk;
+}
+
+IPlugView* VST3_CALLCONV IEffectVST3::createView(const char* name) {
+  if (name == nullptr || std::strcmp(name, kEditorViewType) != 0) return nullptr;
+  return guarded(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* { return new IEffectVST3View(this); });
+}
+
+void IEffectVST3::AddView(IEffectVST3View* view) { views_.push_back(view); }
+
+void IEffectVST3::RemoveView(IEffectVST3View* view) noexcept {
+  const auto found = std::find(views_.begin(), views_.end(), view);
+  if (found != views_.end()) views_.erase(found);
+}
+
+std::int32_t VST3_CALLCONV IEffectVST3::getUnitCount() { return GroupCount() + 1; }
+
+tresult VST3_CALLCONV IEffectVST3::getUnitInfo(std::int32_t unitIndex, UnitInfo& info) {
+  if (unitIndex == 0) {
+    info = UnitInfo{kRootUnitId, kNoParentUnitId, {}, kNoProgramListId};
+    widenInto(info.name, kRootUnitName);
+    return kResultOk;
+  }
+  const char* group = GroupName(unitIndex);
+  if (group == nullptr) return kResultFalse;
+  info = UnitInfo{unitIndex, kRootUnitId, {}, kNoProgramListId};
+  widenInto(info.name, group);
+  return kResultOk;
+}
+
+std::int32_t VST3_CALLCONV IEffectVST3::getProgramListCount() { return 0; }
+
+tresult VST3_CALLCONV IEffectVST3::getProgramListInfo(std::int32_t listIndex, ProgramListInfo& info) {
+  if (listIndex != 0) return kResultFalse;
+  info = ProgramListInfo{static_cast<ProgramListID>(PresetParameterId), {}, PresetCount()};
+  widenInto(info.name, kProgramListName);
+  return kResultOk;
+}
+
+tresult VST3_CALLCONV IEffectVST3::getProgramName(ProgramListID listId, std::int32_t programIndex, char16* name) {
+  if (listId != static_cast<ProgramListID>(PresetParameterId)) return kResultFalse;
+  if (name == nullptr) return kInvalidArgument;
+  widenInto(name, 128, PresetName(programIndex));
+  return kResultOk;
+}
+
+tresult VST3_CALLCONV IEffectVST3::getProgramInfo(ProgramListID, std::int32_t, const char*, char16*) {
+  return kNotImplemented;
+}
+
+tresult VST3_CALLCONV IEffectVST3::hasProgramPitchNames(ProgramListID, std::int32_t) { return kNotImplemented; }
+
+tresult VST3_CALLCONV IEffectVST3::getProgramPitchName(ProgramListID, std::int32_t, std::int16_t, char16*) {
+  return kNotImplemented;
+}
+
+UnitID VST3_CALLCONV IEffectVST3::getSelectedUnit() { return kRootUnitId; }
+
+tresult VST3_CALLCONV IEffectVST3::selectUnit(UnitID) { return kNotImplemented; }
+
+tresult VST3_CALLCONV IEffectVST3::getUnitByBus(MediaType, BusDirection, std::int32_t, std::int32_t, UnitID&) {
+  return kNotImplemented;
+}
+
+tresult VST3_CALLCONV IEffectVST3::setUnitProgramData(std::int32_t, std::int32_t, IBStream*) {
+  return kNotImplemented;
+}
+
+void IEffectVST3::BeginHostEdit(int index) { beginEdit(static_cast<ParamID>(index)); }
+
+void IEffectVST3::ReportHostEdit(int index, double normalized) { performEdit(static_cast<ParamID>(index), normalized); }
+
+void IEffectVST3::EndHostEdit(int index) { endEdit(static_cast<ParamID>(index)); }
+
+void IEffectVST3::ShowHostParameterMenu(int index, int x, int y) {
+  IComponentHandler* handler = componentHandler();
+  if (handler == nullptr || views_.empty()) return;
+  IComponentHandler3* menus = nullptr;
+  if (handler->queryInterface(IComponentHandler3::iid.bytes, reinterpret_cast<void**>(&menus)) != kResultOk ||
+      menus == nullptr)
+    return;
+  const auto id = static_cast<ParamID>(index);
+  if (IContextMenu* menu = menus->createContextMenu(views_.front(), &id)) {
+    menu->popup(x, y);
+    menu->release();
+  }
+  menus->release();
+}
+
+void IEffectVST3::RequestEditorSize(int width, int height) {
+  if (EditorSurface() == nullptr || views_.empty()) return;
+  IEffectVST3View* view = views_.front();
+  view->ExpectResize();
+  ViewRect rect{0, 0, width, height};
+  if (IPlugFrame* frame = view->frame()) frame->resizeView(view, &rect);
+}
+
+bool IEffectVST3::IsOfflineRendering() { return processSetup().processMode == kOffline; }
+
+std::int32_t IEffectVST3::HostSamplePosition() {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(processContext_.projectTimeSamples & 0xFFFFFFFF));
+}
+
+double IEffectVST3::HostTempo() { return processContext_.tempo; }
+
+void IEffectVST3::HostTimeSignature(std::int32_t& numerator, std::int32_t& denominator) {
+  numerator = processContext_.timeSigNumerator;
+  denominator = processContext_.timeSigDenominator;
+}
+
+void IEffectVST3::HostTimeInfo(TransportInfo& info) {
+  info.tempo = processContext_.tempo;
+  info.samplePosition = static_cast<double>(processContext_.projectTimeSamples);
+  info.quarterNotePosition = processContext_.projectTimeMusic;
+  info.lastBarPosition = processContext_.barPositionMusic;
+  info.cycleStart = processContext_.cycleStartMusic;
+  info.cycleEnd = processContext_.cycleEndMusic;
+  info.numerator = processContext_.timeSigNumerator;
+  info.denominator = processContext_.timeSigDenominator;
+  info.transportRunning = (processContext_.state & kPlaying) != 0;
+  info.cycleActive = (processContext_.state & kCycleActive) != 0;
+}

@@ -1,0 +1,27 @@
+// The view createView hands to the host. It keeps the plug-in alive while it
+// exists, is listed in the plug-in's views from construction to destruction,
+// and tells the plug-in when the editor opens, closes and was resized.
+#pragma once
+
+#include "vst3/platform/PluginView.h"
+
+class IEffectVST3;
+
+class IEffectVST3View : public vst3::PluginView {
+ public:
+  explicit IEffectVST3View(IEffectVST3* plugin);
+  ~IEffectVST3View() override;
+
+  vst3::tresult VST3_CALLCONV isPlatformTypeSupported(const char* type) override;
+  vst3::tresult VST3_CALLCONV attached(void* parent, const char* type) override;
+  vst3::tresult VST3_CALLCONV removed() override;
+  vst3::tresult VST3_CALLCONV getSize(vst3::ViewRect* size) override;
+  vst3::tresult VST3_CALLCONV onSize(vst3::ViewRect* newSize) override;
+
+  // A resize asked for by the plug-in now awaits the host's onSize.
+  void ExpectResize() noexcept { expectingResize_ = true; }
+
+ private:
+  IEffectVST3* plugin_;
+  bool expectingResize_ = false;
+};
