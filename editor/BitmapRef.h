@@ -1,0 +1,16 @@
+#pragma once
+
+#include "editor/Image.h"
+
+// A decoded image as a control uses it: possibly a film strip of frameCount
+// equal frames. The image belongs to the BitmapCache; refs are plain values.
+struct BitmapRef {
+  const Image* image = nullptr;
+  int width = 0;   // of the whole image
+  int height = 0;  // of the whole image
+  int frameCount = 1;
+  bool framesHorizontal = false;  // false: frames stacked top to bottom
+
+  int FrameWidth() const { return framesHorizontal ? width / frameCount : width; }
+  int FrameHeight() const { return framesHorizontal ? height : height / frameCount; }
+};

@@ -1,0 +1,20 @@
+#include "editor/EditorPicture.h"
+
+#include <mutex>
+
+#include "editor/IGraphics.h"
+#include "editor/PngWriter.h"
+#include "framework/IEffectBase.h"
+
+bool WriteEditorPicture(IEffectBase& effect, const char* path) {
+  auto* surface = dynamic_cast<IGraphics*>(effect.EditorSurface());
+  if (!surface || !surface->BackBuffer()) return false;
+  {
+    std::lock_guard guard(effect.ParameterLock());
+    effect.RefreshEditorValues();
+  }
+  surface->TakePluginValues();
+  surface->MarkAllDirty();
+  surface->PaintArea(Rect{0, 0, surface->Width(), surface->Height()});
+  return WritePng(*surface->BackBuffer(), path);
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <deque>
+
+#include "editor/BlendMode.h"
+#include "editor/MouseModifiers.h"
+#include "editor/PluginValueMailbox.h"
+#include "editor/Rect.h"
+#include "editor/TextStyle.h"
+
+class IEffectBase;
+class IGraphics;
+class IParam;
+
+// An object on the editor surface: a rectangle, an optional bound parameter
+// and a normalized value, drawn by Render and driven by the mouse. Everything
+// runs on the user-interface thread except ApplyPluginValue and
+// ApplyPluginAuxValue, which post into mailboxes that TakePluginValues empties
+// on the UI thread (the surface does that before it paints or dispatches).
+class IControl {
+ public:
+  IControl(IEffectBase* plugin, Rect rect, int paramIndex, BlendMode blend);
+  virtual ~IControl() = default;
+  IControl(const IControl&) = delete;
+  IControl& operator=(const IControl&) = delete;
+
+  virtual void OnButtonDown(int x, int y, const MouseModifiers& mods);
+  virtual void OnButtonUp(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/) {}
+  virtual void OnDrag(int /*x*/, int /*y*/, int /*dx*/, int /*dy*/, const MouseModifiers& /*mods*/) {}
+  virtual void OnDoubleClick(int x, int y, const MouseModifiers& mods);
+  virtual void OnWheel(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/, int /*notches*/) {}
+  virtual bool OnKey(int /*x*/, int /*y*/, int /*keyCode*/) { return false; }
+  virtual void OnHover(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/) {}
+  virtual void OnLeave() {}
+  virtual bool Render(IGraphics& surface) = 0;
+  // Any thread: a value from the plug-in. The first one ever becomes the
+  // double-click default; the value itself is applied by TakePluginValues.
+  virtual void ApplyPluginValue(double normalized);
+  // A value the user entered (text entry or menu): applied and pushed.
+  virtual void ApplyUserValue(double normalized);
+  virtual void AcceptEnteredText(const char* /*text*/) {}
+  virtual void SetHidden(bool hidden);
+  virtual void SetGreyed(bool greyed);
+  virtual bool HitTest(int x, int y) const { return hitRect_.Contains(x, y); }
+  virtual void MarkDirty(bool pushToPlugin);
+  virtual void MarkClean();
+  virtual bool NeedsRedraw() const { return dirty_; }
+  virtual void OnIdle() {}
+  // Any thread: a value for the aux pair at that position.
+  virtual void ApplyPluginAuxValue(int position, double normalized);
+
+  // UI thread: applies the values posted since the last call.
+  void TakePluginValues();
+
+  void PromptValueEntry();
+  void PromptValueEntry(const Rect& rect);
+
+  // Binds a further parameter to the control (before the editor is attached).
+  void AddAuxParameter(int paramIndex);
+  // The position of the first aux pair bound to the parameter, or −1.
+  int AuxPosition(int paramIndex) const;
+  double AuxValue(int position) const { return aux_[std::size_t(position)].value; }
+
+  // Set by the surface that takes ownership of the control.
+  void AttachTo(IGraphics* surface) { surface_ = surface; }
+
+  const Rect& GetRect() const { return rect_; }
+  const Rect& HitRect() const { return hitRect_; }
+  void SetHitRect(const Rect& rect) { hitRect_ = rect; }
+  int ParamIndex() const { return paramIndex_; }
+  double Value() const { return value_; }
+  void SetValue(double value) { value_ = value; }
+  double DefaultValue() const { return defaultValue_.load(std::memory_order_relaxed); }
+  bool IsHidden() const { return hidden_; }
+  bool IsGreyed() const { return greyed_; }
+  bool HoverWhenGreyed() const { return hoverWhenGreyed_; }
+  bool DoubleClickAsPress() const { return doubleClickAsPress_; }
+  bool RedrawAgain() const { return redrawAgain_; }
+  bool PromptDisabled() const { return promptDisabled_; }
+  const BlendMode& Blend() const { return blend_; }
+  const TextStyle& GetTextStyle() const { return textStyle_; }
+  IEffectBase* Plugin() const { return plugin_; }
+
+ protected:
+  // The bound parameter, or null without one.
+  const IParam* BoundParameter() const;
+  // The display text of the control's own value through the bound
+  // parameter (named values used), cut to the size of out; empty without one.
+  void FormatValueText(char* out, int size) const;
+
+  int entryMaxChars_ = 7;
+  TextStyle textStyle_{12, Color{}, EmphasisNormal};
+  IEffectBase* plugin_;
+  IGraphics* surface_ = nullptr;
+  Rect rect_;
+  Rect hitRect_;
+  int paramIndex_;
+  double value_ = 0.0;
+  double clampLow_ = 0.0, clampHigh_ = 1.0;
+  bool dirty_ = true;
+  bool hidden_ = false;
+  bool greyed_ = false;
+  bool redrawAgain_ = false;
+  bool promptDisabled_ = true;
+  bool doubleClickAsPress_ = false;
+  bool hoverWhenGreyed_ = false;
+  BlendMode blend_;
+
+ private:
+  void ApplyTakenValue(double normalized);
+
+  struct AuxPair {
+    int paramIndex;
+    double value = 0.0;
+    PluginValueMailbox mailbox;
+    explicit AuxPair(int index) : paramIndex(index) {}
+  };
+
+  PluginValueMailbox mailbox_;
+  std::atomic<double> defaultValue_{-1.0};  // negative: none known yet
+  bool valueReceived_ = false;               // UI side: a plug-in value was applied
+  std::deque<AuxPair> aux_;
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/BitmapRef.h"
+#include "editor/BlendMode.h"
+#include "editor/IControl.h"
+#include "editor/Image.h"
+#include "editor/MouseModifiers.h"
+#include "editor/PopupMenu.h"
+#include "editor/Rect.h"
+#include "editor/TextStyle.h"
+#include "framework/IEditorSurface.h"
+
+class IEffectBase;
+class IParam;
+
+using NativeWindowHandle = void*;
+
+// The window-system-neutral editor surface: the ordered controls (drawing
+// order; the last hit wins), the back buffer everything is drawn into, the
+// mouse and key dispatch, and dirty-area repainting. Platform classes supply
+// the window operations. Everything runs on the user-interface thread except
+// ShowParameterValue, which only posts values to the controls' mailboxes.
+class IGraphics : public IEditorSurface {
+ public:
+  IGraphics(IEffectBase* plugin, int width, int height, int frameRate);
+  ~IGraphics() override;
+  IGraphics(const IGraphics&) = delete;
+  IGraphics& operator=(const IGraphics&) = delete;
+
+  // Window operations.
+  virtual bool PresentArea(const Rect& area) = 0;
+  virtual bool MeasureText(TextStyle& style, const char* text, Rect& rect) { return RenderText(style, text, rect, true); }
+  virtual void CancelTextEntry() = 0;
+  // Drops every control and the back buffer, then makes a new buffer.
+  virtual void ResizeSurface(int width, int height);
+  virtual bool HasWindow() { return NativeWindow() != nullptr; }
+  virtual std::string BackendName() { return {}; }
+  virtual int ShowMessage(const char* text, const char* caption, int type) = 0;
+  // The menu holding the chosen item, or null when nothing was chosen.
+  virtual PopupMenu* RunMenu(PopupMenu& menu, const Rect& area) = 0;
+  virtual void BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect, const char* initialText,
+                              const IParam* param) = 0;
+  virtual void HostFolder(std::string& out) = 0;
+  virtual void ModuleFolder(std::string& out) = 0;
+  virtual void DesktopFolder(std::string& out) = 0;
+  virtual void AppDataFolder(std::string& out, bool allUsers) = 0;
+  virtual void UserAppDataFolder(std::string& out) { AppDataFolder(out, false); }
+  virtual void AskForFile(std::string& out, int action, std::string& folder, const char* extensions) = 0;
+  virtual bool AskForColor(Color& color, const char* title) = 0;
+  virtual bool OpenLink(const char* url, const char* title, const char* confirmText, const char* errorText) = 0;
+  virtual NativeWindowHandle OpenEditorWindow(NativeWindowHandle parent) = 0;
+  virtual void CloseEditorWindow() = 0;
+  virtual NativeWindowHandle NativeWindow() = 0;
+  virtual bool ClipboardText(std::string& out) = 0;
+  virtual void HidePointer() = 0;
+  virtual void RestorePointer() = 0;
+  // The decoded image of the resource, or null.
+  virtual std::unique_ptr<Image> LoadPngResource(int resourceId, const char* name) = 0;
+
+  // IEditorSurface. ShowParameterValue may run on any thread.
+  void ShowParameterValue(int index, double value, bool isNormalized) override;
+  void PrepareBuffers() override;
+
+  // Building the editor.
+  void SetBackground(int resourceId, const char* name);
+  // The strip from the BitmapCache, decoded on a miss. An image that cannot
+  // be loaded gives a ref without image and of size 0 × 0, which draws
+  // nothing. A frame count below 1 counts as 1.
+  BitmapRef LoadStrip(int resourceId, const char* name, int frameCount);
+  // Takes ownership; returns the control.
+  IControl* AddControl(std::unique_ptr<IControl> control);
+
+  // Dispatch from the window, in window-client pixels.
+  // True when a control captured the mouse.
+  bool HandleButtonDown(int x, int y, const MouseModifiers& mods);
+  void HandleButtonUp(int x, int y, const MouseModifiers& mods);
+  void HandleDrag(int x, int y, const MouseModifiers& mods);
+  // True when the window is to capture the mouse.
+  bool HandleDoubleClick(int x, int y, const MouseModifiers& mods);
+  bool HandleKey(int x, int y, int keyCode);
+  // The captured control, else the topmost visible, hittable control at the point, or −1.
+  int ControlAt(int x, int y, bool forHover);
+
+  // Painting, driven by the window's timer.
+  bool CollectDirty(Rect& rect);
+  bool PaintArea(const Rect& area);
+  // Marks every control dirty (a newly opened window paints everything).
+  void MarkAllDirty();
+
+  // Drawing, for controls. A null blend composites with alpha at weight 1.
+  bool BlitBitmap(const BitmapRef& ref, const Rect& dest, int srcX, int srcY, const BlendMode* blend);
+  bool RenderText(TextStyle& style, const char* text, Rect& rect, bool measureOnly);
+  void PromptForValue(IControl* control, const IParam* param, const Rect& rect);
+
+  // UI thread: applies the values the plug-in posted to the controls.
+  void TakePluginValues();
+
+  IEffectBase* Plugin() const { return plugin_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int FrameRate() const { return frameRate_; }
+  int ControlCount() const { return int(controls_.size()); }
+  IControl* Control(int index) const { return controls_[std::size_t(index)].get(); }
+  int CaptureIndex() const { return captureIndex_; }
+  // Null until PrepareBuffers.
+  const Image* BackBuffer() const { return backBuffer_.get(); }
+
+ protected:
+  // What the window does with the text typed into the entry box: for a switch
+  // or choice parameter the named value with that text (0 when none), else
+  // the leading decimal number (0 when none, negated for a negated display),
+  // applied to the control as a user value; without a parameter the control
+  // gets the text itself.
+  static void CommitEnteredText(IControl* control, const IParam* param, const char* text);
+
+  bool pointerHidden_ = false;
+  int savedPointerX_ = -1, savedPointerY_ = -1;
+
+ private:
+  void DropCapture();
+  void Capture(int index, int x, int y);
+  // Ends the host edit that the last press began, if any. The host hears one
+  // end for every begin: a release that follows a right press (host menu) or
+  // a press on a control without parameter sends none.
+  void EndOpenEdit();
+
+  IEffectBase* plugin_;
+  std::vector<std::unique_ptr<IControl>> controls_;
+  Rect drawRect_;
+  std::unique_ptr<Image> backBuffer_;
+  int width_, height_, frameRate_;
+  int captureIndex_ = -1;
+  int lastMouseX_ = 0, lastMouseY_ = 0;
+  int openEditIndex_ = -1;  // parameter whose host edit a press began
+};

@@ -1,0 +1,17 @@
+#include "editor/IKnobControl.h"
+
+IKnobControl::IKnobControl(IEffectBase* plugin, Rect rect, int paramIndex, int direction, double gearing)
+    : IControl(plugin, rect, paramIndex, BlendMode{BlendAlpha, 1.0f}), direction_(direction), gearing_(gearing) {}
+
+void IKnobControl::OnDrag(int /*x*/, int /*y*/, int dx, int dy, const MouseModifiers& mods) {
+  double g = gearing_;
+  if (mods.control || mods.shift) g *= 10.0;
+  if (direction_ == Vertical) value_ += double(dy) / double(rect_.T - rect_.B) / g;
+  else value_ += double(dx) / double(rect_.R - rect_.L) / g;
+  MarkDirty(true);
+}
+
+void IKnobControl::OnWheel(int /*x*/, int /*y*/, const MouseModifiers& mods, int notches) {
+  value_ += notches * (mods.control || mods.shift ? 0.001 : 0.01);
+  MarkDirty(true);
+}
