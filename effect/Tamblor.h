@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+#include "dsp/ApplyGainFilter.h"
+#include "dsp/AttackReleaseFilter.h"
+#include "dsp/DryWetFilter.h"
+#include "dsp/GainMaxColoredExpanderFilter.h"
+#include "dsp/PointerFilters.h"
+#include "dsp/PowerFilter.h"
+#include "dsp/VolumeFilter.h"
+#include "effect/TamblorBase.h"
+
+// The mono colored expander: a power detector with attack and release
+// smoothing drives a colored expander gain curve; the gain is applied to the
+// input, followed by a makeup volume and a dry/wet mix with the input.
+class Tamblor : public TamblorBase {
+public:
+  // instanceInfo is the module instance handle that the factory passes on.
+  explicit Tamblor(void* instanceInfo);
+  ~Tamblor() override;
+
+  // Gives the chain the base's sample rate (truncated to whole samples per
+  // second) and restarts the detector and smoother.
+  void OnReset() override;
+  // Passes the parameter's value, converted, to the filter it drives.
+  void OnParameterChange(int index) override;
+  // Processes channel 0 of each side; the caller holds ParameterLock.
+  void ProcessSamples(const double* const* inputs, double* const* outputs,
+                      std::int32_t frames) override;
+
+protected:
+  // The chain, in processing order.
+  Ombra::InPointerFilter input_filter;
+  Ombra::PowerFilter power_filter;
+  Ombra::AttackReleaseFilter attack_release_filter;
+  Ombra::GainMaxColoredExpanderFilter gain_filter;
+  Ombra::ApplyGainFilter apply_gain_filter;
+  Ombra::VolumeFilter volume_filter;
+  Ombra::DryWetFilter dry_wet_filter;
+  Ombra::OutPointerFilter output_filter;
+
+private:
+  void ConnectChain();
+  void SetChainRate(std::int32_t rate);
+  // The base's sample rate, or the chain's own when the base's is unusable.
+  double TimeConstantRate() const;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+class IEffectBase;
+
+// Parameter indices of the effect; an index is also the parameter's host
+// identifier.
+enum TamblorParameter : std::int32_t {
+  kPower = 0,
+  kAttack,
+  kRelease,
+  kThreshold,
+  kSlope,
+  kSoftness,
+  kColor,
+  kQuality,
+  kMaxReduction,
+  kMakeupGain,
+  kDryWet,
+  kTamblorParameterCount,
+};
+
+// Gives the eleven parameters their names, ranges, defaults, steps and shapes.
+void DeclareTamblorParameters(IEffectBase& effect);
+
+// Fills the two factory preset slots, "Serial Expansion" first.
+void DefineTamblorPresets(IEffectBase& effect);
