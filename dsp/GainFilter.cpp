@@ -141,16 +141,7 @@ namespace Ombra
 
   void GainFilter::rebuild_table()
   {
-    do
-    {
-      for (std::uint32_t entry = 0; entry < table_size; ++entry)
-      {
-        if (take_restart_request())
-        {
-          entry = 0;
-        }
-        gain_table[entry] = evaluate_gain(static_cast<double>(entry) / static_cast<double>(table_resolution));
-      }
-    } while (!finish_rebuild());
+    const double resolution = table_resolution;
+    fill_table([] {}, 1, [this, resolution](int, std::uint32_t entry) { gain_table[entry] = evaluate_gain(static_cast<double>(entry) / resolution); });
   }
 }

@@ -54,6 +54,33 @@ namespace Ombra
     /// is requested, and leaves the machinery idle.
     virtual void rebuild_table();
 
+    /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
+    /// at every restart; then `fill(sweep, entry)` runs for every entry in
+    /// each of `sweep_count` sweeps. A restart request, tested before every
+    /// entry, starts again at the first entry of the first sweep; the loop
+    /// ends only when the machinery could go idle.
+    template <class Prepare, class Fill>
+    void fill_table(Prepare prepare, int sweep_count, Fill fill)
+    {
+      do
+      {
+        prepare();
+        for (int sweep = 0; sweep < sweep_count; ++sweep)
+        {
+          for (std::uint32_t entry = 0; entry < table_size; ++entry)
+          {
+            if (take_restart_request())
+            {
+              prepare();
+              sweep = 0;
+              entry = 0;
+            }
+            fill(sweep, entry);
+          }
+        }
+      } while (!finish_rebuild());
+    }
+
     double inverse_threshold = 1.0;
     std::atomic<double> ratio{1.0};
     const std::uint32_t table_size;

@@ -48,24 +48,37 @@ namespace Ombra
     request_rebuild();
   }
 
-  double GainMaxColoredExpanderFilter::evaluate_gain(double x) const
+  ExpanderCurve GainMaxColoredExpanderFilter::current_curve() const
   {
-    const double r = ratio.load();
-    const double m = max_reduction.load();
-    const double s = softness.load();
-    const double c = color.load();
-    const double q = quality.load();
-    if (x == 0)
-    {
-      return std::pow(m, 1 / (r - 1));
-    }
-    const double level = -5 * std::log10(x * x + std::pow(m, 2 / (r - 1)));
-    const double gain = std::pow(10.0, ((std::sqrt(s + level * level) + level) / -40) * (r - 1));
-    const double exponent = -(q * (level * level));
-    // With no color the bump is a signed zero whenever exp(exponent) is
-    // finite (exponent <= 0), and adding a signed zero to the non-negative
-    // gain changes nothing; skipping exp then gives the identical result.
-    const double bump = c == 0 && exponent <= 0 ? c : c * std::exp(exponent);
-    return gain + bump;
+    return ExpanderCurve(ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load());
+  }
+
+  double GainMaxColoredExpanderFilter::evaluate_gain(double normalised_level) const
+  {
+    return current_curve().gain(normalised_level);
+  }
+
+  void GainMaxColoredExpanderFilter::rebuild_table()
+  {
+    // Two sweeps: first the logarithms, then the powers and exponentials.
+    // Each sweep is a run of independent calls that the processor overlaps,
+    // where one sweep of whole evaluations waits on every call in turn. The
+    // entries come out exactly as evaluate_gain gives them.
+    ExpanderCurve curve = current_curve();
+    const double resolution = table_resolution;
+    fill_table([&] { curve = current_curve(); }, 2, [&](int sweep, std::uint32_t entry) {
+      if (entry == 0)
+      {
+        gain_table[0] = curve.gain_at_zero();
+      }
+      else if (sweep == 0)
+      {
+        gain_table[entry] = curve.level_below_threshold(static_cast<double>(entry) / resolution);
+      }
+      else
+      {
+        gain_table[entry] = curve.gain_for(gain_table[entry]);
+      }
+    });
   }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "dsp/ExpanderCurve.h"
 #include "dsp/GainFilter.h"
 
 namespace Ombra
@@ -33,7 +34,13 @@ namespace Ombra
 
     double evaluate_gain(double normalised_level) const override;
 
+  protected:
+    void rebuild_table() override;
+
   private:
+    /// The curve of the parameters as they are now, each read once.
+    ExpanderCurve current_curve() const;
+
     std::atomic<double> softness{0.0001};
     std::atomic<double> max_reduction{0.01};
     std::atomic<double> color{0.0};
