@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/IEffectBase.h"
+#include "vst3/adapter/IEffectVST3.h"
 
 // The plug-in layer the effect stands on; its constructor takes the
 // configuration and the instance information.
-using TamblorBase = IEffectBase;
+using TamblorBase = IEffectVST3;

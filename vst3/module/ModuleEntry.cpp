@@ -1,0 +1,59 @@
+// The module's exported entry points. Linux hosts call ModuleEntry after
+// loading and ModuleExit before unloading; Windows hosts call InitDll and
+// ExitDll. Entry and exit may nest: the first entry initializes, the exit
+// that balances it de-initializes, an unbalanced exit answers false.
+#include <atomic>
+
+#include "vst3/abi/PluginFactory.h"
+#include "vst3/module/ModuleHandle.h"
+#include "vst3/module/TamblorFactory.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#define TAMBLOR_EXPORT extern "C" __declspec(dllexport)
+#else
+#define TAMBLOR_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
+
+namespace {
+
+std::atomic<int> entryCount{0};
+
+bool Enter(void* handle) noexcept {
+  if (entryCount.fetch_add(1) == 0) {
+    if (handle != nullptr) tamblor_module::RecordLoadedHandle(handle);
+    tamblor_module::PublishHandle();
+  }
+  return true;
+}
+
+bool Leave() noexcept {
+  int count = entryCount.load();
+  do {
+    if (count <= 0) return false;
+  } while (!entryCount.compare_exchange_weak(count, count - 1));
+  return true;
+}
+
+}  // namespace
+
+TAMBLOR_EXPORT vst3::IPluginFactory* VST3_CALLCONV GetPluginFactory() { return tamblor_module::AcquireFactory(); }
+
+#if defined(_WIN32)
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) tamblor_module::RecordLoadedHandle(instance);
+  return TRUE;
+}
+
+TAMBLOR_EXPORT bool InitDll() { return Enter(nullptr); }
+
+TAMBLOR_EXPORT bool ExitDll() { return Leave(); }
+
+#else
+
+TAMBLOR_EXPORT bool ModuleEntry(void* sharedLibraryHandle) { return Enter(sharedLibraryHandle); }
+
+TAMBLOR_EXPORT bool ModuleExit() { return Leave(); }
+
+#endif

@@ -1,0 +1,81 @@
+#include "vst3/module/TamblorFactory.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "effect/Tamblor.h"
+#include "vst3/module/ModuleHandle.h"
+#include "vst3/platform/ExceptionBoundary.h"
+#include "vst3/platform/PluginFactory.h"
+#include "vst3/platform/Utf16.h"
+
+namespace tamblor_module {
+namespace {
+
+using namespace vst3;
+
+std::mutex factoryLock;
+PluginFactory* sharedFactory = nullptr;  // guarded by factoryLock
+
+// Instances are constructed one at a time: construction touches
+// process-wide caches.
+std::mutex creationLock;
+
+PFactoryInfo FactoryInfo() {
+  PFactoryInfo info{};
+  copyInto(info.vendor, "Corvane");
+  copyInto(info.url, "https://corvane.example");
+  copyInto(info.email, "plugins@corvane.example");
+  info.flags = kFactoryUnicode;
+  return info;
+}
+
+PClassInfo2 TamblorClassInfo() {
+  PClassInfo2 info{};
+  std::memcpy(info.cid, kTamblorClassId.bytes, sizeof info.cid);
+  info.cardinality = kManyInstances;
+  copyInto(info.category, kVstAudioEffectClass);
+  copyInto(info.name, "Tamblor");
+  info.classFlags = kComponentSimpleModeSupported;
+  copyInto(info.subCategories, "Fx|Dynamics");
+  copyInto(info.vendor, "");
+  copyInto(info.version, "1.0.0");
+  copyInto(info.sdkVersion, "VST 3.6.0");
+  return info;
+}
+
+FUnknown* CreateTamblor() {
+  std::lock_guard lock(creationLock);
+  IEffectVST3* instance = new Tamblor(InstanceHandle());
+  return static_cast<IAudioProcessor*>(instance);
+}
+
+class TamblorFactory : public PluginFactory {
+ public:
+  TamblorFactory() : PluginFactory(FactoryInfo()) { registerClass(TamblorClassInfo(), CreateTamblor); }
+
+  // The last release and a new GetPluginFactory never overlap: either the
+  // call finds the live factory or it makes a new one.
+  std::uint32_t VST3_CALLCONV release() override {
+    std::lock_guard lock(factoryLock);
+    const std::uint32_t remaining = PluginFactory::release();
+    if (remaining == 0) sharedFactory = nullptr;
+    return remaining;
+  }
+};
+
+}  // namespace
+
+IPluginFactory* AcquireFactory() noexcept {
+  return guarded(static_cast<IPluginFactory*>(nullptr), []() -> IPluginFactory* {
+    std::lock_guard lock(factoryLock);
+    if (sharedFactory != nullptr) {
+      sharedFactory->addRef();
+    } else {
+      sharedFactory = new TamblorFactory;
+    }
+    return sharedFactory;
+  });
+}
+
+}  // namespace tamblor_module
