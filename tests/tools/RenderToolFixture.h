@@ -1,0 +1,49 @@
+// Runs the built tamblor-render in a fresh folder, with audio files made and
+// read through libsndfile.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tamblor::render::testing {
+
+struct ToolRun {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+
+struct Audio {
+  std::vector<double> samples;  // interleaved
+  int channels = 1;
+  int sample_rate = 48000;
+  int format = 0;
+};
+
+class RenderToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+  ToolRun run(const std::vector<std::string>& arguments) const;
+  // Runs and expects success; the output's samples.
+  std::vector<double> render(const std::vector<std::string>& arguments) const;
+  std::vector<std::string> folder_listing() const;
+
+  static void write_audio(const std::filesystem::path& path, const Audio& audio);
+  static Audio read_audio(const std::filesystem::path& path);
+  static std::vector<std::uint8_t> read_bytes(const std::filesystem::path& path);
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// A 0.4 s test signal at 48 kHz: a tone burst that decays into quiet noise.
+std::vector<double> decaying_tone();
+
+}  // namespace tamblor::render::testing
