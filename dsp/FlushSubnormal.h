@@ -17,7 +17,9 @@ namespace Ombra
   /// below 2^-969, a power many hundred decibels under anything audible.
   inline double flush_subnormal(double value)
   {
-    if (std::fabs(value) < DBL_MIN) [[unlikely]]
+    // Zeros pass through the untaken branch too: in silence the state is
+    // an exact zero, and the branch then costs the recursion nothing.
+    if (std::fabs(value) < DBL_MIN && value != 0) [[unlikely]]
     {
       return std::copysign(0.0, value);
     }

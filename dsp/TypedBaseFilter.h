@@ -146,8 +146,13 @@ namespace Ombra
     else if (block_size > 0)
     {
       // Ascending, so a history longer than the last block shifts correctly
-      // out of the older history.
-      std::copy(buffer + block_size - history, buffer + block_size, buffer - history);
+      // out of the older history. A plain loop: histories are a sample or a
+      // few, far below what a library copy call pays off for.
+      const DataType* previous_end = buffer + block_size;
+      for (std::int64_t k = history; k > 0; --k)
+      {
+        buffer[-k] = previous_end[-k];
+      }
     }
     block_size = size;
   }
@@ -164,7 +169,7 @@ namespace Ombra
         continue;
       }
       const BaseFilter& source = *link.filter;
-      if (input_history <= source.get_output_history() && source.get_sample_type() == get_sample_type())
+      if (input_history <= source.get_output_history() && source.get_sample_type() == SampleTypeOf<DataType>::value)
       {
         input_buffers[index] = static_cast<const TypedBaseFilter&>(source).output_buffers[static_cast<std::size_t>(link.output_port)];
         continue;

@@ -70,7 +70,7 @@ namespace
     const std::vector<double> input = Ombra::testing::test_signal(signal_length);
     compare(state, chain, input, bare, input, "chain_ns_per_sample", "bare_ns_per_sample");
   }
-  BENCHMARK(chain_against_bare_loop)->Arg(32)->Arg(512)->Arg(4096)->Iterations(400);
+  BENCHMARK(chain_against_bare_loop)->Arg(32)->Arg(512)->Arg(4096)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
 
   // After a loud passage and a long silence the recursions' state has decayed
   // as far as it goes; silence then must cost no more than music.
@@ -89,5 +89,5 @@ namespace
     }
     compare(state, tail, silence, steady, music, "tail_ns_per_sample", "steady_ns_per_sample");
   }
-  BENCHMARK(silent_tail_against_steady_state)->Arg(512)->Iterations(400);
+  BENCHMARK(silent_tail_against_steady_state)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
 }
