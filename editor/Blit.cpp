@@ -15,20 +15,19 @@ std::uint32_t WeightScale(float weight) {
   return std::uint32_t(weight * 256.0f + 0.5f);
 }
 
+// Branch-free so that the blit loops vectorize; exact at a = 0 and a = 255.
+inline std::uint32_t Mix(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {
+  const std::uint32_t inv = 255 - a;
+  const std::uint32_t alpha = a + Div255((dst >> 24) * inv);
+  const std::uint32_t r = Div255(((src >> 16) & 0xFF) * a + ((dst >> 16) & 0xFF) * inv);
+  const std::uint32_t g = Div255(((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * inv);
+  const std::uint32_t b = Div255((src & 0xFF) * a + (dst & 0xFF) * inv);
+  return alpha << 24 | r << 16 | g << 8 | b;
+}
+
 }  // namespace
 
-std::uint32_t MixPixel(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {
-  if (a == 255) return src | 0xFF000000u;
-  if (a == 0) return dst;
-  const std::uint32_t inv = 255 - a;
-  std::uint32_t out = (a + Div255(((dst >> 24) & 0xFF) * inv)) << 24;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const std::uint32_t s = (src >> shift) & 0xFF;
-    const std::uint32_t d = (dst >> shift) & 0xFF;
-    out |= Div255(s * a + d * inv) << shift;
-  }
-  return out;
-}
+std::uint32_t MixPixel(std::uint32_t src, std::uint32_t dst, std::uint32_t a) { return Mix(src, dst, a > 255 ? 255 : a); }
 
 namespace {
 
@@ -64,12 +63,16 @@ void BlendImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, in
   const std::uint32_t scale = WeightScale(weight);
   if (scale == 0) return;
   ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [scale](std::uint32_t s, std::uint32_t d) {
-    return MixPixel(s, d, ((s >> 24) * scale + 128) >> 8);
+    return Mix(s, d, ((s >> 24) * scale + 128) >> 8);
   });
 }
 
 void CopyImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int w, int h, float weight) {
   const std::uint32_t a = (255 * WeightScale(weight) + 128) >> 8;
   if (a == 0) return;
-  ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [a](std::uint32_t s, std::uint32_t d) { return MixPixel(s, d, a); });
+  if (a == 255) {
+    ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [](std::uint32_t s, std::uint32_t) { return s | 0xFF000000u; });
+    return;
+  }
+  ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [a](std::uint32_t s, std::uint32_t d) { return Mix(s, d, a); });
 }

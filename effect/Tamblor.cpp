@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "editor/TamblorEditor.h"
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
 
@@ -44,6 +45,7 @@ Tamblor::Tamblor(void* instanceInfo)
       dry_wet_filter(1),
       output_filter(nullptr, 1, 0, false) {
   DeclareTamblorParameters(*this);
+  AttachEditor(BuildTamblorEditor(*this));
   DefineTamblorPresets(*this);
   ConnectChain();
   OnReset();

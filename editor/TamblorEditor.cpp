@@ -1,0 +1,57 @@
+#include "editor/TamblorEditor.h"
+
+#include "editor/EmbeddedData.h"
+#include "editor/HeadlessGraphics.h"
+#include "editor/IKnobMultiControl.h"
+#include "editor/IKnobMultiControlText.h"
+#include "effect/TamblorParameters.h"
+
+namespace {
+
+constexpr int kKnobTop = 40;
+constexpr int kTextKnobBottom = 139;
+
+enum class Strip { Unipolar, Centred };
+
+struct Knob {
+  int param;
+  int x;
+  Strip strip;
+  const char* unitLabel;  // null: a plain knob without text
+};
+
+// In list order, which is the drawing order: Makeup Gain comes before Max
+// reduction although it stands to its right (they do not overlap).
+constexpr Knob kKnobs[] = {
+    {kPower, 27, Strip::Unipolar, "ms"},       {kAttack, 130, Strip::Unipolar, "ms"},
+    {kRelease, 233, Strip::Unipolar, "ms"},    {kThreshold, 336, Strip::Unipolar, "dB"},
+    {kSlope, 439, Strip::Unipolar, ""},        {kSoftness, 542, Strip::Unipolar, nullptr},
+    {kColor, 645, Strip::Centred, nullptr},    {kQuality, 748, Strip::Unipolar, nullptr},
+    {kMakeupGain, 954, Strip::Unipolar, "dB"}, {kMaxReduction, 851, Strip::Unipolar, "dB"},
+    {kDryWet, 1057, Strip::Centred, nullptr},
+};
+
+}  // namespace
+
+std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin) {
+  // Headless until the windowed surfaces of the platforms exist; every
+  // surface loads the images from the module.
+  auto surface = std::make_unique<HeadlessGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
+                                                    kTamblorEditorFrameRate);
+  surface->SetBackground(kMetalPngId, "resources/img/metal.png");
+  const BitmapRef unipolar = surface->LoadStrip(kUniSmallPngId, "resources/img/uni-small.png", 20);
+  const BitmapRef centred = surface->LoadStrip(kBiSmallPngId, "resources/img/bi-small.png", 19);
+  const TextStyle valueText(10, Color{255, 255, 255, 255}, EmphasisBold);
+
+  for (const Knob& knob : kKnobs) {
+    const BitmapRef& strip = knob.strip == Strip::Centred ? centred : unipolar;
+    if (knob.unitLabel) {
+      const Rect rect{knob.x, kKnobTop, knob.x + strip.width, kTextKnobBottom};
+      surface->AddControl(
+          std::make_unique<IKnobMultiControlText>(&plugin, rect, knob.param, strip, valueText, knob.unitLabel));
+    } else {
+      surface->AddControl(std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
+    }
+  }
+  return surface;
+}

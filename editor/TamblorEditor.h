@@ -1,0 +1,17 @@
+#pragma once
+
+#include <memory>
+
+#include "editor/IGraphics.h"
+
+class IEffectBase;
+
+inline constexpr int kTamblorEditorWidth = 1158;
+inline constexpr int kTamblorEditorHeight = 155;
+inline constexpr int kTamblorEditorFrameRate = 25;
+
+// The effect's editor: the metal panel (its captions are part of the image)
+// and eleven knobs in a row on a pitch of 103 pixels from x = 27, seven of
+// them with the value text beneath. The surface is ready to be handed to
+// AttachEditor; the layout never changes afterwards.
+std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "editor/EditorPicture.h"
+#include "editor/FrameSelection.h"
+#include "editor/HeadlessGraphics.h"
+#include "editor/IKnobMultiControl.h"
+#include "editor/IKnobMultiControlText.h"
+#include "editor/PngDecoder.h"
+#include "effect/Tamblor.h"
+
+namespace {
+
+const MouseModifiers kLeft{true, false, false, false, false};
+
+class TamblorEditorTest : public testing::Test {
+ protected:
+  Tamblor effect{nullptr};
+  HeadlessGraphics& surface = *dynamic_cast<HeadlessGraphics*>(effect.EditorSurface());
+
+  // The strip offset each knob shows, in list order (index 0 is the background).
+  std::vector<int> Offsets() {
+    surface.TakePluginValues();
+    std::vector<int> offsets;
+    for (int i = 1; i < surface.ControlCount(); ++i) {
+      const IControl* c = surface.Control(i);
+      const auto* text = dynamic_cast<const IKnobMultiControlText*>(c);
+      const BitmapRef& strip = text ? text->Strip() : dynamic_cast<const IKnobMultiControl*>(c)->Strip();
+      offsets.push_back(SelectFrame(strip, c->Value()).srcY);
+    }
+    return offsets;
+  }
+};
+
+TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
+  struct Expected {
+    int param;
+    Rect rect;
+    bool text;
+  };
+  const Expected expected[] = {
+      {-1, {0, 0, 1158, 155}, false},     {0, {27, 40, 105, 139}, true},    {1, {130, 40, 208, 139}, true},
+      {2, {233, 40, 311, 139}, true},     {3, {336, 40, 414, 139}, true},   {4, {439, 40, 517, 139}, true},
+      {5, {542, 40, 620, 118}, false},    {6, {645, 40, 723, 118}, false},  {7, {748, 40, 826, 118}, false},
+      {9, {954, 40, 1032, 139}, true},    {8, {851, 40, 929, 139}, true},   {10, {1057, 40, 1135, 118}, false},
+  };
+  ASSERT_EQ(surface.ControlCount(), 12);
+  EXPECT_EQ(surface.Width(), 1158);
+  EXPECT_EQ(surface.Height(), 155);
+  EXPECT_EQ(surface.FrameRate(), 25);
+  for (int i = 0; i < 12; ++i) {
+    SCOPED_TRACE(i);
+    const IControl* c = surface.Control(i);
+    EXPECT_EQ(c->ParamIndex(), expected[i].param);
+    EXPECT_EQ(c->GetRect(), expected[i].rect);
+    const auto* text = dynamic_cast<const IKnobMultiControlText*>(c);
+    EXPECT_EQ(text != nullptr, expected[i].text);
+    EXPECT_EQ(c->PromptDisabled(), !expected[i].text);
+    if (text) {
+      EXPECT_EQ(text->ImageRect(), (Rect{c->GetRect().L, 40, c->GetRect().L + 78, 118}));
+      EXPECT_EQ(text->TextRect(), (Rect{c->GetRect().L, 119, c->GetRect().L + 78, 139}));
+      EXPECT_EQ(text->GetTextStyle().size, 10);
+      EXPECT_EQ(text->GetTextStyle().color, (Color{255, 255, 255, 255}));
+    }
+    if (const auto* knob = dynamic_cast<const IKnobControl*>(c)) {
+      EXPECT_EQ(knob->Gearing(), 4.0);
+    }
+  }
+}
+
+TEST_F(TamblorEditorTest, FramesBeforeAndAfterTheFirstPresetIsRecalled) {
+  EXPECT_EQ(Offsets(), (std::vector<int>{468, 468, 468, 1482, 78, 1014, 702, 702, 0, 0, 1404}));
+  ASSERT_TRUE(effect.RecallPreset(0));
+  EXPECT_EQ(Offsets(), (std::vector<int>{468, 468, 468, 1482, 78, 1482, 702, 0, 0, 0, 1404}));
+  // The double-click defaults stay those of the declared parameter defaults.
+  EXPECT_DOUBLE_EQ(surface.Control(6)->DefaultValue(), 0.7071067811865476);
+  EXPECT_DOUBLE_EQ(surface.Control(8)->DefaultValue(), 0.4736842105263158);
+}
+
+TEST_F(TamblorEditorTest, ValueTextsUnderTheTextKnobs) {
+  surface.TakePluginValues();
+  struct Case {
+    int control;
+    const char* text;
+  };
+  for (const Case c : {Case{1, "10.0 ms"}, {4, "0.0 dB"}, {5, "2.0"}, {9, "0.0 dB"}, {10, "-60.0 dB"}})
+    EXPECT_EQ(dynamic_cast<const IKnobMultiControlText*>(surface.Control(c.control))->DisplayText(), c.text);
+}
+
+TEST_F(TamblorEditorTest, PressesReachTheRightPlaces) {
+  surface.Tick();
+  const double power = effect.Parameter(0)->Value();
+  surface.HandleButtonDown(110, 80, kLeft);  // gap between Power and Attack
+  EXPECT_EQ(surface.CaptureIndex(), 0);
+  surface.HandleButtonUp(110, 80, kLeft);
+  surface.HandleButtonDown(60, 80, kLeft);  // Power's knob: pushes its unchanged value
+  surface.HandleButtonUp(60, 80, kLeft);
+  EXPECT_FALSE(surface.textEntry.has_value());
+  EXPECT_DOUBLE_EQ(effect.Parameter(0)->Value(), power);
+  surface.HandleButtonDown(60, 125, kLeft);  // Power's text
+  ASSERT_TRUE(surface.textEntry.has_value());
+  EXPECT_EQ(surface.textEntry->rect, (Rect{27, 119, 105, 139}));
+  surface.HandleButtonUp(60, 125, kLeft);
+  for (const auto& [x, y, index] : {std::tuple{542, 40, 6}, {619, 117, 6}, {580, 118, 0}, {620, 80, 0}})
+    EXPECT_EQ(surface.ControlAt(x, y, false), index) << x << "," << y;
+}
+
+TEST_F(TamblorEditorTest, DoubleClickReturnsDryWetToOne) {
+  surface.HandleButtonDown(1090, 80, kLeft);
+  surface.HandleDrag(1090, 120, kLeft);
+  surface.HandleButtonUp(1090, 120, kLeft);
+  EXPECT_LT(effect.Parameter(10)->Value(), 1.0);
+  surface.HandleDoubleClick(1090, 80, kLeft);
+  EXPECT_EQ(effect.Parameter(10)->Value(), 1.0);
+}
+
+TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
+  const auto path = std::filesystem::temp_directory_path() / "tamblor-editor-picture-test.png";
+  ASSERT_TRUE(WriteEditorPicture(effect, path.c_str()));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  std::filesystem::remove(path);
+  const auto picture = DecodePng(bytes.data(), bytes.size());
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->Width(), 1158);
+  ASSERT_EQ(picture->Height(), 155);
+  for (int y = 0; y < 155; y += 3)
+    for (int x = 0; x < 1158; x += 5) ASSERT_EQ(picture->Pixel(x, y), surface.BackBuffer()->Pixel(x, y));
+  EXPECT_FALSE(WriteEditorPicture(effect, "/nonexistent-folder/editor.png"));
+}
+
+}  // namespace
