@@ -1,0 +1,448 @@
+// Our own host for the built bundle: the module is loaded with dlopen and
+// driven through the binary interface only, in the order real hosts use.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "tests/vst3/host/ComponentHandler.h"
+#include "tests/vst3/host/HostApplication.h"
+#include "tests/vst3/host/LoadedModule.h"
+#include "tests/vst3/host/MemoryStream.h"
+#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/abi/AudioProcessor.h"
+#include "vst3/abi/Component.h"
+#include "vst3/abi/EditController.h"
+#include "vst3/abi/PlugView.h"
+#include "vst3/abi/UnitInfo.h"
+
+namespace vst3 {
+namespace {
+
+using testhost::MemoryStream;
+using testhost::ParameterChanges;
+
+constexpr ParamID kPresetId = 0x70727374;
+constexpr ParamID kBypassId = 0x62706173;
+constexpr ParamID kThreshold = 3;
+constexpr ParamID kDryWet = 10;
+constexpr std::int32_t kMaxBlock = 512;
+
+const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
+
+template <class Interface>
+Interface* query(FUnknown* object) {
+  void* answered = nullptr;
+  if (object->queryInterface(Interface::iid.bytes, &answered) != kResultOk) return nullptr;
+  return static_cast<Interface*>(answered);
+}
+
+testhost::LoadedModule& module() {
+  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
+  return loaded;
+}
+
+// A sine at -20 dBFS, well below the default 0 dB threshold.
+template <class Sample>
+std::vector<Sample> sine(std::size_t frames) {
+  std::vector<Sample> samples(frames);
+  for (std::size_t i = 0; i < frames; ++i) samples[i] = static_cast<Sample>(0.1 * std::sin(0.05 * static_cast<double>(i)));
+  return samples;
+}
+
+// One initialized, set-up and active instance with its three faces.
+class Instance {
+ public:
+  Instance() {
+    IPluginFactory* factory = module().getFactory();
+    void* created = nullptr;
+    if (factory->createInstance(kTamblorCid.bytes, IComponent::iid.bytes, &created) != kResultOk)
+      throw std::runtime_error("no instance");
+    factory->release();
+    component = static_cast<IComponent*>(created);
+    if (component->initialize(&host) != kResultOk) throw std::runtime_error("initialize failed");
+    processor = query<IAudioProcessor>(component);
+    controller = query<IEditController>(component);
+    controller->setComponentHandler(&handler);
+    SpeakerArrangement mono = kArrangementMono;
+    processor->setBusArrangements(&mono, 1, &mono, 1);
+    component->activateBus(kAudio, kInput, 0, 1);
+    component->activateBus(kAudio, kOutput, 0, 1);
+    setup(kSample64);
+  }
+  ~Instance() {
+    component->setActive(0);
+    controller->release();
+    processor->release();
+    component->terminate();
+    component->release();
+  }
+  tresult setup(std::int32_t sampleSize, std::int32_t maxBlock = kMaxBlock) {
+    component->setActive(0);
+    ProcessSetup processSetup{kRealtime, sampleSize, maxBlock, 48000.0};
+    const tresult result = processor->setupProcessing(processSetup);
+    component->setActive(1);
+    return result;
+  }
+  // Processes `input` as one block; the output has the input's sample type.
+  template <class Sample>
+  std::vector<Sample> process(std::vector<Sample> input, IParameterChanges* changes = nullptr) {
+    std::vector<Sample> output(input.size(), Sample(-7));
+    Sample* in[] = {input.data()};
+    Sample* out[] = {output.data()};
+    AudioBusBuffers inBus{1, 0, {}};
+    AudioBusBuffers outBus{1, 0, {}};
+    constexpr bool is32 = std::is_same_v<Sample, float>;
+    if constexpr (is32) {
+      inBus.channelBuffers32 = in;
+      outBus.channelBuffers32 = out;
+    } else {
+      inBus.channelBuffers64 = in;
+      outBus.channelBuffers64 = out;
+    }
+    ProcessData data{kRealtime, is32 ? kSample32 : kSample64, static_cast<std::int32_t>(input.size()), 1, 1,
+                     &inBus, &outBus, changes, nullptr, nullptr, nullptr, nullptr};
+    lastResult = processor->process(data);
+    return output;
+  }
+  void change(ParamID id, ParamValue value) {
+    ParameterChanges changes;
+    changes.add(id, 0, value);
+    process(std::vector<double>(), &changes);
+  }
+  std::vector<unsigned char> state() {
+    MemoryStream stream;
+    component->getState(&stream);
+    return stream.bytes();
+  }
+
+  testhost::HostApplication host;
+  testhost::ComponentHandler handler;
+  IComponent* component = nullptr;
+  IAudioProcessor* processor = nullptr;
+  IEditController* controller = nullptr;
+  tresult lastResult = kResultOk;
+};
+
+std::u16string parameterText(IEditController* controller, ParamID id, ParamValue normalized) {
+  String128 text{};
+  return controller->getParamStringByValue(id, normalized, text) == kResultOk ? std::u16string(text) : u"<none>";
+}
+
+TEST(TamblorModule, ExportsTheEntryPointsAndOneSharedFactory) {
+  EXPECT_EQ(module().symbol("InitDll"), nullptr);
+  IPluginFactory* first = module().getFactory();
+  IPluginFactory* second = module().getFactory();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first->addRef(), 3u);
+  first->release();
+  second->release();
+  // A nested entry and its exit are balanced; one exit too many is refused.
+  EXPECT_TRUE(module().entry(nullptr));
+  EXPECT_TRUE(module().exit());
+  PFactoryInfo info{};
+  ASSERT_EQ(first->getFactoryInfo(&info), kResultOk);
+  EXPECT_STREQ(info.vendor, "Corvane");
+  EXPECT_EQ(info.flags, kFactoryUnicode);
+  EXPECT_EQ(first->countClasses(), 1);
+  first->release();
+}
+
+TEST(TamblorModule, DescribesTheOneClass) {
+  IPluginFactory* factory = module().getFactory();
+  auto* factory3 = query<IPluginFactory3>(factory);
+  ASSERT_NE(factory3, nullptr);
+  PClassInfo2 info{};
+  ASSERT_EQ(factory3->getClassInfo2(0, &info), kResultOk);
+  const unsigned char linuxBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
+                                        'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
+  EXPECT_EQ(std::memcmp(info.cid, linuxBytes, 16), 0);
+  const unsigned char windowsBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
+                                          'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
+  EXPECT_EQ(std::memcmp(makeComUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532).bytes, windowsBytes, 16), 0);
+  EXPECT_STREQ(info.category, "Audio Module Class");
+  EXPECT_STREQ(info.name, "Tamblor");
+  EXPECT_EQ(info.classFlags, 2u);
+  EXPECT_EQ(info.cardinality, 0x7FFFFFFF);
+  EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
+  EXPECT_STREQ(info.vendor, "");
+  EXPECT_STREQ(info.version, "1.0.0");
+  EXPECT_STREQ(info.sdkVersion, "VST 3.6.0");
+  PClassInfoW wide{};
+  ASSERT_EQ(factory3->getClassInfoUnicode(0, &wide), kResultOk);
+  EXPECT_EQ(std::u16string(wide.name), u"Tamblor");
+  factory3->release();
+  factory->release();
+
+  // The bundle's moduleinfo.json was written from this module.
+  const auto bundle = std::filesystem::path(TAMBLOR_MODULE_PATH).parent_path().parent_path();
+  std::ifstream file(bundle / "Resources" / "moduleinfo.json");
+  std::stringstream json;
+  json << file.rdbuf();
+  EXPECT_NE(json.str().find("\"CID\": \"F2AEE70D00DE4F4E517276786C767532\""), std::string::npos);
+  EXPECT_NE(json.str().find("\"Sub Categories\": [\"Fx\", \"Dynamics\"]"), std::string::npos);
+}
+
+class TamblorHost : public ::testing::Test {
+ protected:
+  Instance plugin;
+};
+
+TEST_F(TamblorHost, DeclaresMonoBusesAndBothSampleSizes) {
+  EXPECT_EQ(plugin.component->getBusCount(kAudio, kInput), 1);
+  EXPECT_EQ(plugin.component->getBusCount(kAudio, kOutput), 1);
+  EXPECT_EQ(plugin.component->getBusCount(kEvent, kInput), 0);
+  BusInfo info{};
+  ASSERT_EQ(plugin.component->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+  EXPECT_EQ(std::u16string(info.name), u"Main Input");
+  EXPECT_EQ(info.channelCount, 1);
+  ASSERT_EQ(plugin.component->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+  EXPECT_EQ(std::u16string(info.name), u"Output");
+  SpeakerArrangement stereo = kArrangementStereo;
+  SpeakerArrangement mono = kArrangementMono;
+  EXPECT_EQ(plugin.processor->setBusArrangements(&stereo, 1, &mono, 1), kResultFalse);
+  EXPECT_EQ(plugin.processor->setBusArrangements(&mono, 1, &mono, 1), kResultOk);
+  EXPECT_EQ(plugin.processor->canProcessSampleSize(kSample32), kResultTrue);
+  EXPECT_EQ(plugin.processor->canProcessSampleSize(kSample64), kResultTrue);
+  EXPECT_EQ(plugin.processor->canProcessSampleSize(2), kResultFalse);
+  EXPECT_EQ(plugin.processor->getLatencySamples(), 0u);
+  EXPECT_EQ(plugin.processor->getTailSamples(), 0u);
+  char cid[16] = {};
+  EXPECT_EQ(plugin.component->getControllerClassId(cid), kNotImplemented);
+  void* connection = this;
+  const Uid connectionPoint = makeUid(0x70A4156F, 0x6E6E4026, 0x989148BF, 0xAA60D8D1);
+  EXPECT_EQ(plugin.component->queryInterface(connectionPoint.bytes, &connection), kNoInterface);
+  EXPECT_EQ(connection, nullptr);
+}
+
+TEST_F(TamblorHost, AppliesOnlyTheLastPointOfAQueue) {
+  ParameterChanges changes;
+  changes.add(kThreshold, 0, 0.25).add(kThreshold, 100, 0.75);
+  plugin.process(sine<double>(256), &changes);
+  EXPECT_EQ(plugin.lastResult, kResultOk);
+  EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kThreshold), 0.75);
+  EXPECT_EQ(parameterText(plugin.controller, kThreshold, plugin.controller->getParamNormalized(kThreshold)), u"-10.0");
+}
+
+TEST_F(TamblorHost, PresetSelectorRecallsByItsRange) {
+  struct Case {
+    ParamValue selector;
+    ParamValue dryWetAfter;
+  };
+  for (const Case& c : {Case{0.49, 1.0}, Case{0.5, 0.5}, Case{1.0, 0.3}}) {
+    plugin.change(kDryWet, 0.3);
+    plugin.change(kPresetId, c.selector);
+    EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), c.dryWetAfter) << c.selector;
+  }
+}
+
+template <class Sample>
+void checkBypass(Instance& plugin) {
+  const std::vector<Sample> input = sine<Sample>(kMaxBlock);
+  ParameterChanges on;
+  on.add(kBypassId, 0, 0.7);
+  EXPECT_EQ(plugin.process(input, &on), input);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 1.0);
+  ParameterChanges off;
+  off.add(kBypassId, 0, 0.3);
+  const std::vector<Sample> processed = plugin.process(input, &off);
+  EXPECT_NE(processed, input);
+  for (std::size_t i = 0; i < processed.size(); ++i) ASSERT_LE(std::abs(processed[i]), std::abs(input[i]) + 1e-6) << i;
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 0.0);
+}
+
+TEST_F(TamblorHost, BypassPassesTheInputThroughIn64Bit) { checkBypass<double>(plugin); }
+
+TEST_F(TamblorHost, BypassPassesTheInputThroughIn32Bit) {
+  ASSERT_EQ(plugin.setup(kSample32), kResultOk);
+  checkBypass<float>(plugin);
+}
+
+TEST_F(TamblorHost, LongBlocksAndFlushBlocksAreSafe) {
+  ASSERT_EQ(plugin.setup(kSample32, 64), kResultOk);
+  const std::vector<float> input = sine<float>(1000);
+  const std::vector<float> output = plugin.process(input);
+  EXPECT_EQ(plugin.lastResult, kResultOk);
+  for (float sample : output) ASSERT_NE(sample, -7.0f);  // every frame was written
+  ParameterChanges changes;
+  changes.add(kThreshold, 0, 0.5);
+  ProcessData flush{kRealtime, kSample32, 0, 0, 0, nullptr, nullptr, &changes, nullptr, nullptr, nullptr, nullptr};
+  EXPECT_EQ(plugin.processor->process(flush), kResultOk);
+  EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kThreshold), 0.5);
+  ProcessSetup broken{kRealtime, kSample32, 0, 48000.0};
+  EXPECT_EQ(plugin.processor->setupProcessing(broken), kResultFalse);
+}
+
+TEST_F(TamblorHost, StateIsTheParameterBlockAndTheBypassFlag) {
+  plugin.change(kBypassId, 1.0);
+  plugin.change(kThreshold, 0.5);
+  const std::vector<unsigned char> saved = plugin.state();
+  ASSERT_EQ(saved.size(), 92u);
+  double threshold = 0.0;
+  std::memcpy(&threshold, saved.data() + 8 * kThreshold, 8);
+  EXPECT_EQ(threshold, -20.0);
+  EXPECT_EQ(std::vector<unsigned char>(saved.end() - 4, saved.end()), (std::vector<unsigned char>{1, 0, 0, 0}));
+
+  // The controller's pair carries the same bytes; restoring twice is harmless.
+  MemoryStream controllerState;
+  ASSERT_EQ(plugin.controller->getState(&controllerState), kResultOk);
+  EXPECT_EQ(controllerState.bytes(), saved);
+
+  plugin.change(kThreshold, 1.0);
+  plugin.change(kBypassId, 0.0);
+  MemoryStream componentCopy(saved);
+  MemoryStream controllerCopy(saved);
+  EXPECT_EQ(plugin.component->setState(&componentCopy), kResultOk);
+  EXPECT_EQ(plugin.controller->setState(&controllerCopy), kResultOk);
+  EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kThreshold), 0.5);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 1.0);
+
+  // 88 bytes: the values without the bypass flag.
+  plugin.change(kThreshold, 1.0);
+  plugin.change(kBypassId, 0.0);
+  MemoryStream shortState(std::vector<unsigned char>(saved.begin(), saved.begin() + 88));
+  EXPECT_EQ(plugin.component->setState(&shortState), kResultFalse);
+  EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kThreshold), 0.5);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 0.0);
+  MemoryStream ignored(saved);
+  EXPECT_EQ(plugin.controller->setComponentState(&ignored), kNotImplemented);
+}
+
+TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
+  IEditController* controller = plugin.controller;
+  ASSERT_EQ(controller->getParameterCount(), 13);
+  ParameterInfo info{};
+  ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
+  EXPECT_EQ(info.id, kPresetId);
+  EXPECT_EQ(std::u16string(info.title), u"Preset");
+  EXPECT_EQ(info.stepCount, 2);
+  EXPECT_EQ(info.flags, kParameterIsProgramChange);
+  ASSERT_EQ(controller->getParameterInfo(1, info), kResultOk);
+  EXPECT_EQ(info.id, kBypassId);
+  EXPECT_EQ(info.flags, 0x10009);
+  EXPECT_EQ(info.stepCount, 1);
+  EXPECT_EQ(info.defaultNormalizedValue, 0.0);
+
+  struct Expected {
+    const char16_t* title;
+    const char16_t* units;
+    double defaultPlain;
+  };
+  const Expected expected[11] = {{u"Power", u"ms", 10},      {u"Attack", u"ms", 10},   {u"Release", u"ms", 10},
+                                 {u"Threshold", u"dB", 0},    {u"Slope", u"-", 2},      {u"Softness", u"-", -2},
+                                 {u"Color", u"-", 0},         {u"Quality", u"-", 0.1},  {u"Max reduction", u"dB", -60},
+                                 {u"Makeup Gain", u"dB", 0},  {u"Dry/Wet", u"-", 1}};
+  for (ParamID id = 0; id < 11; ++id) {
+    ASSERT_EQ(controller->getParameterInfo(static_cast<std::int32_t>(id) + 2, info), kResultOk);
+    EXPECT_EQ(info.id, id);
+    EXPECT_EQ(std::u16string(info.title), expected[id].title);
+    EXPECT_EQ(std::u16string(info.units), expected[id].units);
+    EXPECT_EQ(info.flags, kParameterCanAutomate);
+    EXPECT_EQ(info.stepCount, 0);
+    EXPECT_EQ(info.unitId, kRootUnitId);
+    // A host's reset to default lands on the declared default.
+    EXPECT_NEAR(controller->normalizedParamToPlain(id, info.defaultNormalizedValue), expected[id].defaultPlain, 1e-12)
+        << id;
+    EXPECT_NEAR(controller->plainParamToNormalized(id, expected[id].defaultPlain), info.defaultNormalizedValue, 1e-12);
+  }
+  EXPECT_EQ(parameterText(controller, kThreshold, 0.5), u"-20.0");
+  EXPECT_EQ(parameterText(controller, 1, 0.5), u"25.8");
+  EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"<none>");
+  char16 typed[128] = u"25.75";
+  ParamValue normalized = 0.0;
+  ASSERT_EQ(controller->getParamValueByString(1, typed, normalized), kResultOk);
+  EXPECT_DOUBLE_EQ(normalized, 0.5);
+  EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(1, 0.5), 25.75);
+  EXPECT_EQ(controller->setParamNormalized(kThreshold, 1.0), kResultOk);
+  EXPECT_EQ(controller->getParamNormalized(kThreshold), 1.0);
+  EXPECT_EQ(controller->setParamNormalized(kPresetId, 1.0), kResultFalse);
+}
+
+TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
+  auto* units = query<IUnitInfo>(plugin.component);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(units->getUnitCount(), 1);
+  UnitInfo unit{};
+  ASSERT_EQ(units->getUnitInfo(0, unit), kResultOk);
+  EXPECT_EQ(std::u16string(unit.name), u"Root Unit");
+  EXPECT_EQ(units->getUnitInfo(1, unit), kResultFalse);
+  EXPECT_EQ(units->getProgramListCount(), 0);
+  ProgramListInfo list{};
+  ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
+  EXPECT_EQ(std::u16string(list.name), u"Factory Presets");
+  EXPECT_EQ(list.programCount, 2);
+  String128 name{};
+  ASSERT_EQ(units->getProgramName(list.id, 0, name), kResultOk);
+  EXPECT_EQ(std::u16string(name), u"Serial Expansion");
+  ASSERT_EQ(units->getProgramName(list.id, 1, name), kResultOk);
+  EXPECT_EQ(std::u16string(name), u"Parallel Expansion");
+  ASSERT_EQ(units->getProgramName(list.id, 5, name), kResultOk);
+  EXPECT_EQ(std::u16string(name), u"");
+  units->release();
+}
+
+TEST_F(TamblorHost, CreatesViewsOnlyForTheEditor) {
+  IPlugView* first = plugin.controller->createView("editor");
+  IPlugView* second = plugin.controller->createView("editor");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(plugin.controller->createView("Editor"), nullptr);
+  EXPECT_EQ(plugin.controller->createView(nullptr), nullptr);
+  EXPECT_EQ(first->release(), 0u);
+  EXPECT_EQ(second->release(), 0u);
+}
+
+TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
+  IPluginFactory* factory = module().getFactory();
+  void* created = nullptr;
+  ASSERT_EQ(factory->createInstance(kTamblorCid.bytes, FUnknown::iid.bytes, &created), kResultOk);
+  factory->release();
+  auto* component = query<IComponent>(static_cast<FUnknown*>(created));
+  static_cast<FUnknown*>(created)->release();
+  auto* controller = query<IEditController>(component);
+  testhost::HostApplication host(u"VST3PluginTestHost");
+  for (int round = 0; round < 4; ++round) {
+    ASSERT_EQ(component->initialize(&host), kResultOk);
+    EXPECT_EQ(component->initialize(&host), kResultFalse);
+    EXPECT_EQ(controller->getParameterCount(), 13);
+    EXPECT_EQ(component->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(component->terminate(), kResultOk);
+    EXPECT_EQ(host.extraReferences(), 0u);
+    EXPECT_EQ(controller->getParameterCount(), 0);
+  }
+  controller->release();
+  EXPECT_EQ(component->release(), 0u);
+}
+
+TEST(TamblorThreads, InstancesProcessOnSeveralThreadsAtOnce) {
+  constexpr int kThreads = 4;
+  std::vector<std::thread> threads;
+  std::vector<int> ok(kThreads, 0);  // not vector<bool>: each thread writes its own element
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([t, &ok] {
+      Instance plugin;
+      const std::vector<double> input = sine<double>(kMaxBlock);
+      bool finite = true;
+      for (int block = 0; block < 40; ++block) {
+        ParameterChanges changes;
+        changes.add(kThreshold, 0, (block % 10) / 10.0).add(4, 0, (block % 7) / 7.0);
+        for (double sample : plugin.process(input, &changes)) finite = finite && std::isfinite(sample);
+      }
+      ParameterChanges bypass;
+      bypass.add(kBypassId, 0, 1.0);
+      ok[static_cast<std::size_t>(t)] = finite && plugin.process(input, &bypass) == input ? 1 : 0;
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(ok[static_cast<std::size_t>(t)]) << t;
+}
+
+}  // namespace
+}  // namespace vst3
