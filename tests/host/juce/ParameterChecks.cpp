@@ -51,5 +51,5 @@ void CheckParameters(CheckLog& log, juce::AudioPluginInstance& plugin) {
   }
   log.Expect(parameters.size() > 1 && plugin.getBypassParameter() == parameters[1], "bypass parameter",
              plugin.getBypassParameter() == nullptr ? "none flagged"
-                                                    : "\"" + plugin.getBypassParameter()->getName(128).toStdString() + "\"");
+                                                    : Quoted(plugin.getBypassParameter()->getName(128)).toStdString());
 }
