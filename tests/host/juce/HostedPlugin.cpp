@@ -1,5 +1,7 @@
 #include "HostedPlugin.h"
 
+#include <algorithm>
+
 HostedPlugin::HostedPlugin(const juce::String& bundlePath) {
   format_.findAllTypesForFile(classes_, bundlePath);
 }
