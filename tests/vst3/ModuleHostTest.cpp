@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,26 @@ class Instance {
 std::u16string parameterText(IEditController* controller, ParamID id, ParamValue normalized) {
   String128 text{};
   return controller->getParamStringByValue(id, normalized, text) == kResultOk ? std::u16string(text) : u"<none>";
+}
+
+// The names the module's dynamic symbol table defines, as `nm -D` lists them.
+std::vector<std::string> definedDynamicSymbols(const std::string& path) {
+  std::vector<std::string> names;
+  FILE* listing = popen(("nm -D --defined-only --format=just-symbols '" + path + "'").c_str(), "r");
+  if (listing == nullptr) return names;
+  char line[512];
+  while (std::fgets(line, sizeof line, listing) != nullptr) {
+    std::string name(line);
+    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
+    if (!name.empty()) names.push_back(name);
+  }
+  pclose(listing);
+  return names;
+}
+
+TEST(TamblorModule, DefinesOnlyItsThreeEntryPoints) {
+  EXPECT_EQ(definedDynamicSymbols(TAMBLOR_MODULE_PATH),
+            (std::vector<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
 }
 
 TEST(TamblorModule, ExportsTheEntryPointsAndOneSharedFactory) {
