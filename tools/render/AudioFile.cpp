@@ -85,6 +85,9 @@ void write_mono(const std::filesystem::path& path, const std::vector<double>& sa
   SndfileHandle file(sf_open(path.c_str(), SFM_WRITE, &info));
   if (!file) throw RenderError("cannot write " + path.string() + ": " + sf_strerror(nullptr));
   sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // The peak chunk of float files carries the time of writing; without it the
+  // same render gives the same bytes.
+  sf_command(file.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
   const auto count = static_cast<sf_count_t>(samples.size());
   if (sf_writef_double(file.get(), samples.data(), count) != count)
     throw RenderError("cannot write " + path.string() + ": " + sf_strerror(file.get()));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <vector>
 
 namespace tamblor::render {
 namespace {
@@ -174,9 +175,9 @@ void ChartAxes::draw_vertical(double x, Rgb color, const std::string& label) con
   const double ys[] = {y_.low, y_.high};
   draw_line(xs, ys, color, 1.3, 0.9, true);
   cairo_save(cairo_);
-  cairo_translate(cairo_, column - 6, top_ + 10);
+  cairo_translate(cairo_, column - 6, top_ + height_ - 10);
   cairo_rotate(cairo_, -std::numbers::pi / 2);
-  draw_text(cairo_, label, 0, 0, 11.5, color, 1.0);
+  draw_text(cairo_, label, 0, 0, 11.5, color, 0.0);
   cairo_restore(cairo_);
 }
 
@@ -188,29 +189,53 @@ void ChartAxes::draw_horizontal(double y, Rgb color, const std::string& label) c
   draw_text(cairo_, label, left_ + width_ - 8, py(y) - 6, 11.5, color, 1.0);
 }
 
-void ChartAxes::draw_legend(std::span<const std::string> labels, std::span<const Rgb> colors) const {
-  const double row = 19.0;
-  const double box_width = 180.0;
-  const double box_height = row * static_cast<double>(labels.size()) + 10;
+void ChartAxes::draw_legend(std::span<const std::string> labels, std::span<const Rgb> colors,
+                            LegendPlace place) const {
+  constexpr double kSwatch = 22.0;
+  constexpr double kRow = 19.0;
+  cairo_select_font_face(cairo_, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cairo_, 12.0);
+  std::vector<double> widths;
+  for (const std::string& label : labels) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cairo_, label.c_str(), &extents);
+    widths.push_back(extents.x_advance);
+  }
+  const auto swatch = [&](std::size_t i, double x, double baseline) {
+    cairo_save(cairo_);
+    set_color(cairo_, colors[i]);
+    cairo_set_line_width(cairo_, 3.0);
+    cairo_set_line_cap(cairo_, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cairo_, x, baseline - 4);
+    cairo_line_to(cairo_, x + kSwatch, baseline - 4);
+    cairo_stroke(cairo_);
+    cairo_restore(cairo_);
+    draw_text(cairo_, labels[i], x + kSwatch + 8, baseline, 12.0, kTitle);
+  };
+  const std::size_t count = std::min(labels.size(), colors.size());
+  if (place == LegendPlace::TitleRow) {
+    // One row at the right end of the title line, where it hides no data.
+    double x = left_ + width_;
+    for (std::size_t i = count; i-- > 0;) {
+      x -= widths[i] + kSwatch + 8;
+      swatch(i, x, top_ - 10);
+      x -= 18;
+    }
+    return;
+  }
+  const double box_width = *std::max_element(widths.begin(), widths.end()) + kSwatch + 30;
+  const double box_height = kRow * static_cast<double>(count) + 10;
   const double x = left_ + 12;
   const double y = top_ + 12;
   cairo_save(cairo_);
-  cairo_set_source_rgba(cairo_, 1.0, 1.0, 1.0, 0.88);
-  cairo_rectangle(cairo_, x, y, box_width, box_height);
+  cairo_set_source_rgba(cairo_, 1.0, 1.0, 1.0, 0.9);
+  cairo_rectangle(cairo_, std::round(x) + 0.5, std::round(y) + 0.5, std::round(box_width), std::round(box_height));
   cairo_fill_preserve(cairo_);
   set_color(cairo_, kFrame);
   cairo_set_line_width(cairo_, 1.0);
   cairo_stroke(cairo_);
-  for (std::size_t i = 0; i < labels.size() && i < colors.size(); ++i) {
-    const double line_y = y + 14 + row * static_cast<double>(i);
-    set_color(cairo_, colors[i]);
-    cairo_set_line_width(cairo_, 3.0);
-    cairo_move_to(cairo_, x + 10, line_y - 4);
-    cairo_line_to(cairo_, x + 34, line_y - 4);
-    cairo_stroke(cairo_);
-    draw_text(cairo_, labels[i], x + 42, line_y, 12.0, kTitle);
-  }
   cairo_restore(cairo_);
+  for (std::size_t i = 0; i < count; ++i) swatch(i, x + 10, y + 19 + kRow * static_cast<double>(i));
 }
 
 void ChartAxes::draw_title(const std::string& title) const {

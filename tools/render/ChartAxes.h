@@ -35,7 +35,8 @@ class ChartAxes {
   // A labelled horizontal or vertical reference line across the chart.
   void draw_vertical(double x, Rgb color, const std::string& label) const;
   void draw_horizontal(double y, Rgb color, const std::string& label) const;
-  void draw_legend(std::span<const std::string> labels, std::span<const Rgb> colors) const;
+  enum class LegendPlace { TitleRow, TopLeft };
+  void draw_legend(std::span<const std::string> labels, std::span<const Rgb> colors, LegendPlace place) const;
   void draw_title(const std::string& title) const;
 
  private:

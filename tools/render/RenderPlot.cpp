@@ -1,6 +1,7 @@
 #include "tools/render/RenderPlot.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ void draw_transfer_curve(cairo_t* cairo, const PlotContent& content) {
 
   const std::string labels[] = {"Tamblor", "unity gain", "max reduction " + signed_db(settings.max_reduction_db)};
   const Rgb colors[] = {kCurve, kIdentity, kFloor};
-  axes.draw_legend(labels, colors);
+  axes.draw_legend(labels, colors, ChartAxes::LegendPlace::TopLeft);
 }
 
 void draw_levels_over_time(cairo_t* cairo, const PlotContent& content) {
@@ -90,7 +91,7 @@ void draw_levels_over_time(cairo_t* cairo, const PlotContent& content) {
   levels.draw_line(times, trace.output_db, kOutput, 1.8);
   const std::string labels[] = {"input", "output"};
   const Rgb colors[] = {kInput, kOutput};
-  levels.draw_legend(labels, colors);
+  levels.draw_legend(labels, colors, ChartAxes::LegendPlace::TitleRow);
 
   const double deepest = std::max(6.0, std::ceil(finite_max(trace.reduction_db, 0.0) / 10.0 - 1e-9) * 10.0);
   std::vector<double> negated(trace.reduction_db.size());
@@ -98,8 +99,8 @@ void draw_levels_over_time(cairo_t* cairo, const PlotContent& content) {
                  [](double reduction) { return -reduction; });
   const ChartAxes reduction(cairo, 760, 530, 800, 140, {0.0, duration}, {-deepest, 0.0});
   reduction.draw_title("Gain reduction");
-  reduction.draw_grid("time", "dB", " s");
-  reduction.fill_to(times, negated, 0.0, kReduction, 0.25);
+  reduction.draw_grid("time", "reduction (dB)", " s");
+  reduction.fill_to(times, negated, 0.0, kReduction, 0.14);
   reduction.draw_line(times, negated, kReduction, 1.6);
 }
 
@@ -119,9 +120,15 @@ void draw_render_plot(const std::filesystem::path& png, const PlotContent& conte
   draw_levels_over_time(cairo, content);
 
   cairo_surface_flush(surface.get());
-  if (cairo_status(cairo) != CAIRO_STATUS_SUCCESS ||
-      cairo_surface_write_to_png(surface.get(), png.c_str()) != CAIRO_STATUS_SUCCESS)
-    throw RenderError("cannot write the plot " + png.string());
+  const bool written = cairo_status(cairo) == CAIRO_STATUS_SUCCESS &&
+                       cairo_surface_write_to_png(surface.get(), png.c_str()) == CAIRO_STATUS_SUCCESS;
+  context.reset();
+  surface.reset();
+  // The one picture of the run is done: hand back the font caches that cairo
+  // and fontconfig keep for the whole process.
+  cairo_debug_reset_static_data();
+  FcFini();
+  if (!written) throw RenderError("cannot write the plot " + png.string());
 }
 
 }  // namespace tamblor::render
