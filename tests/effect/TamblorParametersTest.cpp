@@ -99,7 +99,7 @@ TEST(TamblorPresets, RecallingEachGivesItsValuesLimitedToTheRanges) {
     EXPECT_EQ(effect.gain_filter.get_softness_factor(), 1.0);
     EXPECT_EQ(effect.gain_filter.get_color_factor(), 0.0);
     EXPECT_EQ(effect.gain_filter.get_quality_factor(), 0.01);
-    EXPECT_EQ(effect.gain_filter.get_max_reduction(), std::pow(10.0, -6.0));
+    EXPECT_DOUBLE_EQ(effect.gain_filter.get_max_reduction(), std::pow(10.0, -6.0));
     EXPECT_EQ(effect.volume_filter.get_volume(), 1.0);
     EXPECT_EQ(effect.dry_wet_filter.get_dry_wet_factor(), preset.dryWet);
   }

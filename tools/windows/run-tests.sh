@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# run-tests.sh JOBS PRESET...: for each Windows preset, configures, builds the
+# test suites that run on Windows and runs them under Wine in a fresh prefix.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+jobs="$1"
+shift
+suites=(tests/dsp tests/framework tests/effect tests/vst3 tests/windows)
+# Tests that state a Linux-only fact (the non-COM identifier byte order).
+linux_only='^AbiIdentifier\.EveryDeclaredInterfaceHasTheHostsLinuxBytes$'
+for preset in "$@"; do
+  echo "== $preset: configure, build, test under Wine"
+  started=$SECONDS
+  build="$PWD/build/$preset"
+  cmake --preset "$preset" >/dev/null
+  dirs=()
+  for suite in "${suites[@]}"; do
+    [[ -f "$build/$suite/Makefile" ]] && dirs+=("$build/$suite")
+  done
+  for dir in "${dirs[@]}"; do
+    make -s -C "$dir" -j "$jobs" >/dev/null
+  done
+  tools/windows/wine-session "$build/wineprefix" bash -c '
+    jobs="$1" exclude="$2" failed=0; shift 2
+    for dir; do
+      ctest --test-dir "$dir" -j "$jobs" -E "$exclude" --output-on-failure --no-tests=error || failed=1
+    done
+    exit $failed
+  ' _ "$jobs" "$linux_only" "${dirs[@]}"
+  echo "== $preset: $((SECONDS - started)) s"
+done
