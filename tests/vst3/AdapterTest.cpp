@@ -11,7 +11,9 @@
 #include "tests/vst3/host/HostApplication.h"
 #include "tests/vst3/host/MemoryStream.h"
 #include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/abi/PlugView.h"
 #include "vst3/adapter/IEffectVST3.h"
+#include "vst3/adapter/IEffectVST3View.h"
 
 namespace {
 
@@ -202,6 +204,26 @@ TEST_F(AdapterTest, ExceptionsBecomeErrorCodesAtTheBoundary) {
   // The lock was released: the next block runs.
   run(std::vector<double>(16, 1.0));
   EXPECT_EQ(lastResult, kResultOk);
+}
+
+TEST_F(AdapterTest, InitializeIdentifiesTheHostEvenWhenRepeated) {
+  EXPECT_EQ(effect->HostKind(), 0);
+  testhost::HostApplication cubase(u"Cubase 12");
+  EXPECT_EQ(effect->initialize(&cubase), kResultFalse);
+  EXPECT_EQ(effect->HostKind(), 3);
+  EXPECT_EQ(effect->getParameterCount(), 5);
+  EXPECT_EQ(cubase.extraReferences(), 0u);
+}
+
+TEST_F(AdapterTest, ViewsAreListedWhileTheyLive) {
+  IPlugView* first = effect->createView("editor");
+  IPlugView* second = effect->createView("editor");
+  ASSERT_EQ(effect->Views().size(), 2u);
+  first->release();
+  ASSERT_EQ(effect->Views().size(), 1u);
+  EXPECT_EQ(static_cast<IPlugView*>(effect->Views().front()), second);
+  second->release();
+  EXPECT_TRUE(effect->Views().empty());
 }
 
 TEST_F(AdapterTest, ProgramAndUnitQueriesDescribeThePresets) {
