@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_PRESETS ?= release asan tsan
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
 
-.PHONY: all deps build test bench clean
+.PHONY: all deps build test bench demo install clean
 
 all: build
 
@@ -25,6 +25,23 @@ test: deps windows-deps
 
 bench: build
 	@cmake --build --preset release --target run-benchmarks
+
+# Synthesizes a demo input, renders it with the first factory preset and plots it, all into out/.
+RENDER := build/release/tools/render/tamblor-render
+demo: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tamblor-render >/dev/null
+	@mkdir -p out
+	@$(RENDER) --synth-demo out/demo-input.wav
+	@$(RENDER) --preset 0 --plot out/demo-plot.png out/demo-input.wav out/demo-output.wav
+
+# Copies the bundle to where Linux hosts look for VST 3 plug-ins.
+VST3_DIR ?= $(HOME)/.vst3
+install: build
+	@mkdir -p $(VST3_DIR)
+	@rm -rf $(VST3_DIR)/Tamblor.vst3
+	@cp -r build/release/Tamblor.vst3 $(VST3_DIR)/
+	@echo "Installed $(VST3_DIR)/Tamblor.vst3"
 
 # Windows: MinGW-w64 cross builds, tests under Wine (tools/windows/).
 .PHONY: windows-deps windows dist
