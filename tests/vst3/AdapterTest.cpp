@@ -109,6 +109,29 @@ TEST_F(AdapterTest, FlushBlocksApplyChangesWithoutAudio) {
   EXPECT_EQ(effect->longestBlock, 32);  // the effect ran on scratch buffers only
 }
 
+TEST_F(AdapterTest, BlocksWithoutInputChannelsProcessSilence) {
+  ASSERT_EQ(setup(64, 48000.0, kSample32), kResultOk);
+  std::vector<float> input(64, 0.5f);
+  std::vector<float> output(64, -1.0f);
+  float* in[] = {input.data()};
+  float* out[] = {output.data()};
+  AudioBusBuffers inBus{1, 0, {}};
+  inBus.channelBuffers32 = in;
+  AudioBusBuffers outBus{1, 0, {}};
+  outBus.channelBuffers32 = out;
+  ProcessData data{kRealtime, kSample32, 64, 1, 1, &inBus, &outBus, nullptr, nullptr, nullptr, nullptr, nullptr};
+  ASSERT_EQ(effect->process(data), kResultOk);
+  EXPECT_EQ(output, std::vector<float>(64, 1.0f));
+  inBus.numChannels = 0;
+  ASSERT_EQ(effect->process(data), kResultOk);
+  EXPECT_EQ(output, std::vector<float>(64, 0.0f));
+  data.numInputs = 0;
+  data.inputs = nullptr;
+  std::fill(output.begin(), output.end(), -1.0f);
+  ASSERT_EQ(effect->process(data), kResultOk);
+  EXPECT_EQ(output, std::vector<float>(64, 0.0f));
+}
+
 TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {
   ASSERT_EQ(setup(64, 44100.0), kResultOk);
   struct Case {

@@ -317,14 +317,13 @@ void IEffectVST3::ProcessPiece(const ProcessData& data, std::int32_t start, std:
   constexpr bool isFloat = std::is_same_v<Sample, float>;
   PieceArrays<Sample>& piece = Piece<Sample>();
   const Sample* const* inputs = nullptr;
-  if (data.inputs != nullptr && data.numInputs > 0) {
+  if (data.inputs != nullptr && data.numInputs > 0 && data.inputs[0].numChannels > 0) {
     const AudioBusBuffers& bus = data.inputs[0];
-    const std::int32_t channels = std::max(bus.numChannels, 0);
-    ConnectInputChannels(0, channels, true);
-    ConnectInputChannels(channels, InputChannelCount() - channels, false);
-    inputs = OffsetChannels(ChannelsOf<Sample>(bus), channels, start, piece.inputs);
+    ConnectInputChannels(0, bus.numChannels, true);
+    ConnectInputChannels(bus.numChannels, InputChannelCount() - bus.numChannels, false);
+    inputs = OffsetChannels(ChannelsOf<Sample>(bus), bus.numChannels, start, piece.inputs);
   } else {
-    // No input bus: the effect hears silence.
+    // No input channels: the effect hears silence, not an earlier block.
     ConnectInputChannels(0, InputChannelCount(), true);
   }
   if constexpr (isFloat) {

@@ -11,7 +11,7 @@
 
 namespace vst3::testhost {
 
-class ParamValueQueue : public HostObject<IParamValueQueue> {
+class ParamValueQueue final : public HostObject<IParamValueQueue> {
  public:
   explicit ParamValueQueue(ParamID id) : id_(id) {}
 
@@ -34,7 +34,7 @@ class ParamValueQueue : public HostObject<IParamValueQueue> {
   std::vector<std::pair<std::int32_t, ParamValue>> points_;
 };
 
-class ParameterChanges : public HostObject<IParameterChanges> {
+class ParameterChanges final : public HostObject<IParameterChanges> {
  public:
   // Adds one point to the parameter's queue, creating the queue first.
   ParameterChanges& add(ParamID id, std::int32_t offset, ParamValue value) {
