@@ -47,7 +47,7 @@ namespace Ombra::testing
       EXPECT_NEAR(decibels(filter.evaluate_gain(point.level)), point.gain_decibels, 0.01) << point.level;
     }
     EXPECT_DOUBLE_EQ(filter.evaluate_gain(0), 1e-6);
-    EXPECT_EQ(filter.evaluate_gain(-0.0), 1e-6);
+    EXPECT_DOUBLE_EQ(filter.evaluate_gain(-0.0), 1e-6);
   }
 
   TEST_F(PresetExpander, ZeroLevelFollowsItsNeighboursOnlyForRatioThree)

@@ -1,12 +1,19 @@
-# tamblor_windows_module(<target>): turns the plug-in module target into the
-# Windows library Tamblor.vst3: the plain export names of Tamblor.def, the
-# editor's images as resources of type "PNG", and one file at the top of the
-# build folder (the 32-bit build's is the plug-in as delivered).
-function(tamblor_windows_module target)
-  set(here ${PROJECT_SOURCE_DIR}/vst3/win)
-  target_sources(${target} PRIVATE ${here}/Tamblor.def ${PROJECT_SOURCE_DIR}/resources/img/images.rc)
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/resources/img/images.rc PROPERTIES
-    OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/resources/img/metal.png;${PROJECT_SOURCE_DIR}/resources/img/uni-small.png;${PROJECT_SOURCE_DIR}/resources/img/bi-small.png")
+# The Windows module: the library Tamblor.vst3 at the top of the build folder
+# (the 32-bit build's is the plug-in as delivered), with the entry points of
+# vst3/module under their plain names (Tamblor.def) and the editor's images
+# as resources of type "PNG".
+function(tamblor_add_windows_module target)
+  set(module ${PROJECT_SOURCE_DIR}/vst3/module)
+  set(images ${PROJECT_SOURCE_DIR}/resources/img)
+  add_library(${target} MODULE
+    ${module}/ModuleEntry.cpp
+    ${module}/ModuleHandle.cpp
+    ${module}/TamblorFactory.cpp
+    ${PROJECT_SOURCE_DIR}/vst3/win/Tamblor.def
+    ${images}/images.rc)
+  set_source_files_properties(${images}/images.rc PROPERTIES
+    OBJECT_DEPENDS "${images}/metal.png;${images}/uni-small.png;${images}/bi-small.png")
+  target_link_libraries(${target} PRIVATE tamblor_effect tamblor_vst3_adapter tamblor_warnings)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # The plain names of the .def file resolve to the decorated stdcall symbol,
     # and the decorated name (from dllexport) is not exported beside it.
@@ -16,6 +23,5 @@ function(tamblor_windows_module target)
     PREFIX ""
     OUTPUT_NAME Tamblor
     SUFFIX .vst3
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
