@@ -148,6 +148,20 @@ TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {
   }
 }
 
+TEST_F(AdapterTest, BypassSurvivesANewSetup) {
+  testhost::ParameterChanges bypass;
+  bypass.add(BypassParameterId, 0, 0.7);
+  const std::vector<double> input{0.5, -0.25, 0.125, 1.0};
+  EXPECT_EQ(run(input, &bypass), input);
+  ASSERT_EQ(setup(64, 44100.0), kResultOk);
+  EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 1.0);
+  EXPECT_EQ(run(input), input);
+  testhost::ParameterChanges unbypass;
+  unbypass.add(BypassParameterId, 0, 0.3);
+  run(input, &unbypass);
+  EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 0.0);
+}
+
 TEST_F(AdapterTest, OnlyTheLastPointOfAQueueApplies) {
   testhost::ParameterChanges changes;
   changes.add(1, 0, 0.0).add(1, 40, 0.5).addEmpty(2).add(0, 10, NAN);
@@ -185,7 +199,9 @@ TEST_F(AdapterTest, BothStatePairsCarryTheSameComponentState) {
   EXPECT_EQ(controllerStream.bytes(), component);
 
   effect->Parameter(2)->SetClamped(1.0);
-  setup(64);  // clears bypass
+  testhost::ParameterChanges unbypass;
+  unbypass.add(BypassParameterId, 0, 0.0);
+  run(std::vector<double>(4, 0.0), &unbypass);
   ASSERT_EQ(effect->getParamNormalized(BypassParameterId), 0.0);
   testhost::MemoryStream first(component);
   testhost::MemoryStream second(component);

@@ -254,7 +254,9 @@ tresult VST3_CALLCONV IEffectVST3::setupProcessing(ProcessSetup& setup) {
     // The buffers first: if they cannot be had, the rate stays as it was.
     SetMaxBlockSize(setup.maxSamplesPerBlock);
     SetSampleRate(setup.sampleRate);
-    SetBypassed(false);
+    // Bypass stays as the host last set it: hosts do not send an unchanged
+    // bypass value again after a new setup, so clearing it here would process
+    // audio the host shows as bypassed.
     OnReset();
     recordProcessSetup(setup);
     return kResultOk;

@@ -72,4 +72,10 @@ void CheckAudio(CheckLog& log, HostedPlugin& host) {
   host.Prepare(kDouble);
   const auto bypassed64 = CompareExactly(host.Process(input, kPlan, true), input);
   log.Expect(bypassed64.within, "64-bit bypass passes the input through", bypassed64.Describe());
+
+  // A new setup while bypassed (a rate or block-size change): JUCE does not
+  // send the unchanged bypass value again, so the plug-in must keep it.
+  host.Prepare(kDouble);
+  const auto stillBypassed = CompareExactly(host.Process(input, kPlan, true), input);
+  log.Expect(stillBypassed.within, "bypass survives a new setup", stillBypassed.Describe());
 }
