@@ -1,0 +1,100 @@
+#include "tests/fuzz/ModuleInstance.h"
+
+#include <stdexcept>
+#include <type_traits>
+
+#include "tests/vst3/host/MemoryStream.h"
+
+namespace tamblor::fuzz {
+namespace {
+
+const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
+
+template <class Interface>
+Interface* Query(FUnknown* object) {
+  void* answered = nullptr;
+  if (object->queryInterface(Interface::iid.bytes, &answered) != kResultOk || answered == nullptr)
+    throw std::runtime_error("interface missing");
+  return static_cast<Interface*>(answered);
+}
+
+}  // namespace
+
+testhost::LoadedModule& TamblorModule() {
+  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
+  return loaded;
+}
+
+ModuleInstance::ModuleInstance() {
+  IPluginFactory* factory = TamblorModule().getFactory();
+  void* created = nullptr;
+  const tresult result = factory->createInstance(kTamblorCid.bytes, IComponent::iid.bytes, &created);
+  factory->release();
+  if (result != kResultOk || created == nullptr) throw std::runtime_error("no instance");
+  component = static_cast<IComponent*>(created);
+  processor = Query<IAudioProcessor>(component);
+  controller = Query<IEditController>(component);
+}
+
+ModuleInstance::~ModuleInstance() {
+  component->setActive(0);
+  component->terminate();
+  controller->release();
+  processor->release();
+  component->release();
+}
+
+void ModuleInstance::StartAsHostDoes(std::int32_t sampleSize, std::int32_t maxBlock, double rate) {
+  if (component->initialize(&host) != kResultOk) throw std::runtime_error("initialize failed");
+  controller->setComponentHandler(&handler);
+  SpeakerArrangement mono = kArrangementMono;
+  processor->setBusArrangements(&mono, 1, &mono, 1);
+  component->activateBus(kAudio, kInput, 0, 1);
+  component->activateBus(kAudio, kOutput, 0, 1);
+  if (Setup(sampleSize, maxBlock, rate) != kResultOk) throw std::runtime_error("setup failed");
+}
+
+tresult ModuleInstance::Setup(std::int32_t sampleSize, std::int32_t maxBlock, double rate) {
+  component->setActive(0);
+  ProcessSetup setup{kRealtime, sampleSize, maxBlock, rate};
+  const tresult result = processor->setupProcessing(setup);
+  component->setActive(1);
+  return result;
+}
+
+std::vector<unsigned char> ModuleInstance::State() {
+  testhost::MemoryStream stream;
+  if (component->getState(&stream) != kResultOk) return {};
+  return stream.bytes();
+}
+
+tresult ModuleInstance::Restore(const std::vector<unsigned char>& bytes) {
+  testhost::MemoryStream stream(bytes);
+  return component->setState(&stream);
+}
+
+template <class Sample>
+std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input, IParameterChanges* changes) {
+  constexpr bool is32 = std::is_same_v<Sample, float>;
+  std::vector<Sample> output(input.size(), Sample(0));
+  Sample* in[] = {input.data()};
+  Sample* out[] = {output.data()};
+  AudioBusBuffers inBus{1, 0, {}};
+  AudioBusBuffers outBus{1, 0, {}};
+  if constexpr (is32) {
+    inBus.channelBuffers32 = in;
+    outBus.channelBuffers32 = out;
+  } else {
+    inBus.channelBuffers64 = in;
+    outBus.channelBuffers64 = out;
+  }
+  ProcessData data{kRealtime, is32 ? kSample32 : kSample64, static_cast<std::int32_t>(input.size()), 1, 1,
+                   &inBus, &outBus, changes, nullptr, nullptr, nullptr, nullptr};
+  processor.process(data);
+  return output;
+}
+
+template std::vector<float> ProcessMono(IAudioProcessor&, std::vector<float>, IParameterChanges*);
+template std::vector<double> ProcessMono(IAudioProcessor&, std::vector<double>, IParameterChanges*);
+
+}  // namespace tamblor::fuzz

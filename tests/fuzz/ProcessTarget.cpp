@@ -1,0 +1,31 @@
+// A processing setup, then a run of process calls of every shape.
+#include <vector>
+
+#include "tests/fuzz/ByteSource.h"
+#include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/FuzzTargets.h"
+#include "tests/fuzz/FuzzedBlock.h"
+#include "tests/fuzz/ModuleInstance.h"
+
+namespace tamblor::fuzz {
+
+void RunProcessInput(const std::uint8_t* data, std::size_t size) {
+  static ModuleInstance plugin;
+  static const std::vector<unsigned char> baseline = [] {
+    plugin.StartAsHostDoes(kSample64, 512);
+    return plugin.State();
+  }();
+  ByteSource in(data, size);
+  const std::int32_t sampleSizes[] = {kSample64, kSample32};
+  const std::int32_t maxBlocks[] = {1, 2, 7, 64, 256, 512, 1024, 4096};
+  const double rates[] = {48000.0, 44100.0, 96000.0, 192000.0, 8000.0, 22050.0, 1.0, 0.5};
+  const std::int32_t maxBlock = in.pick(maxBlocks);
+  TAMBLOR_FUZZ_CHECK(plugin.Setup(in.pick(sampleSizes), maxBlock, in.pick(rates)) == kResultOk, "setup");
+  TAMBLOR_FUZZ_CHECK(plugin.Restore(baseline) == kResultOk, "the baseline restores");
+
+  FuzzedBlocks blocks(maxBlock);
+  for (int block = 0; block < 16 && !in.empty(); ++block) blocks.Run(*plugin.processor, in);
+  TAMBLOR_FUZZ_CHECK(plugin.State().size() == static_cast<std::size_t>(kStateSize), "getState after the blocks");
+}
+
+}  // namespace tamblor::fuzz

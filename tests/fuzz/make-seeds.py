@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the three fuzz targets into corpus/<target>/.
+
+The seeds are small scripts in each target's input language (see the
+targets' sources): they reach the main paths from the first run on, and
+libFuzzer mutates from there."""
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The factory preset "Serial Expansion" as stored, and plain values at the
+# ends of the ranges.
+SERIAL = [10, 10, 10, 0, 2, 0, 0, 0.01, -60, 0, 1]
+LOWEST = [0, 1, 1, -40, 1.5, -4, -0.5, 0.01, -60, 0, 0]
+HIGHEST = [100, 100, 100, 0, 100, 0, 0.5, 0.2, 0, 40, 1]
+
+
+def state(values, bypass=0):
+    return struct.pack("<11d", *values) + struct.pack("<i", bypass)
+
+
+def write(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# state: a mode byte (0, 1: whole stream; 2 + 4k: pieces of 1 + k % 16
+# bytes; 3: failing stream), then the stored bytes.
+write("state", "serial", b"\x00" + state(SERIAL))
+write("state", "serial-bypassed", b"\x00" + state(SERIAL, 1))
+write("state", "lowest", b"\x00" + state(LOWEST))
+write("state", "highest", b"\x01" + state(HIGHEST, 7))
+write("state", "beyond-ranges", b"\x00" + state([1e300, -1e300, math.inf, -math.inf, 1e-320, -0.0, 5, -5, 99, -99, 2]))
+write("state", "nan-values", b"\x00" + state([math.nan] * 11))
+write("state", "parameters-only", b"\x00" + state(SERIAL)[:88])
+write("state", "short", b"\x00" + state(SERIAL)[:13])
+write("state", "empty", b"\x00")
+write("state", "long", b"\x00" + state(HIGHEST) + b"\xff" * 40)
+write("state", "in-pieces", b"\x0e" + state(HIGHEST, 1))
+write("state", "failing-stream", b"\x03" + state(HIGHEST))
+
+# process: the setup picks, then blocks. Each block is a rough script of
+# sample size, frame count, bus layouts, samples and parameter queues; the
+# values are table picks (see FuzzedBlock.cpp), so the seeds start from
+# typical blocks, automation with odd values, blocks beyond the maximum and
+# empty blocks, and libFuzzer mutates from there.
+def block(size_pick, frames_pick, queues):
+    out = bytes([size_pick, 0, frames_pick, 0, 0, 0, 3, 0x40, 0x00])
+    out += bytes([queues[0]])
+    for ident, count, value_pick in queues[1:]:
+        out += bytes([1, ident, count])
+        for _ in range({0: 0, 1: 1, 2: 1, 3: 2, 4: 3}[count]):
+            out += bytes([0, 2, value_pick])
+    out += bytes([0, 0])  # realtime, no context
+    return out
+
+QUEUES_NONE = [1]  # queue count table index 1: an empty change list
+QUEUES_SOME = [4, (3, 1, 2), (10, 3, 6), (15, 2, 3)]  # threshold, dry/wet NaN, preset 0.25
+QUEUES_ODD = [6, (16, 1, 1), (11, 0, 0), (0, 1, 7), (4, 1, 10), (13, 4, 9)]  # bypass, empty, inf, -1, 2
+write("process", "plain-64", bytes([5, 0, 0]) + block(0, 4, QUEUES_NONE) * 3)
+write("process", "plain-32", bytes([5, 1, 0]) + block(2, 4, QUEUES_NONE) * 3)
+write("process", "automation", bytes([4, 0, 1]) + block(0, 4, QUEUES_SOME) + block(2, 6, QUEUES_ODD))
+write("process", "above-maximum", bytes([3, 0, 2]) + block(0, 7, QUEUES_SOME) + block(0, 8, QUEUES_NONE))
+write("process", "empty-blocks", bytes([0, 1, 0]) + block(0, 0, QUEUES_ODD) + block(3, 9, QUEUES_NONE))
+
+# lifecycle: one byte per host call (modulo 20, see LifecycleTarget.cpp), then
+# its arguments: the usual host order, odd setups, controller queries and a
+# terminate before anything else.
+write("lifecycle", "host-order", bytes([0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
+                                        4, 0, 1, 5, 1, 0, 5, 1, 8, 0, 0, 4, 0, 0, 0, 9, 0, 10, 1, 1, 3]))
+write("lifecycle", "odd-setups", bytes([0, 4, 1, 1, 2, 1, 2, 4, 2, 0, 3, 1, 3, 4, 3, 2, 7, 1, 8, 8, 0, 0, 9, 3]))
+write("lifecycle", "controller", bytes([0, 11, 1, 3, 1, 5, 12, 1, 2, 1, 6, 1, 1, 1, 13, 1, 4, 1, 5, 1, 1, 1, 2,
+                                        14, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 15, 0, 0, 17, 1, 0, 0, 0,
+                                        1, 0, 0, 0, 1, 2, 0, 0, 0, 18, 3, 16, 0, 3]))
+write("lifecycle", "terminate-first", bytes([3, 8, 0, 4, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 3]))
