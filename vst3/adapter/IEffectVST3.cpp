@@ -375,15 +375,23 @@ ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamVa
   return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->NormalizeValue(plainValue) : plainValue;
 }
 
+// The host's main thread reads and writes values that process changes on the
+// audio thread, so both take ParameterLock as process does.
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
-  if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
-  return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
+  return guarded(0.0, [&] {
+    std::lock_guard lock(ParameterLock());
+    if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
+    return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
+  });
 }
 
 tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
   if (!IsEffectParameter(id)) return kResultFalse;
-  Parameter(static_cast<int>(id))->AssignNormalized(value);
-  return kResultOk;
+  return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
+    Parameter(static_cast<int>(id))->AssignNormalized(value);
+    return kResultOk;
+  });
 }
 
 IPlugView* VST3_CALLCONV IEffectVST3::createView(const char* name) {
