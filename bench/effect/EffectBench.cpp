@@ -1,93 +1,48 @@
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
-#include "dsp/FlushSubnormal.h"
+#include "bench/AlternatingBatches.h"
+#include "bench/MusicSignal.h"
 #include "effect/Tamblor.h"
-#include "effect/TamblorParameters.h"
+#include "tests/dsp/EffectChain.h"
 
 namespace {
 
-constexpr std::int32_t kBlock = 512;
+using Ombra::bench::compare_alternating;
+using Ombra::bench::Contender;
 
-// The effect as a host runs it: first factory preset recalled, table rebuilt.
+constexpr std::size_t kSignalLength = 1 << 16;
+
+// The effect as a host runs it at 48 kHz: first factory preset recalled,
+// table rebuilt; blocks go through ProcessSamples under ParameterLock.
 class BenchTamblor : public Tamblor {
 public:
   BenchTamblor() : Tamblor(nullptr) {
+    SetSampleRate(48000.0);
+    OnReset();
     RecallPreset(0);
     while (!gain_filter.is_idle()) gain_filter.wait_for_rebuild();
   }
-  const std::vector<double>& GainTable() const { return gain_filter.get_gain_table(); }
+  void process(const double* input, double* output, std::int64_t frames) {
+    std::lock_guard lock(ParameterLock());
+    ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
+  }
 };
 
-std::vector<double> Tone(std::size_t frames) {
-  std::vector<double> samples(frames);
-  for (std::size_t i = 0; i < frames; ++i) {
-    samples[i] = 0.5 * std::sin(0.0627 * static_cast<double>(i)) * (i % 2048 < 1024 ? 1.0 : 0.01);
-  }
-  return samples;
-}
-
-// Seconds per sample, shown as ns with the default time unit.
-void CountSamples(benchmark::State& state) {
-  state.counters["per_sample"] = benchmark::Counter(
-      kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
+// ProcessSamples against the hand-written loop of the chain's arithmetic
+// (the first preset at 48 kHz is the default of ExpanderSettings).
 void BM_TamblorProcessSamples(benchmark::State& state) {
   BenchTamblor effect;
-  const std::vector<double> input = Tone(kBlock);
-  std::vector<double> output(kBlock);
-  const double* inputs[1] = {input.data()};
-  double* outputs[1] = {output.data()};
-  for (auto _ : state) {
-    effect.ProcessSamples(inputs, outputs, kBlock);
-    benchmark::DoNotOptimize(output.data());
-    benchmark::ClobberMemory();
-  }
-  CountSamples(state);
+  const Ombra::testing::ExpanderSettings settings;
+  const Ombra::testing::EffectChain tableSource(settings);
+  Ombra::testing::BareExpander bare(settings, tableSource.gain);
+  const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
+  compare_alternating(state, Contender{effect, input, "effect_ns_per_sample"},
+                      Contender{bare, input, "bare_ns_per_sample"}, true);
 }
-BENCHMARK(BM_TamblorProcessSamples);
-
-// The same arithmetic as one hand-written loop over the samples, flushing
-// the two recursions' subnormal states as the chain does.
-void BM_BareExpanderLoop(benchmark::State& state) {
-  BenchTamblor effect;
-  const std::vector<double>& table = effect.GainTable();
-  const auto value = [&](int index) { return effect.Parameter(index)->Value(); };
-  const double rate = effect.SampleRate();
-  const double memory = std::exp(-1000.0 / (rate * value(kPower)));
-  const double attack = std::exp(-1000.0 / (value(kAttack) * rate));
-  const double release = std::exp(-1000.0 / (value(kRelease) * rate));
-  const double inverseThreshold = 1.0 / std::pow(10.0, value(kThreshold) / 10.0);
-  const double volume = std::pow(10.0, value(kMakeupGain) / 20.0);
-  const double wet = value(kDryWet);
-  const double dry = 1 - wet;
-  const double entries = static_cast<double>(table.size());
-  const double resolution = 1024;
-
-  const std::vector<double> input = Tone(kBlock);
-  std::vector<double> output(kBlock);
-  double power = 0.0;
-  double smoothed = 0.0;
-  for (auto _ : state) {
-    for (std::int32_t i = 0; i < kBlock; ++i) {
-      const double x = input[static_cast<std::size_t>(i)];
-      power = Ombra::flush_subnormal((1 - memory) * x * x + memory * power);
-      const double f = smoothed > power ? release : attack;
-      smoothed = Ombra::flush_subnormal((1 - f) * power + f * smoothed);
-      const double position = resolution * (smoothed * inverseThreshold);
-      const double clamped = position > -1.0 && position < entries ? position : entries - 1;
-      const double gain = table[static_cast<std::size_t>(static_cast<std::int64_t>(clamped))];
-      output[static_cast<std::size_t>(i)] = x * gain * volume * wet + x * dry;
-    }
-    benchmark::DoNotOptimize(output.data());
-    benchmark::ClobberMemory();
-  }
-  CountSamples(state);
-}
-BENCHMARK(BM_BareExpanderLoop);
+BENCHMARK(BM_TamblorProcessSamples)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace

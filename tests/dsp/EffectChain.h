@@ -105,26 +105,33 @@ namespace Ombra::testing
     {
     }
 
-    void process(const double* in, double* out, std::int64_t frames)
+    void process(const double* __restrict in, double* __restrict out, std::int64_t frames)
     {
       const double power_weight = 1 - memory;
       const double attack_weight = 1 - attack;
       const double release_weight = 1 - release;
       const double dry_weight = 1 - wet_weight;
       const double last_entry = entries - 1;
+      // The recursions' state in locals and the arrays restricted: a store to
+      // `out` could otherwise alias the members, and every sample would
+      // reload them and send the state through memory.
+      double power_state = power;
+      double smoothed_state = smoothed;
       for (std::int64_t i = 0; i < frames; ++i)
       {
         const double x = in[i];
         const double weighted = power_weight * x;
-        power = flush_subnormal(weighted * x + memory * power);
-        const double attacked = attack_weight * power + attack * smoothed;
-        const double released = release_weight * power + release * smoothed;
-        smoothed = flush_subnormal(smoothed > power ? released : attacked);
-        const double position = resolution * (smoothed * inverse_threshold);
+        power_state = flush_subnormal(weighted * x + memory * power_state);
+        const double attacked = attack_weight * power_state + attack * smoothed_state;
+        const double released = release_weight * power_state + release * smoothed_state;
+        smoothed_state = flush_subnormal(smoothed_state > power_state ? released : attacked);
+        const double position = resolution * (smoothed_state * inverse_threshold);
         const double clamped = position > -1.0 && position < entries ? position : last_entry;
         const double gain = table[static_cast<std::int64_t>(clamped)];
         out[i] = ((x * gain) * volume) * wet_weight + x * dry_weight;
       }
+      power = power_state;
+      smoothed = smoothed_state;
     }
 
   private:
