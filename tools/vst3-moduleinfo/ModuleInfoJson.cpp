@@ -1,5 +1,8 @@
 #include "tools/vst3-moduleinfo/ModuleInfoJson.h"
 
+#include "tools/vst3-moduleinfo/ClassIdText.h"
+#include "tools/vst3-moduleinfo/SnapshotPath.h"
+
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -59,7 +62,22 @@ vst3::PClassInfo2 ClassInfo(vst3::IPluginFactory& factory, vst3::IPluginFactory2
   return info;
 }
 
-void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info) {
+void WriteSnapshots(std::ostringstream& json, const vst3::PClassInfo2& info, const std::filesystem::path& resources) {
+  const std::string path = SnapshotPath(info.cid);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(resources / path, error)) {
+    json << "[]";
+    return;
+  }
+  json << "[\n"
+       << "        {\n"
+       << "          \"Scale Factor\": 1,\n"
+       << "          \"Path\": " << Quoted(path) << "\n"
+       << "        }\n"
+       << "      ]";
+}
+
+void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info, const std::filesystem::path& resources) {
   json << "    {\n"
        << "      \"CID\": " << Quoted(IdentifierText(info.cid)) << ",\n"
        << "      \"Category\": " << Quoted(FieldText(info.category)) << ",\n"
@@ -73,28 +91,15 @@ void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info) {
   json << "],\n"
        << "      \"Class Flags\": " << info.classFlags << ",\n"
        << "      \"Cardinality\": " << info.cardinality << ",\n"
-       << "      \"Snapshots\": []\n"
-       << "    }";
+       << "      \"Snapshots\": ";
+  WriteSnapshots(json, info, resources);
+  json << "\n    }";
 }
 
 }  // namespace
 
-std::string IdentifierText(const char (&bytes)[16]) {
-#if defined(_WIN32)
-  static constexpr int kOrder[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-#else
-  static constexpr int kOrder[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-#endif
-  std::string text;
-  char digits[4];
-  for (const int index : kOrder) {
-    std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(bytes[index]));
-    text += digits;
-  }
-  return text;
-}
-
-std::string DescribeModule(vst3::IPluginFactory& factory, const std::string& name, const std::string& version) {
+std::string DescribeModule(vst3::IPluginFactory& factory, const std::string& name, const std::string& version,
+                           const std::filesystem::path& resources) {
   vst3::PFactoryInfo factoryInfo{};
   if (factory.getFactoryInfo(&factoryInfo) != vst3::kResultOk)
     throw std::runtime_error("the factory gives no factory information");
@@ -122,7 +127,7 @@ std::string DescribeModule(vst3::IPluginFactory& factory, const std::string& nam
     const std::int32_t count = factory.countClasses();
     for (std::int32_t index = 0; index < count; ++index) {
       if (index > 0) json << ",\n";
-      WriteClass(json, ClassInfo(factory, factory2, index));
+      WriteClass(json, ClassInfo(factory, factory2, index), resources);
     }
   } catch (...) {
     if (factory2 != nullptr) factory2->release();

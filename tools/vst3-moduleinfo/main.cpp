@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     if (factory == nullptr) throw std::runtime_error("GetPluginFactory returned no factory");
     std::string json;
     try {
-      json = tamblor_moduleinfo::DescribeModule(*factory, modulePath.stem().string(), argv[2]);
+      const std::filesystem::path output = argv[3];
+      json = tamblor_moduleinfo::DescribeModule(*factory, modulePath.stem().string(), argv[2], output.parent_path());
     } catch (...) {
       factory->release();
       throw;

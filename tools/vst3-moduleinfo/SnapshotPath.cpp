@@ -1,0 +1,9 @@
+#include "tools/vst3-moduleinfo/SnapshotPath.h"
+
+#include "tools/vst3-moduleinfo/ClassIdText.h"
+
+namespace tamblor_moduleinfo {
+
+std::string SnapshotPath(const char (&classId)[16]) { return "Snapshots/" + IdentifierText(classId) + "_snapshot.png"; }
+
+}  // namespace tamblor_moduleinfo

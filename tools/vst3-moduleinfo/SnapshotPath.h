@@ -1,0 +1,12 @@
+// Where a class's editor snapshot lives in a bundle: hosts look for
+// Contents/Resources/Snapshots/<class id>_snapshot.png (scale factor 1).
+#pragma once
+
+#include <string>
+
+namespace tamblor_moduleinfo {
+
+// Relative to the bundle's Contents/Resources folder, as moduleinfo.json names it.
+std::string SnapshotPath(const char (&classId)[16]);
+
+}  // namespace tamblor_moduleinfo
