@@ -40,9 +40,13 @@ void RenderToolTest::SetUp() {
 void RenderToolTest::TearDown() { std::filesystem::remove_all(folder_); }
 
 ToolRun RenderToolTest::run(const std::vector<std::string>& arguments) const {
+  return run_program(TAMBLOR_RENDER_TOOL, arguments);
+}
+
+ToolRun RenderToolTest::run_program(const std::string& program, const std::vector<std::string>& arguments) const {
   const std::filesystem::path out = folder_ / ".tool-stdout";
   const std::filesystem::path err = folder_ / ".tool-stderr";
-  std::string command = quoted(TAMBLOR_RENDER_TOOL);
+  std::string command = quoted(program);
   for (const std::string& argument : arguments) {
     command += ' ';
     command += quoted(argument);

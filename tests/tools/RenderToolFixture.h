@@ -30,7 +30,9 @@ class RenderToolTest : public ::testing::Test {
   void TearDown() override;
 
   std::filesystem::path file(const std::string& name) const { return folder_ / name; }
+  // tamblor-render with these arguments.
   ToolRun run(const std::vector<std::string>& arguments) const;
+  ToolRun run_program(const std::string& program, const std::vector<std::string>& arguments) const;
   // Runs and expects success; the output's samples.
   std::vector<double> render(const std::vector<std::string>& arguments) const;
   std::vector<std::string> folder_listing() const;

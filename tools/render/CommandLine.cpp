@@ -54,16 +54,40 @@ SamplePrecision parse_precision(const std::string& text) {
   throw RenderError("--precision must be 32 or 64, got \"" + text + "\"");
 }
 
+void refuse(bool given, const std::string& option, const std::string& mode) {
+  if (given) throw RenderError(mode + " does not take " + option);
+}
+
+// --screenshot paints the editor at the values a render would start from;
+// --bundle-snapshot paints the default picture into the bundle.
+void check_picture_mode(const RenderOptions& options, const std::vector<std::string>& positional) {
+  const std::string mode = options.bundle_snapshot ? "--bundle-snapshot" : "--screenshot";
+  if (!positional.empty()) throw RenderError(mode + " paints the editor and takes no INPUT or OUTPUT");
+  refuse(options.plot_file.has_value(), "--plot", mode);
+  refuse(options.save_state_file.has_value(), "--save-state", mode);
+  refuse(options.bypass, "--bypass", mode);
+  if (options.bundle_snapshot) {
+    refuse(options.screenshot_file.has_value(), "--screenshot", mode);
+    refuse(options.preset.has_value(), "--preset", mode);
+    refuse(!options.assignments.empty(), "--set", mode);
+    refuse(options.state_file.has_value(), "--state", mode);
+  }
+}
+
 void check_consistency(const RenderOptions& options, const std::vector<std::string>& positional) {
   if (options.help) return;
   if (options.synth_demo_file) {
     if (!positional.empty()) throw RenderError("--synth-demo writes the demo input and takes no INPUT or OUTPUT");
     return;
   }
-  if (positional.size() != 2)
-    throw RenderError("expected INPUT and OUTPUT files (got " + std::to_string(positional.size()) +
-                      " file names); see --help");
-  if (positional[0] == positional[1]) throw RenderError("OUTPUT must differ from INPUT");
+  if (options.screenshot_file || options.bundle_snapshot) {
+    check_picture_mode(options, positional);
+  } else {
+    if (positional.size() != 2)
+      throw RenderError("expected INPUT and OUTPUT files (got " + std::to_string(positional.size()) +
+                        " file names); see --help");
+    if (positional[0] == positional[1]) throw RenderError("OUTPUT must differ from INPUT");
+  }
   if (options.preset && options.state_file) throw RenderError("--preset and --state exclude each other");
 }
 
@@ -115,6 +139,11 @@ RenderOptions parse_command_line(const std::vector<std::string>& arguments, cons
       options.bundle = value();
     } else if (option == "--synth-demo") {
       options.synth_demo_file = value();
+    } else if (option == "--screenshot") {
+      options.screenshot_file = value();
+    } else if (option == "--bundle-snapshot") {
+      if (inline_value) throw RenderError("--bundle-snapshot takes no value");
+      options.bundle_snapshot = true;
     } else {
       throw RenderError("unknown option " + option + "; see --help");
     }
@@ -129,6 +158,8 @@ RenderOptions parse_command_line(const std::vector<std::string>& arguments, cons
 
 std::string usage_text(const std::string& default_bundle) {
   return "Usage: tamblor-render [OPTIONS] INPUT OUTPUT\n"
+         "       tamblor-render [--preset NAME|INDEX] [--set NAME=VALUE]... [--state FILE] --screenshot FILE.png\n"
+         "       tamblor-render [--bundle PATH] --bundle-snapshot\n"
          "       tamblor-render --synth-demo FILE\n"
          "\n"
          "Runs the Tamblor expander on an audio file (WAV, FLAC or AIFF), offline, the way a\n"
@@ -148,6 +179,10 @@ std::string usage_text(const std::string& default_bundle) {
          "  --plot FILE.png       draw the transfer curve and the levels over time\n"
          "  --bundle PATH         the Tamblor.vst3 bundle to load\n"
          "                        (default " + default_bundle + ")\n"
+         "  --screenshot FILE.png paint the editor at the values of --preset, --set and\n"
+         "                        --state (as a render would start from them) and stop\n"
+         "  --bundle-snapshot     paint the editor as a host shows it on insertion into the\n"
+         "                        bundle, as the snapshot its moduleinfo.json lists, and stop\n"
          "  --synth-demo FILE     write a short demo input (tone bursts over noise) and stop\n"
          "  --help                show this text\n"
          "\n"

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "tools/render/MemoryStream.h"
+#include "tools/render/RenderError.h"
 
 namespace tamblor::render {
 namespace {
@@ -22,14 +23,25 @@ void set_channels(vst3::AudioBusBuffers& bus, Sample** channels) {
 
 }  // namespace
 
-PluginInstance::PluginInstance(const PluginModule& module, HostContext& host) : module_(module) {
+PluginInstance::PluginInstance(const PluginModule& module, HostContext& host)
+    : failure_prefix_(module.failure_prefix()) {
   void* created = nullptr;
   if (module.factory().createInstance(module.effect_class().cid, vst3::IComponent::iid.bytes, &created) !=
           vst3::kResultOk ||
       created == nullptr)
-    module.fail("the factory did not create the effect");
+    fail("the factory did not create the effect");
   component_ = InterfacePtr<vst3::IComponent>::adopt(static_cast<vst3::IComponent*>(created));
-  if (component_->initialize(&host.application) != vst3::kResultOk) module.fail("the effect refused to initialize");
+  start(host);
+}
+
+PluginInstance::PluginInstance(InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host)
+    : failure_prefix_(std::move(origin) + ": "), component_(std::move(component)) {
+  if (!component_) fail("the effect has no component");
+  start(host);
+}
+
+void PluginInstance::start(HostContext& host) {
+  if (component_->initialize(&host.application) != vst3::kResultOk) fail("the effect refused to initialize");
   initialized_ = true;
   try {
     connect(host);
@@ -41,9 +53,9 @@ PluginInstance::PluginInstance(const PluginModule& module, HostContext& host) : 
 
 void PluginInstance::connect(HostContext& host) {
   processor_ = query_interface<vst3::IAudioProcessor>(component_.get());
-  if (!processor_) module_.fail("the effect has no audio processor");
+  if (!processor_) fail("the effect has no audio processor");
   controller_ = query_interface<vst3::IEditController>(component_.get());
-  if (!controller_) module_.fail("the effect has no edit controller on its component");
+  if (!controller_) fail("the effect has no edit controller on its component");
   controller_->setComponentHandler(&host.handler);
   unit_info_ = query_interface<vst3::IUnitInfo>(controller_.get());
 
@@ -52,12 +64,14 @@ void PluginInstance::connect(HostContext& host) {
   if (component_->getBusCount(vst3::kAudio, vst3::kInput) < 1 ||
       component_->getBusCount(vst3::kAudio, vst3::kOutput) < 1 ||
       processor_->setBusArrangements(&mono_in, 1, &mono_out, 1) != vst3::kResultOk)
-    module_.fail("the effect has no mono input and output");
+    fail("the effect has no mono input and output");
   component_->activateBus(vst3::kAudio, vst3::kInput, 0, 1);
   component_->activateBus(vst3::kAudio, vst3::kOutput, 0, 1);
 }
 
 PluginInstance::~PluginInstance() { tear_down(); }
+
+void PluginInstance::fail(const std::string& reason) const { throw RenderError(failure_prefix_ + reason); }
 
 void PluginInstance::tear_down() {
   stop_processing();
@@ -75,7 +89,7 @@ std::vector<std::uint8_t> PluginInstance::save_state() const {
   if (component_->getState(&stream) == vst3::kResultOk) return stream.bytes();
   // A single-component plug-in may keep its whole state on the controller side.
   MemoryStream controller_stream;
-  if (controller_->getState(&controller_stream) != vst3::kResultOk) module_.fail("the effect did not save its state");
+  if (controller_->getState(&controller_stream) != vst3::kResultOk) fail("the effect did not save its state");
   return controller_stream.bytes();
 }
 
@@ -89,7 +103,7 @@ void PluginInstance::restore_state(const std::vector<std::uint8_t>& state) {
     MemoryStream mirror(state);
     controller_->setComponentState(&mirror);
   }
-  if (result != vst3::kResultOk) module_.fail("the effect rejected the state");
+  if (result != vst3::kResultOk) fail("the effect rejected the state");
 }
 
 bool PluginInstance::supports(SamplePrecision precision) const {
@@ -97,10 +111,10 @@ bool PluginInstance::supports(SamplePrecision precision) const {
 }
 
 void PluginInstance::start_processing(double sample_rate, int max_block, SamplePrecision precision) {
-  if (!supports(precision)) module_.fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
+  if (!supports(precision)) fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
   vst3::ProcessSetup setup{vst3::kOffline, symbolic_size(precision), max_block, sample_rate};
-  if (processor_->setupProcessing(setup) != vst3::kResultOk) module_.fail("the effect refused the processing setup");
-  if (component_->setActive(1) != vst3::kResultOk) module_.fail("the effect did not activate");
+  if (processor_->setupProcessing(setup) != vst3::kResultOk) fail("the effect refused the processing setup");
+  if (component_->setActive(1) != vst3::kResultOk) fail("the effect did not activate");
   active_ = true;
   processor_->setProcessing(1);
   precision_ = precision;
@@ -161,7 +175,7 @@ void PluginInstance::process_block(std::span<const double> input, std::span<doub
   data.outputs = &out_bus;
   data.inputParameterChanges = changes;
   data.processContext = &context;
-  if (processor_->process(data) != vst3::kResultOk) module_.fail("the effect failed to process a block");
+  if (processor_->process(data) != vst3::kResultOk) fail("the effect failed to process a block");
   position_ += static_cast<std::int64_t>(frames);
   std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames), output.begin());
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tools/render/ComponentHandler.h"
@@ -30,6 +31,9 @@ class PluginInstance {
  public:
   // Throws RenderError (through the module) when the plug-in does not come up.
   PluginInstance(const PluginModule& module, HostContext& host);
+  // An effect object made by this program itself; `component` carries the
+  // reference handed over. Failures are reported as "<origin>: <reason>".
+  PluginInstance(InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host);
   ~PluginInstance();
 
   PluginInstance(const PluginInstance&) = delete;
@@ -51,15 +55,17 @@ class PluginInstance {
   void process(std::span<const double> input, std::span<double> output, ParameterChangeList* changes = nullptr);
 
  private:
-  // After initialize: processor, controller, buses.
+  // initialize with the host context, then processor, controller, buses.
+  void start(HostContext& host);
   void connect(HostContext& host);
   void tear_down();
+  [[noreturn]] void fail(const std::string& reason) const;
 
   template <class Sample>
   void process_block(std::span<const double> input, std::span<double> output, ParameterChangeList* changes,
                      std::vector<Sample>& in, std::vector<Sample>& out);
 
-  const PluginModule& module_;
+  std::string failure_prefix_;
   InterfacePtr<vst3::IComponent> component_;
   InterfacePtr<vst3::IAudioProcessor> processor_;
   InterfacePtr<vst3::IEditController> controller_;

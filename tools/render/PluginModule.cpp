@@ -53,9 +53,9 @@ PluginModule::PluginModule(const std::filesystem::path& bundle) : bundle_(bundle
 
 void PluginModule::LibraryCloser::operator()(void* library) const { dlclose(library); }
 
-void PluginModule::fail(const std::string& reason) const {
-  throw RenderError("cannot load the plug-in bundle " + bundle_.string() + ": " + reason);
-}
+void PluginModule::fail(const std::string& reason) const { throw RenderError(failure_prefix() + reason); }
+
+std::string PluginModule::failure_prefix() const { return "cannot load the plug-in bundle " + bundle_.string() + ": "; }
 
 void* PluginModule::symbol(const char* name) const { return dlsym(library_.get(), name); }
 

@@ -26,6 +26,8 @@ class PluginModule {
 
   // A RenderError whose message names the bundle.
   [[noreturn]] void fail(const std::string& reason) const;
+  // The start of that message, for failures of the bundle's instances.
+  std::string failure_prefix() const;
 
  private:
   void* symbol(const char* name) const;

@@ -24,6 +24,8 @@ struct RenderOptions {
   std::optional<std::string> save_state_file;
   std::optional<std::string> plot_file;
   std::optional<std::string> synth_demo_file;
+  std::optional<std::string> screenshot_file;
+  bool bundle_snapshot = false;
   std::string bundle;
   int block_size = 512;
   SamplePrecision precision = SamplePrecision::Float64;

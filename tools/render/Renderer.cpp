@@ -1,11 +1,8 @@
 #include "tools/render/Renderer.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sndfile.h>
@@ -25,6 +22,7 @@
 #include "tools/render/RenderPlot.h"
 #include "tools/render/RenderSummary.h"
 #include "tools/render/SettingsText.h"
+#include "tools/render/StartingValues.h"
 #include "tools/render/TransferCurve.h"
 
 namespace tamblor::render {
@@ -32,14 +30,6 @@ namespace {
 
 // About one window per pixel column of the time plot.
 constexpr int kTraceWindows = 800;
-
-std::vector<std::uint8_t> read_state_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw RenderError("cannot read " + path + ": " + std::strerror(errno));
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) throw RenderError("cannot read " + path);
-  return bytes;
-}
 
 void write_bytes(const PendingFile& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream stream(file.temporary_path(), std::ios::binary | std::ios::trunc);
@@ -76,22 +66,13 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   if (input.format.channels > 1)
     std::cerr << "tamblor-render: " << options.input << " has " << input.format.channels
               << " channels; only the first is processed and the output is mono\n";
-  std::optional<std::vector<std::uint8_t>> state;
-  if (options.state_file) state = read_state_file(*options.state_file);
 
   PluginModule module(options.bundle);
   HostContext host;
   PluginInstance plugin(module, host);
   ParameterCatalog catalog(plugin);
-  if (state) {
-    const std::size_t expected = plugin.save_state().size();
-    if (state->size() != expected)
-      throw RenderError("state file " + *options.state_file + " has " + std::to_string(state->size()) +
-                        " bytes; the plug-in's state has " + std::to_string(expected));
-    plugin.restore_state(*state);
-  }
   ParameterRequest request;
-  resolve_request(options, catalog, plugin.controller(), request);
+  apply_starting_values(options, plugin, catalog, request);
   const ParameterDescription* bypass_parameter = catalog.bypass();
   const bool bypass = request.bypass.value_or(
       bypass_parameter != nullptr && plugin.controller().getParamNormalized(bypass_parameter->id) >= 0.5);

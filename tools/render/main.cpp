@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "tools/render/BundleSnapshot.h"
 #include "tools/render/CommandLine.h"
+#include "tools/render/EditorScreenshot.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/Renderer.h"
@@ -22,6 +24,15 @@ int main(int argc, char** argv) {
     if (options.synth_demo_file) {
       write_demo_input(*options.synth_demo_file);
       std::cout << "Wrote the demo input " << *options.synth_demo_file << "\n";
+      return 0;
+    }
+    if (options.screenshot_file) {
+      write_screenshot(options, *options.screenshot_file);
+      std::cout << "Wrote the editor picture " << *options.screenshot_file << "\n";
+      return 0;
+    }
+    if (options.bundle_snapshot) {
+      write_bundle_snapshot(options.bundle);
       return 0;
     }
     render(options, std::cout);
