@@ -122,7 +122,8 @@ namespace Ombra
     {
       return;
     }
-    const std::int64_t input_size = size * input_rate / output_rate;
+    // Equal rates, the common case, need no 64-bit division.
+    const std::int64_t input_size = input_rate == output_rate ? size : size * input_rate / output_rate;
     // Every filter reads as many input samples as it writes output samples;
     // a shorter input would be read past its end.
     if (input_port_count > 0 && input_size < size)

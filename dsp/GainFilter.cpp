@@ -1,5 +1,7 @@
 #include "dsp/GainFilter.h"
 
+#include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
@@ -31,36 +33,65 @@ namespace Ombra
     request_rebuild();
   }
 
+  namespace
+  {
+    /// Reads `size` gains for the levels `input` from `table`, with the table
+    /// position and clamp of `GainFilter::compute`.
+    ///
+    /// The positions of a chunk of samples are worked out first, into an
+    /// index array, and then the entries are read: that first loop has no
+    /// table access, so the compiler turns it into vector code, where one loop
+    /// of both would stay scalar. `Index` must hold every entry number; the
+    /// narrow 32-bit index converts in vector registers on every target.
+    template <class Index>
+    void read_table(const double* __restrict input, double* __restrict output, std::int64_t size, const double* __restrict table, double inverse, double resolution, double entries)
+    {
+      constexpr std::int64_t chunk = 256;
+      const double last_entry = entries - 1;
+      Index index[chunk];
+      for (std::int64_t start = 0; start < size; start += chunk)
+      {
+        const std::int64_t count = std::min(chunk, size - start);
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+          const double position = resolution * (input[start + i] * inverse);
+          // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
+          const double clamped = position > -1.0 && position < entries ? position : last_entry;
+          index[i] = static_cast<Index>(clamped);
+        }
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+          output[start + i] = table[index[i]];
+        }
+      }
+    }
+  }
+
   void GainFilter::compute(std::int64_t size)
   {
     // Acquire pairs with the release of `finish_rebuild`: a block that begins
     // idle sees every entry, and nobody writes the table until it ends.
     const bool table_current = rebuild_state.load(std::memory_order_acquire) == RebuildState::idle;
     const double inverse = inverse_threshold;
-    const double resolution = table_resolution;
-    const double entries = table_size;
-    const double last_entry = entries - 1;
-    const double* table = gain_table.data();
+    const bool narrow_index = table_size <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
     for (std::size_t channel = 0; channel < output_buffers.size(); ++channel)
     {
       const double* input = input_buffers[channel];
       double* output = output_buffers[channel];
-      if (table_current)
-      {
-        for (std::int64_t i = 0; i < size; ++i)
-        {
-          const double position = resolution * (input[i] * inverse);
-          // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
-          const double clamped = position > -1.0 && position < entries ? position : last_entry;
-          output[i] = table[static_cast<std::int64_t>(clamped)];
-        }
-      }
-      else
+      if (!table_current)
       {
         for (std::int64_t i = 0; i < size; ++i)
         {
           output[i] = evaluate_gain(inverse * input[i]);
         }
+      }
+      else if (narrow_index)
+      {
+        read_table<std::int32_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
+      }
+      else
+      {
+        read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
       }
     }
   }
