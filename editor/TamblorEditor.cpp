@@ -2,6 +2,12 @@
 
 #include "editor/EmbeddedData.h"
 #include "editor/HeadlessGraphics.h"
+#if defined(_WIN32)
+#include "editor/win/IGraphicsWin.h"
+using PlatformGraphics = IGraphicsWin;
+#else
+using PlatformGraphics = HeadlessGraphics;
+#endif
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
 #include "effect/TamblorParameters.h"
@@ -34,9 +40,9 @@ constexpr Knob kKnobs[] = {
 }  // namespace
 
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin) {
-  // Headless until the windowed surfaces of the platforms exist; every
-  // surface loads the images from the module.
-  auto surface = std::make_unique<HeadlessGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
+  // The Windows surface has its window; elsewhere the surface is headless
+  // until a windowed one exists. Every surface loads the images from the module.
+  auto surface = std::make_unique<PlatformGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
                                                     kTamblorEditorFrameRate);
   surface->SetBackground(kMetalPngId, "resources/img/metal.png");
   const BitmapRef unipolar = surface->LoadStrip(kUniSmallPngId, "resources/img/uni-small.png", 20);

@@ -174,6 +174,9 @@ TEST_P(ModuleProcessing, ProcessesAsTheOtherSampleSizeDoes) {
   IComponent* first = NewInstance(GetParam());
   IComponent* second = NewInstance(other);
   ASSERT_TRUE(first != nullptr && second != nullptr);
+  // Both gain tables rebuilt after the preset recall of initialize (a few
+  // milliseconds of work), so that both instances take the table path.
+  Sleep(300);
   const std::vector<double> input = Sine(0.25);
   double peak = 0.0;
   for (int block = 0; block < 8; ++block) {

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "editor/IGraphics.h"
+
+// The editor surface in a Win32 child window inside the host's window: the
+// window class, the repaint timer, painting from the back buffer, mouse and
+// key translation, the in-place value entry box and the window-level
+// services. Everything runs on the thread that opened the window.
+class IGraphicsWin : public IGraphics {
+ public:
+  enum EntryState { EntryIdle = 0, EntryEditing = 1, EntryRepainted = 2, EntryCancel = 3, EntryCommit = 4 };
+
+  static constexpr UINT_PTR kTimerId = 2;
+  static constexpr int kEntryControlId = 99;
+
+  // The module holding the images and owning the window class is the one
+  // this code is linked into, unless the effect sets another.
+  IGraphicsWin(IEffectBase* plugin, int width, int height, int frameRate);
+  ~IGraphicsWin() override;
+
+  void SetModuleInstance(HINSTANCE instance) { moduleInstance_ = instance; }
+  HINSTANCE ModuleInstance() const { return moduleInstance_; }
+  EntryState CurrentEntryState() const { return entryState_; }
+  HWND EntryBox() const { return entryBox_; }
+
+  bool PresentArea(const Rect& area) override;
+  void CancelTextEntry() override;
+  void ResizeSurface(int width, int height) override;
+  bool HasWindow() override { return window_ != nullptr; }
+  std::string BackendName() override { return "Windows GDI"; }
+  int ShowMessage(const char* text, const char* caption, int type) override;
+  PopupMenu* RunMenu(PopupMenu& menu, const Rect& area) override;
+  void BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect, const char* initialText,
+                      const IParam* param) override;
+  void HostFolder(std::string& out) override;
+  void ModuleFolder(std::string& out) override;
+  void DesktopFolder(std::string& out) override;
+  void AppDataFolder(std::string& out, bool allUsers) override;
+  void AskForFile(std::string& out, int action, std::string& folder, const char* extensions) override;
+  bool AskForColor(Color& color, const char* title) override;
+  bool OpenLink(const char* url, const char* title, const char* confirmText, const char* errorText) override;
+  NativeWindowHandle OpenEditorWindow(NativeWindowHandle parent) override;
+  void CloseEditorWindow() override;
+  NativeWindowHandle NativeWindow() override { return window_; }
+  bool ClipboardText(std::string& out) override;
+  void HidePointer() override;
+  void RestorePointer() override;
+  std::unique_ptr<Image> LoadPngResource(int resourceId, const char* name) override;
+
+ private:
+  static LRESULT CALLBACK EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK EntryBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleEditorMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleEntryMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnTimerTick();
+  void Paint();
+  void EndTextEntry();
+  // The window is going away (closed by us or destroyed with its parent).
+  void ForgetWindow();
+  HWND TopWindow();
+  bool EnsureFrontBuffer();
+
+  HINSTANCE moduleInstance_;
+  HWND window_ = nullptr;
+  HWND parentWindow_ = nullptr;
+  HWND topWindow_ = nullptr;
+  std::wstring topWindowClass_;
+  HWND entryBox_ = nullptr;
+  HFONT entryFont_ = nullptr;
+  IControl* entryControl_ = nullptr;
+  const IParam* entryParameter_ = nullptr;
+  WNDPROC entryBaseProc_ = nullptr;
+  EntryState entryState_ = EntryIdle;
+  std::unique_ptr<COLORREF[]> customColors_;
+  // The paint in progress: PresentArea copies into it and ends it.
+  PAINTSTRUCT paint_{};
+  HDC paintDC_ = nullptr;
+  // A device-independent copy of the back buffer, BitBlt's source.
+  HDC frontDC_ = nullptr;
+  HBITMAP frontBitmap_ = nullptr;
+  HGDIOBJ frontPrevious_ = nullptr;
+  std::uint32_t* frontBits_ = nullptr;
+  int frontWidth_ = 0, frontHeight_ = 0;
+};
