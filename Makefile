@@ -1,9 +1,9 @@
 # Front door of the build: every target wraps the CMake presets of CMakePresets.json.
 JOBS ?= $(shell nproc)
-TEST_PRESETS ?= release asan tsan
+TEST_PRESETS ?= release asan tsan fuzz
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
 
-.PHONY: all deps build test bench demo install clean
+.PHONY: all deps build test bench demo install fuzz clean
 
 all: build
 
@@ -34,6 +34,11 @@ demo: deps
 	@mkdir -p out
 	@$(RENDER) --synth-demo out/demo-input.wav
 	@$(RENDER) --preset 0 --plot out/demo-plot.png out/demo-input.wav out/demo-output.wav
+
+# Longer libFuzzer runs over the module (FUZZ_SECONDS per target, default 600).
+fuzz: deps
+	@cmake --preset fuzz -DTAMBLOR_FUZZ_LONG_SECONDS=$(or $(FUZZ_SECONDS),600) >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS) --target fuzz-long
 
 # Copies the bundle to where Linux hosts look for VST 3 plug-ins.
 VST3_DIR ?= $(HOME)/.vst3
