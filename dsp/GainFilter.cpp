@@ -147,17 +147,6 @@ namespace Ombra
     rebuild_table();
   }
 
-  bool GainFilter::take_restart_request()
-  {
-    if (rebuild_state.load() != RebuildState::restart_pending)
-    {
-      return false;
-    }
-    // Only this task leaves restart_pending, so the exchange cannot race.
-    rebuild_state.store(RebuildState::rebuilding);
-    return true;
-  }
-
   bool GainFilter::finish_rebuild()
   {
     RebuildState expected = RebuildState::rebuilding;

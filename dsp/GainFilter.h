@@ -104,8 +104,18 @@ namespace Ombra
     /// during its last entry, makes the task start over.
     std::atomic<RebuildState> rebuild_state{RebuildState::idle};
 
-    /// Takes a pending restart request; true if there was one.
-    bool take_restart_request();
+    /// Takes a pending restart request; true if there was one. Inline: the
+    /// rebuild loop asks before every entry.
+    bool take_restart_request()
+    {
+      if (rebuild_state.load() != RebuildState::restart_pending)
+      {
+        return false;
+      }
+      // Only the rebuild task leaves restart_pending, so the store cannot race.
+      rebuild_state.store(RebuildState::rebuilding);
+      return true;
+    }
     /// Goes idle unless a restart was requested meanwhile; true when idle.
     bool finish_rebuild();
   };

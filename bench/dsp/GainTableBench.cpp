@@ -37,7 +37,7 @@ namespace
       filter.wait_for_rebuild();
     }
   }
-  BENCHMARK(table_rebuild)->ArgName("color_x10")->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+  BENCHMARK(table_rebuild)->ArgName("color_x10")->Arg(0)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
 
   /// Pulls blocks of 512 levels through the gain filter alone.
   void pull_gain(benchmark::State& state, Ombra::GainFilter& filter)
