@@ -5,6 +5,21 @@
 
 namespace Ombra
 {
+  namespace
+  {
+    // The pull's failures, kept out of line so that the pull itself needs no
+    // stack frame for building an exception.
+    [[noreturn]] [[gnu::noinline]] void fail(const char* message)
+    {
+      throw std::runtime_error(message);
+    }
+
+    [[noreturn]] [[gnu::noinline]] void fail_unconnected(std::int32_t port)
+    {
+      throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+    }
+  }
+
   BaseFilter::BaseFilter(std::int32_t input_port_count, std::int32_t output_port_count)
     : input_port_count(input_port_count), output_port_count(output_port_count), links(static_cast<std::size_t>(input_port_count))
   {
@@ -114,9 +129,9 @@ namespace Ombra
     {
       return;
     }
-    if (output_rate == 0)
+    if (output_rate == 0) [[unlikely]]
     {
-      throw std::runtime_error("Output sampling rate is 0, must be non 0 to compute the needed size for filters processing");
+      fail("Output sampling rate is 0, must be non 0 to compute the needed size for filters processing");
     }
     if (!pending)
     {
@@ -126,16 +141,16 @@ namespace Ombra
     const std::int64_t input_size = input_rate == output_rate ? size : size * input_rate / output_rate;
     // Every filter reads as many input samples as it writes output samples;
     // a shorter input would be read past its end.
-    if (input_port_count > 0 && input_size < size)
+    if (input_port_count > 0 && input_size < size) [[unlikely]]
     {
-      throw std::runtime_error("Input sampling rate must not be lower than the output sampling rate");
+      fail("Input sampling rate must not be lower than the output sampling rate");
     }
-    for (std::int32_t port = 0; port < input_port_count; ++port)
+    // `links` has one entry per input port, in port order.
+    for (const Link& link : links)
     {
-      const Link& link = links[static_cast<std::size_t>(port)];
-      if (link.filter == nullptr)
+      if (link.filter == nullptr) [[unlikely]]
       {
-        throw std::runtime_error("Input port " + std::to_string(port) + " is not connected");
+        fail_unconnected(static_cast<std::int32_t>(&link - links.data()));
       }
       link.filter->process_pending(input_size);
     }

@@ -59,6 +59,9 @@ namespace Ombra
     static void convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size, Convert convert);
 
     static void stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size);
+    /// The first block of a port, or a longer one than before: a new array
+    /// with the history carried over. Out of line, off the steady path.
+    [[gnu::noinline]] static void grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
   };
 
   template <class DataType>
@@ -127,34 +130,43 @@ namespace Ombra
   template <class DataType>
   void TypedBaseFilter<DataType>::stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size)
   {
-    if (!array || capacity < size)
+    if (array && capacity >= size) [[likely]]
     {
-      // Allocated before anything is released, so a failure leaves the port as it was.
-      auto grown = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
-      if (array)
+      if (block_size > 0)
       {
-        std::copy(buffer + block_size - history, buffer + block_size, grown.get());
+        // Ascending, so a history longer than the last block shifts correctly
+        // out of the older history. A plain loop: histories are a sample or a
+        // few, far below what a library copy call pays off for.
+        const DataType* previous_end = buffer + block_size;
+        for (std::int64_t k = history; k > 0; --k)
+        {
+          buffer[-k] = previous_end[-k];
+        }
       }
-      else
-      {
-        std::fill_n(grown.get(), history, DataType{});
-      }
-      array = std::move(grown);
-      buffer = array.get() + history;
-      capacity = size;
     }
-    else if (block_size > 0)
+    else
     {
-      // Ascending, so a history longer than the last block shifts correctly
-      // out of the older history. A plain loop: histories are a sample or a
-      // few, far below what a library copy call pays off for.
-      const DataType* previous_end = buffer + block_size;
-      for (std::int64_t k = history; k > 0; --k)
-      {
-        buffer[-k] = previous_end[-k];
-      }
+      grow_port(history, size, array, buffer, capacity, block_size);
     }
     block_size = size;
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size)
+  {
+    // Allocated before anything is released, so a failure leaves the port as it was.
+    auto grown = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
+    if (array)
+    {
+      std::copy(buffer + block_size - history, buffer + block_size, grown.get());
+    }
+    else
+    {
+      std::fill_n(grown.get(), history, DataType{});
+    }
+    array = std::move(grown);
+    buffer = array.get() + history;
+    capacity = size;
   }
 
   template <class DataType>
