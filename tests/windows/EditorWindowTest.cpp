@@ -216,7 +216,9 @@ TEST_F(EditorWindow, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
 
   Click(60, 125);
   ASSERT_NE(surface->EntryBox(), nullptr);
-  Type("7");
+  Type("12345678");  // the eighth character is refused
+  GetWindowTextA(surface->EntryBox(), text, sizeof text);
+  EXPECT_STREQ(text, "1234567");
   PostMessageW(surface->EntryBox(), WM_KEYDOWN, VK_ESCAPE, 1);
   Pump(kTicks);
   EXPECT_EQ(surface->EntryBox(), nullptr);
