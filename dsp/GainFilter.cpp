@@ -41,8 +41,8 @@ namespace Ombra
     /// The positions of a chunk of samples are worked out first, into an
     /// index array, and then the entries are read: that first loop has no
     /// table access, so the compiler turns it into vector code, where one loop
-    /// of both would stay scalar. `Index` must hold every entry number; the
-    /// narrow 32-bit index converts in vector registers on every target.
+    /// of both would stay scalar. `Index` must hold every entry number; a
+    /// 32-bit index is the one that vector registers convert to (SSE2 on).
     template <class Index>
     void read_table(const double* __restrict input, double* __restrict output, std::int64_t size, const double* __restrict table, double inverse, double resolution, double entries)
     {
