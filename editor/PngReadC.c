@@ -5,6 +5,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "editor/PngSilentHandlers.h"
+
 /* Largest edge accepted; keeps a hostile header from asking for gigabytes. */
 enum { kMaxEdge = 16384 };
 
@@ -19,16 +21,6 @@ static void read_from_memory(png_structp png, png_bytep out, png_size_t length) 
   if (reader->size - reader->offset < length) png_error(png, "truncated");
   memcpy(out, reader->data + reader->offset, length);
   reader->offset += length;
-}
-
-static void on_error(png_structp png, png_const_charp message) {
-  (void)message;
-  png_longjmp(png, 1);
-}
-
-static void on_warning(png_structp png, png_const_charp message) {
-  (void)png;
-  (void)message;
 }
 
 /* Everything that must survive a longjmp lives in this struct, not in locals. */
@@ -81,7 +73,7 @@ uint32_t* tamblor_png_decode(const unsigned char* data, size_t size, int* width,
 
   MemoryReader reader = {data, size, 0};
   DecodeState state = {NULL, NULL, NULL, NULL};
-  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, on_error, on_warning);
+  state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, NULL, png_silent_error, png_silent_warning);
   if (!state.png) return NULL;
   state.info = png_create_info_struct(state.png);
   if (!state.info) {

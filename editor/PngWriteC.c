@@ -4,15 +4,7 @@
 #include <setjmp.h>
 #include <stdio.h>
 
-static void on_error(png_structp png, png_const_charp message) {
-  (void)message;
-  png_longjmp(png, 1);
-}
-
-static void on_warning(png_structp png, png_const_charp message) {
-  (void)png;
-  (void)message;
-}
+#include "editor/PngSilentHandlers.h"
 
 /* Survives a longjmp because it lives in the caller's frame. */
 typedef struct {
@@ -40,7 +32,7 @@ int tamblor_png_write(const char* path, const uint32_t* pixels, int width, int h
   state.file = fopen(path, "wb");
   if (!state.file) return 0;
   int ok = 0;
-  state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, on_error, on_warning);
+  state.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, NULL, png_silent_error, png_silent_warning);
   if (state.png) state.info = png_create_info_struct(state.png);
   if (state.info) ok = encode(&state, pixels, width, height, stride);
   png_destroy_write_struct(&state.png, state.info ? &state.info : NULL);
