@@ -1,5 +1,6 @@
 // The parameter changes of one block: one queue per parameter, points in
-// offset order, as a host builds them.
+// offset order, as a host builds them; `addQueue` also builds what a careless
+// host may send (repeated identifiers, points in any order).
 #pragma once
 
 #include <deque>
@@ -42,6 +43,8 @@ class ParameterChanges final : public HostObject<IParameterChanges> {
     addParameterData(id, index)->addPoint(offset, value, index);
     return *this;
   }
+  // A new queue, even when the identifier has one already.
+  ParamValueQueue& addQueue(ParamID id) { return queues_.emplace_back(id); }
   // A queue without points, which a plug-in must skip.
   ParameterChanges& addEmpty(ParamID id) {
     std::int32_t index = 0;
