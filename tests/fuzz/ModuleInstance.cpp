@@ -1,7 +1,6 @@
 #include "tests/fuzz/ModuleInstance.h"
 
 #include <stdexcept>
-#include <type_traits>
 
 #include "tests/vst3/host/MemoryStream.h"
 
@@ -72,29 +71,5 @@ tresult ModuleInstance::Restore(const std::vector<unsigned char>& bytes) {
   testhost::MemoryStream stream(bytes);
   return component->setState(&stream);
 }
-
-template <class Sample>
-std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input, IParameterChanges* changes) {
-  constexpr bool is32 = std::is_same_v<Sample, float>;
-  std::vector<Sample> output(input.size(), Sample(0));
-  Sample* in[] = {input.data()};
-  Sample* out[] = {output.data()};
-  AudioBusBuffers inBus{1, 0, {}};
-  AudioBusBuffers outBus{1, 0, {}};
-  if constexpr (is32) {
-    inBus.channelBuffers32 = in;
-    outBus.channelBuffers32 = out;
-  } else {
-    inBus.channelBuffers64 = in;
-    outBus.channelBuffers64 = out;
-  }
-  ProcessData data{kRealtime, is32 ? kSample32 : kSample64, static_cast<std::int32_t>(input.size()), 1, 1,
-                   &inBus, &outBus, changes, nullptr, nullptr, nullptr, nullptr};
-  processor.process(data);
-  return output;
-}
-
-template std::vector<float> ProcessMono(IAudioProcessor&, std::vector<float>, IParameterChanges*);
-template std::vector<double> ProcessMono(IAudioProcessor&, std::vector<double>, IParameterChanges*);
 
 }  // namespace tamblor::fuzz

@@ -8,6 +8,7 @@
 #include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
 #include "tests/vst3/host/LoadedModule.h"
+#include "tests/vst3/host/MonoBlock.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -47,10 +48,6 @@ class ModuleInstance {
   IEditController* controller = nullptr;
 };
 
-// One mono block of 64-bit or 32-bit samples through process; the output
-// has the input's length.
-template <class Sample>
-std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input,
-                                IParameterChanges* changes = nullptr);
+using vst3::testhost::ProcessMono;
 
 }  // namespace tamblor::fuzz

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
 #include "tests/vst3/host/LoadedModule.h"
 #include "tests/vst3/host/MemoryStream.h"
+#include "tests/vst3/host/MonoBlock.h"
 #include "tests/vst3/host/ParameterChanges.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
@@ -27,6 +29,7 @@ namespace {
 
 using testhost::MemoryStream;
 using testhost::ParameterChanges;
+using testhost::ProcessMono;
 
 constexpr ParamID kPresetId = 0x70727374;
 constexpr ParamID kBypassId = 0x62706173;
@@ -93,23 +96,7 @@ class Instance {
   // Processes `input` as one block; the output has the input's sample type.
   template <class Sample>
   std::vector<Sample> process(std::vector<Sample> input, IParameterChanges* changes = nullptr) {
-    std::vector<Sample> output(input.size(), Sample(-7));
-    Sample* in[] = {input.data()};
-    Sample* out[] = {output.data()};
-    AudioBusBuffers inBus{1, 0, {}};
-    AudioBusBuffers outBus{1, 0, {}};
-    constexpr bool is32 = std::is_same_v<Sample, float>;
-    if constexpr (is32) {
-      inBus.channelBuffers32 = in;
-      outBus.channelBuffers32 = out;
-    } else {
-      inBus.channelBuffers64 = in;
-      outBus.channelBuffers64 = out;
-    }
-    ProcessData data{kRealtime, is32 ? kSample32 : kSample64, static_cast<std::int32_t>(input.size()), 1, 1,
-                     &inBus, &outBus, changes, nullptr, nullptr, nullptr, nullptr};
-    lastResult = processor->process(data);
-    return output;
+    return ProcessMono(*processor, std::move(input), changes, &lastResult, Sample(-7));
   }
   void change(ParamID id, ParamValue value) {
     ParameterChanges changes;
