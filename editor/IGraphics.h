@@ -52,8 +52,8 @@ class IGraphics : public IEditorSurface {
   virtual void AskForFile(std::string& out, int action, std::string& folder, const char* extensions) = 0;
   virtual bool AskForColor(Color& color, const char* title) = 0;
   virtual bool OpenLink(const char* url, const char* title, const char* confirmText, const char* errorText) = 0;
-  virtual NativeWindowHandle OpenEditorWindow(NativeWindowHandle parent) = 0;
-  virtual void CloseEditorWindow() = 0;
+  NativeWindowHandle OpenEditorWindow(NativeWindowHandle parent) override = 0;
+  void CloseEditorWindow() override = 0;
   virtual NativeWindowHandle NativeWindow() = 0;
   virtual bool ClipboardText(std::string& out) = 0;
   virtual void HidePointer() = 0;
@@ -64,6 +64,8 @@ class IGraphics : public IEditorSurface {
   // IEditorSurface. ShowParameterValue may run on any thread.
   void ShowParameterValue(int index, double value, bool isNormalized) override;
   void PrepareBuffers() override;
+  int EditorWidth() const override { return width_; }
+  int EditorHeight() const override { return height_; }
 
   // Building the editor.
   void SetBackground(int resourceId, const char* name);

@@ -9,4 +9,11 @@ public:
   virtual void ShowParameterValue(int index, double value, bool isNormalized) = 0;
   // Creates the drawing buffers.
   virtual void PrepareBuffers() = 0;
+  // The editor's native window inside the host's parent window, or null when
+  // the surface makes none; CloseEditorWindow closes it again.
+  virtual void* OpenEditorWindow(void* /*parent*/) { return nullptr; }
+  virtual void CloseEditorWindow() {}
+  // The editor's size in pixels.
+  virtual int EditorWidth() const { return 0; }
+  virtual int EditorHeight() const { return 0; }
 };
