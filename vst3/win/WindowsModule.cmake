@@ -14,6 +14,8 @@ function(tamblor_add_windows_module target)
   set_source_files_properties(${images}/images.rc PROPERTIES
     OBJECT_DEPENDS "${images}/metal.png;${images}/uni-small.png;${images}/bi-small.png")
   target_link_libraries(${target} PRIVATE tamblor_effect tamblor_vst3_adapter tamblor_warnings)
+  # Delivered without its symbol table; hosts find the entry points by export name.
+  target_link_options(${target} PRIVATE -s)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     # The plain names of the .def file resolve to the decorated stdcall symbol,
     # and the decorated name (from dllexport) is not exported beside it.
