@@ -44,20 +44,24 @@ std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin) {
   // until a windowed one exists. Every surface loads the images from the module.
   auto surface = std::make_unique<PlatformGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
                                                     kTamblorEditorFrameRate);
-  surface->SetBackground(kMetalPngId, "resources/img/metal.png");
-  const BitmapRef unipolar = surface->LoadStrip(kUniSmallPngId, "resources/img/uni-small.png", 20);
-  const BitmapRef centred = surface->LoadStrip(kBiSmallPngId, "resources/img/bi-small.png", 19);
+  LayOutTamblorEditor(*surface, plugin);
+  return surface;
+}
+
+void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
+  surface.SetBackground(kMetalPngId, "resources/img/metal.png");
+  const BitmapRef unipolar = surface.LoadStrip(kUniSmallPngId, "resources/img/uni-small.png", 20);
+  const BitmapRef centred = surface.LoadStrip(kBiSmallPngId, "resources/img/bi-small.png", 19);
   const TextStyle valueText(10, Color{255, 255, 255, 255}, EmphasisBold);
 
   for (const Knob& knob : kKnobs) {
     const BitmapRef& strip = knob.strip == Strip::Centred ? centred : unipolar;
     if (knob.unitLabel) {
       const Rect rect{knob.x, kKnobTop, knob.x + strip.width, kTextKnobBottom};
-      surface->AddControl(
+      surface.AddControl(
           std::make_unique<IKnobMultiControlText>(&plugin, rect, knob.param, strip, valueText, knob.unitLabel));
     } else {
-      surface->AddControl(std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
+      surface.AddControl(std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
     }
   }
-  return surface;
 }

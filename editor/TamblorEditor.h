@@ -15,3 +15,5 @@ inline constexpr int kTamblorEditorFrameRate = 25;
 // them with the value text beneath. The surface is ready to be handed to
 // AttachEditor; the layout never changes afterwards.
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);
+// The same panel and knobs on a surface of the caller's (of the editor's size).
+void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include "editor/EditorPicture.h"
@@ -11,16 +12,33 @@
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
 #include "editor/PngDecoder.h"
+#include "editor/TamblorEditor.h"
 #include "effect/Tamblor.h"
 
 namespace {
 
 const MouseModifiers kLeft{true, false, false, false, false};
 
+// The effect's editor on a headless surface: the effect's own elsewhere; on
+// Windows, where the effect's surface is a window's, the same layout on a
+// headless surface attached in its place.
+HeadlessGraphics& HeadlessEditorOf(Tamblor& effect) {
+#if defined(_WIN32)
+  auto graphics = std::make_unique<HeadlessGraphics>(&effect, kTamblorEditorWidth, kTamblorEditorHeight,
+                                                     kTamblorEditorFrameRate);
+  LayOutTamblorEditor(*graphics, effect);
+  HeadlessGraphics& surface = *graphics;
+  effect.AttachEditor(std::move(graphics));
+  return surface;
+#else
+  return *dynamic_cast<HeadlessGraphics*>(effect.EditorSurface());
+#endif
+}
+
 class TamblorEditorTest : public testing::Test {
  protected:
   Tamblor effect{nullptr};
-  HeadlessGraphics& surface = *dynamic_cast<HeadlessGraphics*>(effect.EditorSurface());
+  HeadlessGraphics& surface = HeadlessEditorOf(effect);
 
   // The strip offset each knob shows, in list order (index 0 is the background).
   std::vector<int> Offsets() {
@@ -120,9 +138,10 @@ TEST_F(TamblorEditorTest, DoubleClickReturnsDryWetToOne) {
 
 TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
   const auto path = std::filesystem::temp_directory_path() / "tamblor-editor-picture-test.png";
-  ASSERT_TRUE(WriteEditorPicture(effect, path.c_str()));
+  ASSERT_TRUE(WriteEditorPicture(effect, path.string().c_str()));
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+  in.close();  // Windows removes no file that is open
   std::filesystem::remove(path);
   const auto picture = DecodePng(bytes.data(), bytes.size());
   ASSERT_NE(picture, nullptr);

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="$1"
 shift
-suites=(tests/dsp tests/framework tests/effect tests/vst3 tests/windows)
+suites=(tests/dsp tests/framework tests/editor tests/effect tests/vst3 tests/windows)
 # Tests that state a Linux-only fact (the non-COM identifier byte order).
 linux_only='^AbiIdentifier\.EveryDeclaredInterfaceHasTheHostsLinuxBytes$'
 for preset in "$@"; do
