@@ -26,6 +26,9 @@ std::string hex(const Uid& uid) {
   return text;
 }
 
+// Windows hosts lay identifiers out in the COM order, so these images hold
+// on the other platforms only.
+#if !defined(_WIN32)
 struct KnownIdentifier {
   const char* name;
   const Uid& declared;
@@ -63,6 +66,7 @@ TEST(AbiIdentifier, EveryDeclaredInterfaceHasTheHostsLinuxBytes) {
     EXPECT_EQ(hex(known.declared), known.linuxBytes) << known.name;
   }
 }
+#endif
 
 TEST(AbiIdentifier, ComLayoutSwapsTheFirstThreeGroups) {
   EXPECT_EQ(hex(makeComUid(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802)), "31FF31E8D5F20143928EBBEE25697802");

@@ -6,8 +6,6 @@ cd "$(dirname "$0")/../.."
 jobs="$1"
 shift
 suites=(tests/dsp tests/framework tests/editor tests/effect tests/vst3 tests/windows)
-# Tests that state a Linux-only fact (the non-COM identifier byte order).
-linux_only='^AbiIdentifier\.EveryDeclaredInterfaceHasTheHostsLinuxBytes$'
 for preset in "$@"; do
   echo "== $preset: configure, build, test under Wine"
   started=$SECONDS
@@ -21,11 +19,11 @@ for preset in "$@"; do
     make -s -C "$dir" -j "$jobs" >/dev/null
   done
   tools/windows/wine-session "$build/wineprefix" bash -c '
-    jobs="$1" exclude="$2" failed=0; shift 2
+    jobs="$1" failed=0; shift
     for dir; do
-      ctest --test-dir "$dir" -j "$jobs" -E "$exclude" --output-on-failure --no-tests=error || failed=1
+      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error || failed=1
     done
     exit $failed
-  ' _ "$jobs" "$linux_only" "${dirs[@]}"
+  ' _ "$jobs" "${dirs[@]}"
   echo "== $preset: $((SECONDS - started)) s"
 done
