@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -130,6 +131,16 @@ TEST_F(AdapterTest, BlocksWithoutInputChannelsProcessSilence) {
   std::fill(output.begin(), output.end(), -1.0f);
   ASSERT_EQ(effect->process(data), kResultOk);
   EXPECT_EQ(output, std::vector<float>(64, 0.0f));
+}
+
+TEST_F(AdapterTest, AHugeAnnouncedBlockKeepsTheScratchBounded) {
+  ASSERT_EQ(setup(std::numeric_limits<std::int32_t>::max()), kResultOk);
+  EXPECT_EQ(effect->BlockSize(), 1 << 16);
+  std::vector<double> input((1 << 16) + 100);
+  for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<double>(i % 7);
+  const std::vector<double> output = run(input);
+  EXPECT_EQ(effect->longestBlock, 1 << 16);
+  for (std::size_t i = 0; i < input.size(); ++i) ASSERT_EQ(output[i], 2.0 * input[i]) << i;
 }
 
 TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {

@@ -28,6 +28,10 @@ constexpr const char* kProgramListName = "Factory Presets";
 constexpr const char* kReplacedInputBusName = "Input";
 constexpr std::size_t kHostNameLength = 127;
 constexpr std::size_t kStateFlagSize = 4;
+// The scratch buffers hold at most this many frames however large a maximum
+// block the host announces; longer blocks are processed in pieces, which the
+// chain cannot tell from one block.
+constexpr std::int32_t kLargestScratchBlock = 1 << 16;
 
 template <class Body>
 tresult AtBoundary(Body&& body) noexcept {
@@ -252,7 +256,7 @@ tresult VST3_CALLCONV IEffectVST3::setupProcessing(ProcessSetup& setup) {
   if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0 || setup.maxSamplesPerBlock < 1) return kResultFalse;
   return AtBoundary([&] {
     // The buffers first: if they cannot be had, the rate stays as it was.
-    SetMaxBlockSize(setup.maxSamplesPerBlock);
+    SetMaxBlockSize(std::min(setup.maxSamplesPerBlock, kLargestScratchBlock));
     SetSampleRate(setup.sampleRate);
     // Bypass stays as the host last set it: hosts do not send an unchanged
     // bypass value again after a new setup, so clearing it here would process
