@@ -2,18 +2,11 @@
 # (the 32-bit build's is the plug-in as delivered), with the entry points of
 # vst3/module under their plain names (Tamblor.def) and the editor's images
 # as resources of type "PNG".
-function(tamblor_add_windows_module target)
-  set(module ${PROJECT_SOURCE_DIR}/vst3/module)
+function(tamblor_windows_module target)
   set(images ${PROJECT_SOURCE_DIR}/resources/img)
-  add_library(${target} MODULE
-    ${module}/ModuleEntry.cpp
-    ${module}/ModuleHandle.cpp
-    ${module}/TamblorFactory.cpp
-    ${PROJECT_SOURCE_DIR}/vst3/win/Tamblor.def
-    ${images}/images.rc)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/vst3/win/Tamblor.def ${images}/images.rc)
   set_source_files_properties(${images}/images.rc PROPERTIES
     OBJECT_DEPENDS "${images}/metal.png;${images}/uni-small.png;${images}/bi-small.png")
-  target_link_libraries(${target} PRIVATE tamblor_effect tamblor_vst3_adapter tamblor_warnings)
   # Delivered without its symbol table; hosts find the entry points by export name.
   target_link_options(${target} PRIVATE -s)
   if(CMAKE_SIZEOF_VOID_P EQUAL 4)
@@ -22,8 +15,6 @@ function(tamblor_add_windows_module target)
     target_link_options(${target} PRIVATE -Wl,--enable-stdcall-fixup -Wl,--kill-at)
   endif()
   set_target_properties(${target} PROPERTIES
-    PREFIX ""
-    OUTPUT_NAME Tamblor
     SUFFIX .vst3
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()
