@@ -173,6 +173,18 @@ TEST_F(AdapterTest, BypassSurvivesANewSetup) {
   EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 0.0);
 }
 
+TEST_F(AdapterTest, NormalizedValuesOutsideTheUnitRangeTakeTheNearestEnd) {
+  testhost::ParameterChanges changes;
+  changes.add(1, 0, -5.82901e+303).add(2, 0, 1.5);
+  run(std::vector<double>(4, 0.0), &changes);
+  EXPECT_EQ(effect->Parameter(1)->Value(), -40.0);
+  EXPECT_EQ(effect->Parameter(2)->Value(), 1.0);
+  EXPECT_EQ(effect->setParamNormalized(0, -2.0), kResultOk);
+  EXPECT_EQ(effect->Parameter(0)->Value(), 1.0);
+  EXPECT_EQ(effect->setParamNormalized(0, 7.0), kResultOk);
+  EXPECT_EQ(effect->Parameter(0)->Value(), 100.0);
+}
+
 TEST_F(AdapterTest, OnlyTheLastPointOfAQueueApplies) {
   testhost::ParameterChanges changes;
   changes.add(1, 0, 0.0).add(1, 40, 0.5).addEmpty(2).add(0, 10, NAN);

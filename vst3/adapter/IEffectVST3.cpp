@@ -33,6 +33,11 @@ constexpr std::size_t kStateFlagSize = 4;
 // chain cannot tell from one block.
 constexpr std::int32_t kLargestScratchBlock = 1 << 16;
 
+// Normalized values are defined on [0, 1]; a host value outside it would set
+// a parameter far beyond its range (a Color of -1e303 drives the output to
+// ~1e279), so it is taken as the nearest end.
+ParamValue WithinNormalizedRange(ParamValue value) { return std::clamp(value, 0.0, 1.0); }
+
 template <class Body>
 tresult AtBoundary(Body&& body) noexcept {
   return guarded(kInternalError, std::forward<Body>(body));
@@ -298,8 +303,9 @@ void IEffectVST3::ApplyParameterChange(ParamID id, ParamValue value) {
     if (preset >= 0.0 && preset < PresetCount()) RecallPreset(static_cast<int>(preset));
   } else if (IsEffectParameter(id)) {
     const int index = static_cast<int>(id);
-    Parameter(index)->AssignNormalized(value);
-    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, value, true);
+    const ParamValue normalized = WithinNormalizedRange(value);
+    Parameter(index)->AssignNormalized(normalized);
+    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, normalized, true);
     OnParameterChange(index);
   }
 }
@@ -393,7 +399,7 @@ tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue val
   if (!IsEffectParameter(id)) return kResultFalse;
   return AtBoundary([&] {
     std::lock_guard lock(ParameterLock());
-    Parameter(static_cast<int>(id))->AssignNormalized(value);
+    Parameter(static_cast<int>(id))->AssignNormalized(WithinNormalizedRange(value));
     return kResultOk;
   });
 }
