@@ -139,15 +139,21 @@ void PaintScrew(cairo_t* cr, double cx, double cy) {
   cairo_stroke(cr);
 }
 
+// A black disc around (cx, cy) that is `alpha` opaque up to `inner` and
+// fades out at `outer`: wells and drop shadows.
+void FillDarkHalo(cairo_t* cr, double cx, double cy, double inner, double outer, double alpha) {
+  cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
+  cairo_pattern_add_color_stop_rgba(halo, 0, 0, 0, 0, alpha);
+  cairo_pattern_add_color_stop_rgba(halo, 1, 0, 0, 0, 0);
+  cairo_arc(cr, cx, cy, outer, 0, 2 * kPi);
+  cairo_set_source(cr, halo);
+  cairo_fill(cr);
+  cairo_pattern_destroy(halo);
+}
+
 // A recessed well behind each knob: the knob seems to sit in the panel.
 void PaintKnobWell(cairo_t* cr, double cx, double cy) {
-  cairo_pattern_t* well = cairo_pattern_create_radial(cx, cy + 2, 24, cx, cy + 2, 40);
-  cairo_pattern_add_color_stop_rgba(well, 0, 0, 0, 0, 0.45);
-  cairo_pattern_add_color_stop_rgba(well, 1, 0, 0, 0, 0.0);
-  cairo_arc(cr, cx, cy + 2, 40, 0, 2 * kPi);
-  cairo_set_source(cr, well);
-  cairo_fill(cr);
-  cairo_pattern_destroy(well);
+  FillDarkHalo(cr, cx, cy + 2, 24, 40, 0.45);
   // Hairline highlight along the lower rim of the well.
   cairo_set_line_width(cr, 1.0);
   cairo_set_source_rgba(cr, 1, 0.95, 0.85, 0.10);
@@ -244,13 +250,7 @@ void PaintLamp(cairo_t* cr, double cx, double cy, double angle, double brightnes
 
 void PaintKnobBody(cairo_t* cr, double cx, double cy) {
   // Drop shadow below the knob.
-  cairo_pattern_t* shadow = cairo_pattern_create_radial(cx, cy + 3, 22, cx, cy + 3, 31);
-  cairo_pattern_add_color_stop_rgba(shadow, 0, 0, 0, 0, 0.7);
-  cairo_pattern_add_color_stop_rgba(shadow, 1, 0, 0, 0, 0);
-  cairo_arc(cr, cx, cy + 3, 31, 0, 2 * kPi);
-  cairo_set_source(cr, shadow);
-  cairo_fill(cr);
-  cairo_pattern_destroy(shadow);
+  FillDarkHalo(cr, cx, cy + 3, 22, 31, 0.7);
 
   // Knurled skirt: a dark ring lit from above, with fine grip ridges.
   cairo_pattern_t* skirt = cairo_pattern_create_linear(cx, cy - 27, cx, cy + 27);
