@@ -11,7 +11,9 @@
 namespace vst3 {
 
 std::int32_t stepOfNormalized(ParamValue normalized, std::int32_t stepCount) noexcept {
-  const double scaled = std::floor(std::clamp(normalized, 0.0, 1.0) * (stepCount + 1));
+  // NaN counts as the first step: converting it to an integer is undefined.
+  const double bounded = std::isnan(normalized) ? 0.0 : std::clamp(normalized, 0.0, 1.0);
+  const double scaled = std::floor(bounded * (stepCount + 1));
   return std::min(stepCount, static_cast<std::int32_t>(scaled));
 }
 
