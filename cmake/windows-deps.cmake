@@ -1,7 +1,7 @@
 # Included by project() in the Windows cross builds (see mingw-common.cmake).
 # Cross-builds the third-party libraries with this build's own compilers into
 # <build>/deps at configure time, so that find_package finds them the same way
-# as on Linux: libpng and FreeType from Debian's source packages, GoogleTest
+# as on Linux: libpng from Debian's source package, GoogleTest
 # from Debian's googletest sources. Windows programs (test discovery, ctest) run under Wine.
 if(NOT PROJECT_NAME STREQUAL "Tamblor")
   return()  # the dependency builds themselves and try_compile projects
@@ -61,16 +61,6 @@ set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 tamblor_debian_source(libpng_source libpng1.6 1.6.39-2+deb12u5)
 tamblor_build_dependency(libpng ${libpng_source}
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF)
-tamblor_debian_source(freetype_source freetype 2.12.1+dfsg-5+deb12u4)
-tamblor_build_dependency(freetype ${freetype_source} -DBUILD_SHARED_LIBS=OFF
-  -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON)
-# FreeType inflates with zlib, which a static link must name after it;
-# FindFreetype keeps a target that already exists.
-add_library(Freetype::Freetype STATIC IMPORTED)
-set_target_properties(Freetype::Freetype PROPERTIES
-  IMPORTED_LOCATION ${TAMBLOR_DEPS_PREFIX}/lib/libfreetype.a
-  INTERFACE_INCLUDE_DIRECTORIES ${TAMBLOR_DEPS_PREFIX}/include/freetype2
-  INTERFACE_LINK_LIBRARIES ${ZLIB_LIBRARY})
 if(NOT DEFINED TAMBLOR_BUILD_TESTS OR TAMBLOR_BUILD_TESTS)
   tamblor_build_dependency(googletest /usr/src/googletest -DBUILD_GMOCK=ON -Dgtest_disable_pthreads=OFF)
 endif()

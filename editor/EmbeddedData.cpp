@@ -8,7 +8,3 @@ std::span<const unsigned char> EmbeddedPng(int resourceId) {
     default: return {};
   }
 }
-
-std::span<const unsigned char> EmbeddedTextFace() {
-  return {kEmbeddedDejaVuSansBold, kEmbeddedDejaVuSansBoldSize};
-}

@@ -4,8 +4,6 @@
 #include <span>
 
 // Files compiled into the module (see EmbedFiles.cmake).
-extern const unsigned char kEmbeddedDejaVuSansBold[];
-extern const std::size_t kEmbeddedDejaVuSansBoldSize;
 extern const unsigned char kEmbeddedMetalPng[];
 extern const std::size_t kEmbeddedMetalPngSize;
 extern const unsigned char kEmbeddedUniSmallPng[];
@@ -18,6 +16,3 @@ enum ImageResourceId { kMetalPngId = 101, kUniSmallPngId = 102, kBiSmallPngId = 
 
 // The bytes of the PNG image with that resource id; empty for unknown ids.
 std::span<const unsigned char> EmbeddedPng(int resourceId);
-
-// The bytes of the face that draws every editor text.
-std::span<const unsigned char> EmbeddedTextFace();

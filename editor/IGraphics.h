@@ -119,11 +119,13 @@ class IGraphics : public IEditorSurface {
   // gets the text itself.
   static void CommitEnteredText(IControl* control, const IParam* param, const char* text);
 
+  // Forgets the control that owns the mouse between press and release.
+  void DropCapture();
+
   bool pointerHidden_ = false;
   int savedPointerX_ = -1, savedPointerY_ = -1;
 
  private:
-  void DropCapture();
   void Capture(int index, int x, int y);
   // Ends the host edit that the last press began, if any. The host hears one
   // end for every begin: a release that follows a right press (host menu) or

@@ -2,17 +2,29 @@
 
 #include "editor/EmbeddedData.h"
 #include "editor/HeadlessGraphics.h"
-#if defined(_WIN32)
-#include "editor/win/IGraphicsWin.h"
-using PlatformGraphics = IGraphicsWin;
-#else
-using PlatformGraphics = HeadlessGraphics;
-#endif
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
 #include "effect/TamblorParameters.h"
+#include "framework/IEffectBase.h"
+#if defined(_WIN32)
+#include "editor/win/IGraphicsWin.h"
+#endif
 
 namespace {
+
+#if defined(_WIN32)
+using PlatformGraphics = IGraphicsWin;
+
+// The images and the window class belong to the module whose factory made the
+// effect; an effect made outside a module keeps the surface's own module.
+void UseModuleOf(const IEffectBase& plugin, IGraphicsWin& surface) {
+  if (plugin.InstanceInfo() != nullptr) surface.SetModuleInstance(static_cast<HINSTANCE>(plugin.InstanceInfo()));
+}
+#else
+using PlatformGraphics = HeadlessGraphics;
+
+void UseModuleOf(const IEffectBase&, HeadlessGraphics&) {}
+#endif
 
 constexpr int kKnobTop = 40;
 constexpr int kTextKnobBottom = 139;
@@ -44,6 +56,7 @@ std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin) {
   // until a windowed one exists. Every surface loads the images from the module.
   auto surface = std::make_unique<PlatformGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
                                                     kTamblorEditorFrameRate);
+  UseModuleOf(plugin, *surface);
   LayOutTamblorEditor(*surface, plugin);
   return surface;
 }

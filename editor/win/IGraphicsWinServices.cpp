@@ -111,6 +111,8 @@ UINT_PTR CALLBACK ColorDialogTitleHook(HWND box, UINT message, WPARAM, LPARAM lP
 
 PopupMenu* IGraphicsWin::RunMenu(PopupMenu& menu, const Rect& area) {
   if (window_ == nullptr) return nullptr;
+  // The menu takes the mouse: the press that opened it ends here.
+  DropCapture();
   ReleaseCapture();
   MenuBuilder builder;
   HMENU native = builder.Build(menu);

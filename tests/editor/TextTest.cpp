@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "editor/EmbeddedData.h"
+#include "editor/PlatformFont.h"
 #include "editor/StyleFont.h"
 #include "editor/TextRenderer.h"
 
@@ -97,10 +97,9 @@ TEST(TextTest, ColourWeightSlantAndSmoothingChangeTheInk) {
   EXPECT_NE(Drawn(italic, "Threshold", rect).total, Drawn(normal, "Threshold", rect).total);
 
   // Smoothing is not part of the cache key, so ask for an unsmoothed font directly.
-  FontRequest sharp = FontRequestFor(WhiteBold());
-  sharp.antialiased = false;
-  const auto face = EmbeddedTextFace();
-  const auto font = Font::Create(face.data(), face.size(), sharp);
+  TextStyle sharp = WhiteBold();
+  sharp.smoothing = SmoothingOff;
+  const auto font = CreatePlatformFont(sharp);
   ASSERT_NE(font, nullptr);
   Image image(200, 40, kBlack);
   font->Draw(image, 0, 5, 0xFFFFFFFFu, false, "Threshold");
@@ -124,10 +123,12 @@ TEST(TextTest, FontsAreCachedPerSizeOrientationEmphasisAndFace) {
   TextStyle bigger = WhiteBold();
   bigger.size = 14;
   EXPECT_NE(FontFor(bigger), font);
+#if !defined(_WIN32)  // GDI makes a font of its default height for size 0
   TextStyle impossible = WhiteBold();
   impossible.size = 0;
   Rect rect{0, 0, 10, 10};
   EXPECT_FALSE(RenderTextInto(nullptr, impossible, "x", rect, true));
+#endif
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "editor/Font.h"
+#include "editor/FaceFont.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kFirstPrintable = 32;
 
-// Owns the FreeType library and face for the duration of Font::Create.
+// Owns the FreeType library and face for the duration of FaceFont::Create.
 struct FreeTypeSession {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -46,7 +46,7 @@ std::vector<std::uint8_t> CoverageOf(const FT_Bitmap& bitmap) {
 
 }  // namespace
 
-std::unique_ptr<Font> Font::Create(const unsigned char* faceData, std::size_t faceSize, const FontRequest& request) {
+std::unique_ptr<FaceFont> FaceFont::Create(const unsigned char* faceData, std::size_t faceSize, const FontRequest& request) {
   if (!faceData || faceSize == 0 || request.height <= 0 || request.height > 1000) return nullptr;
   FreeTypeSession ft;
   if (FT_Init_FreeType(&ft.library) != 0) return nullptr;
@@ -57,7 +57,7 @@ std::unique_ptr<Font> Font::Create(const unsigned char* faceData, std::size_t fa
   size.height = FT_Long(request.height) * 64;
   if (FT_Request_Size(ft.face, &size) != 0) return nullptr;
 
-  std::unique_ptr<Font> font(new Font());
+  std::unique_ptr<FaceFont> font(new FaceFont());
   font->angle_ = request.orientation * std::numbers::pi / 180.0;
   font->ascent_ = int((ft.face->size->metrics.ascender + 63) / 64);
   font->lineHeight_ = request.height;
@@ -87,13 +87,13 @@ std::unique_ptr<Font> Font::Create(const unsigned char* faceData, std::size_t fa
   return font;
 }
 
-Font::Extent Font::Measure(std::string_view text) const {
+Font::Extent FaceFont::Measure(std::string_view text) const {
   long advance = 0;
   for (unsigned char c : text) advance += std::lround(std::hypot(double(glyphs_[c].advanceX), double(glyphs_[c].advanceY)));
   return {int((advance + 32) / 64), lineHeight_};
 }
 
-void Font::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlpha, std::string_view text) const {
+void FaceFont::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlpha, std::string_view text) const {
   const std::uint32_t alpha = useAlpha ? argb >> 24 : 255;
   if (alpha == 0) return;
   // Baseline origin: the cell's top-left corner moved down by the ascent,
@@ -108,7 +108,7 @@ void Font::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlpha, 
   }
 }
 
-void Font::DrawGlyph(Image& target, const Glyph& g, int penX, int penY, std::uint32_t argb, std::uint32_t alpha) const {
+void FaceFont::DrawGlyph(Image& target, const Glyph& g, int penX, int penY, std::uint32_t argb, std::uint32_t alpha) const {
   const int x0 = penX + g.left, y0 = penY - g.top;
   for (int row = 0; row < g.rows; ++row) {
     const int y = y0 + row;
