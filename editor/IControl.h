@@ -77,6 +77,8 @@ class IControl {
   bool DoubleClickAsPress() const { return doubleClickAsPress_; }
   bool RedrawAgain() const { return redrawAgain_; }
   bool PromptDisabled() const { return promptDisabled_; }
+  // Most characters the value entry box takes.
+  int EntryMaxChars() const { return entryMaxChars_; }
   const BlendMode& Blend() const { return blend_; }
   const TextStyle& GetTextStyle() const { return textStyle_; }
   IEffectBase* Plugin() const { return plugin_; }

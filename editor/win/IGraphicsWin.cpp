@@ -353,7 +353,7 @@ void IGraphicsWin::BeginTextEntry(IControl* control, const TextStyle& style, con
                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, style.fontFace);
   entryControl_ = control;
   entryParameter_ = param;
-  SendMessageW(entryBox_, EM_LIMITTEXT, 7, 0);
+  SendMessageW(entryBox_, EM_LIMITTEXT, WPARAM(control->EntryMaxChars()), 0);
   SendMessageW(entryBox_, WM_SETFONT, reinterpret_cast<WPARAM>(entryFont_), FALSE);
   SendMessageW(entryBox_, EM_SETSEL, 0, -1);
   entryBaseProc_ = reinterpret_cast<WNDPROC>(
