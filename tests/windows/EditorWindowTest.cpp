@@ -1,24 +1,53 @@
-// The Win32 editor window of a real Tamblor instance inside a host-like
-// parent window: native mouse and key messages, the repaint timer, the value
-// entry box, and what reaches the screen.
+// The editor of the built module as a Windows host shows it: the module loaded
+// with LoadLibrary, an instance and its view reached through the binary
+// interface alone, the editor window attached to a host-like top-level window
+// and driven with native mouse and key messages while the test thread pumps
+// its messages (the editor's repaint timer among them).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "editor/win/IGraphicsWin.h"
+#include "editor/EmbeddedData.h"
+#include "editor/HeadlessGraphics.h"
+#include "editor/PngDecoder.h"
+#include "editor/TamblorEditor.h"
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
 #include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
+#include "tests/windows/LoadedModule.h"
+#include "vst3/abi/Component.h"
+#include "vst3/abi/EditController.h"
+#include "vst3/abi/PlugView.h"
 
 namespace {
 
-using vst3::testhost::RecordedEdit;
+using tamblor_windows::LoadedModule;
+using vst3::kResultFalse;
+using vst3::kResultOk;
+using vst3::kResultTrue;
+
+// Where the knobs stand: one per parameter in identifier order (Max reduction
+// left of Makeup Gain) on a pitch of 103 pixels from x = 27, 78 pixels wide;
+// the knob images in rows 40..118, the value texts of the text knobs in rows
+// 119..139.
+constexpr int kKnobLeft = 27, kKnobPitch = 103, kKnobWidth = 78;
+constexpr int kImageTop = 40, kImageBottom = 118, kTextTop = 119, kTextBottom = 139;
+constexpr int kTextKnobs[] = {kPower, kAttack, kRelease, kThreshold, kSlope, kMaxReduction, kMakeupGain};
+
+int KnobLeft(int param) { return kKnobLeft + kKnobPitch * param; }
+POINT CentreOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (kImageTop + kImageBottom) / 2}; }
+POINT TextOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (kTextTop + kTextBottom) / 2}; }
+constexpr POINT kGapBetweenKnobs{110, 80};
 
 // Runs the thread's messages (the editor's timer among them) for a while.
 void Pump(DWORD milliseconds) {
@@ -36,24 +65,26 @@ void Pump(DWORD milliseconds) {
 // Long enough for two ticks of the 40 ms timer.
 constexpr DWORD kTicks = 150;
 
-// The host's top-level window: records the keys that reach it.
-struct HostWindow {
+LPARAM Point(POINT p) { return MAKELPARAM(p.x, p.y); }
+
+HWND EditorIn(HWND parent) { return FindWindowExW(parent, nullptr, L"TamblorWndClass", nullptr); }
+
+// A host's top-level window; records the keys that reach it.
+class HostWindow {
+ public:
   static inline std::vector<WPARAM> keys;
 
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_KEYDOWN) keys.push_back(wParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-  }
-
-  HostWindow() {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = Proc;
-    windowClass.hInstance = GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = L"TamblorTestHost";
-    RegisterClassW(&windowClass);
+  explicit HostWindow(int top = 0) {
+    [[maybe_unused]] static const bool registered = [] {
+      WNDCLASSW description{};
+      description.lpfnWndProc = Proc;
+      description.hInstance = GetModuleHandleW(nullptr);
+      description.lpszClassName = kClassName;
+      return RegisterClassW(&description) != 0;
+    }();
     RECT frame{0, 0, 1200, 200};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    window = CreateWindowExW(0, L"TamblorTestHost", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+    window = CreateWindowExW(0, kClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, top,
                              frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                              GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(window);
@@ -61,65 +92,145 @@ struct HostWindow {
   }
   ~HostWindow() {
     if (IsWindow(window)) DestroyWindow(window);
-    UnregisterClassW(L"TamblorTestHost", GetModuleHandleW(nullptr));
   }
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
 
   HWND window;
+
+ private:
+  static constexpr const wchar_t* kClassName = L"TamblorTestHost";
+
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) keys.push_back(wParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
 };
 
-LPARAM Point(int x, int y) { return MAKELPARAM(x, y); }
+// The window's offset in its parent's client area and its client size.
+RECT PlaceInParent(HWND window) {
+  RECT frame{}, client{};
+  GetWindowRect(window, &frame);
+  GetClientRect(window, &client);
+  POINT origin{frame.left, frame.top};
+  ScreenToClient(GetParent(window), &origin);
+  return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
 
-class EditorWindow : public ::testing::Test {
+using Picture = std::vector<std::uint32_t>;  // 0x00RRGGBB, row by row
+using Values = std::array<double, kTamblorParameterCount>;
+
+// The editor as the effect's own layout paints it without a window, for
+// these normalized values.
+Picture ReferencePicture(const Values& values) {
+  Tamblor effect{nullptr};
+  for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
+  auto graphics = std::make_unique<HeadlessGraphics>(&effect, kTamblorEditorWidth, kTamblorEditorHeight,
+                                                     kTamblorEditorFrameRate);
+  LayOutTamblorEditor(*graphics, effect);
+  HeadlessGraphics& surface = *graphics;
+  effect.AttachEditor(std::move(graphics));  // the knobs take the parameters' values
+  surface.MarkAllDirty();
+  surface.Tick();
+  const Image& painted = *surface.BackBuffer();
+  Picture picture;
+  for (int y = 0; y < painted.Height(); ++y)
+    for (int x = 0; x < painted.Width(); ++x) picture.push_back(painted.Pixel(x, y) & 0x00FFFFFFu);
+  return picture;
+}
+
+int ChannelDifference(std::uint32_t a, std::uint32_t b) {
+  int largest = 0;
+  for (int shift : {0, 8, 16}) largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  return largest;
+}
+
+class ModuleEditor : public ::testing::Test {
  protected:
+  static void SetUpTestSuite() { module = new LoadedModule(TAMBLOR_MODULE_PATH); }
+  static void TearDownTestSuite() {
+    delete module;
+    module = nullptr;
+  }
+
   void SetUp() override {
-    ASSERT_EQ(effect.initialize(&host), vst3::kResultOk);
-    ASSERT_EQ(effect.setComponentHandler(&handler), vst3::kResultOk);
-    ASSERT_NE(surface, nullptr);
-    ASSERT_NE(hostWindow.window, nullptr);
-    editor = static_cast<HWND>(surface->OpenEditorWindow(hostWindow.window));
+    ASSERT_TRUE(module->Loaded()) << "LoadLibrary failed with error " << GetLastError();
+    ASSERT_TRUE(module->Entered());
+    factory = module->Factory();
+    ASSERT_NE(factory, nullptr);
+    vst3::PClassInfo info{};
+    ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
+    void* object = nullptr;
+    ASSERT_EQ(factory->createInstance(info.cid, vst3::IComponent::iid.bytes, &object), kResultOk);
+    component = static_cast<vst3::IComponent*>(object);
+    ASSERT_EQ(component->initialize(&host), kResultOk);
+    ASSERT_EQ(component->queryInterface(vst3::IEditController::iid.bytes, &object), kResultOk);
+    controller = static_cast<vst3::IEditController*>(object);
+    ASSERT_EQ(controller->setComponentHandler(&handler), kResultOk);
+    view = controller->createView(vst3::kEditorViewType);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
+    editor = EditorIn(hostWindow.window);
     ASSERT_NE(editor, nullptr);
     Pump(kTicks);
   }
   void TearDown() override {
-    surface->CloseEditorWindow();
-    effect.terminate();
+    if (view != nullptr) {
+      view->removed();
+      view->release();
+    }
+    if (controller != nullptr) controller->release();
+    if (component != nullptr) {
+      component->terminate();
+      component->release();
+    }
+    if (factory != nullptr) factory->release();
+    Pump(kTicks);
   }
 
-  // The centre of the first control bound to the parameter.
-  POINT CentreOf(int param) const {
-    for (int i = 0; i < surface->ControlCount(); ++i) {
-      const IControl* control = surface->Control(i);
-      if (control->ParamIndex() == param) {
-        const Rect& r = control->GetRect();
-        return POINT{(r.L + r.R) / 2, (r.T + r.B) / 2 - 20};
-      }
-    }
-    return POINT{-1, -1};
+  double Normalized(int param) { return controller->getParamNormalized(vst3::ParamID(param)); }
+  double Plain(int param) { return controller->normalizedParamToPlain(vst3::ParamID(param), Normalized(param)); }
+  Values AllNormalized() {
+    Values values{};
+    for (int i = 0; i < kTamblorParameterCount; ++i) values[std::size_t(i)] = Normalized(i);
+    return values;
   }
-  double Normalized(int param) { return effect.getParamNormalized(vst3::ParamID(param)); }
-  void Click(int x, int y) {
-    PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(x, y));
-    PostMessageW(editor, WM_LBUTTONUP, 0, Point(x, y));
+  HWND EntryBox() const { return FindWindowExW(editor, nullptr, L"EDIT", nullptr); }
+
+  void Click(POINT at) {
+    PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(at));
+    PostMessageW(editor, WM_LBUTTONUP, 0, Point(at));
+    Pump(kTicks);
+  }
+  // The wheel message carries screen coordinates.
+  void Wheel(POINT at, int notches) {
+    ClientToScreen(editor, &at);
+    PostMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(notches * WHEEL_DELTA)), Point(at));
     Pump(kTicks);
   }
   void Type(const char* text) {
-    for (const char* c = text; *c; ++c) PostMessageW(surface->EntryBox(), WM_CHAR, WPARAM(*c), 1);
+    HWND box = EntryBox();
+    for (const char* c = text; *c; ++c) PostMessageW(box, WM_CHAR, WPARAM(*c), 1);
     Pump(20);
   }
-  // The window as it is on the screen, as A·2^24 + R·2^16 + G·2^8 + B with A = 0.
-  std::vector<std::uint32_t> Capture() {
-    const int w = surface->Width(), h = surface->Height();
+  std::string EntryText() {
+    char text[32] = {};
+    GetWindowTextA(EntryBox(), text, sizeof text);
+    return text;
+  }
+  // The window as it is on the screen.
+  Picture Capture() {
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kTamblorEditorWidth, -kTamblorEditorHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HDC screen = GetDC(editor);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, screen, 0, 0, SRCCOPY);
     GdiFlush();
-    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
-                                      static_cast<const std::uint32_t*>(bits) + std::size_t(w) * std::size_t(h));
+    const auto* first = static_cast<const std::uint32_t*>(bits);
+    Picture pixels(first, first + std::size_t(kTamblorEditorWidth) * kTamblorEditorHeight);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -128,180 +239,259 @@ class EditorWindow : public ::testing::Test {
     return pixels;
   }
 
+  static inline LoadedModule* module = nullptr;
   HostWindow hostWindow;
-  Tamblor effect{nullptr};
   vst3::testhost::HostApplication host;
-  vst3::testhost::ComponentHandler handler;
-  IGraphicsWin* surface = dynamic_cast<IGraphicsWin*>(effect.EditorSurface());
+  vst3::testhost::ComponentHandler handler;  // outlives the instance that holds it
+  vst3::IPluginFactory* factory = nullptr;
+  vst3::IComponent* component = nullptr;
+  vst3::IEditController* controller = nullptr;
+  vst3::IPlugView* view = nullptr;
   HWND editor = nullptr;
 };
 
-TEST_F(EditorWindow, OpensAsAChildOfTheHostWindowAtTheEditorSize) {
+TEST_F(ModuleEditor, TheViewOpensTheEditorAsAChildOfTheHostsWindowAndRemovedClosesIt) {
+  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultFalse);
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultTrue);
+  EXPECT_EQ((std::vector<std::int32_t>{size.left, size.top, size.right, size.bottom}),
+            (std::vector<std::int32_t>{0, 0, 1158, 155}));
   EXPECT_EQ(GetParent(editor), hostWindow.window);
   EXPECT_TRUE(GetWindowLongPtrW(editor, GWL_STYLE) & WS_CHILD);
-  RECT client{};
-  GetClientRect(editor, &client);
-  EXPECT_EQ(client.right, 1158);
-  EXPECT_EQ(client.bottom, 155);
-  EXPECT_EQ(surface->BackendName(), "Windows GDI");
-  EXPECT_NE(surface->LoadPngResource(101, "metal.png"), nullptr);
-  EXPECT_EQ(surface->LoadPngResource(101, "metal.jpg"), nullptr);
-  EXPECT_EQ(surface->LoadPngResource(199, "missing.png"), nullptr);
+  const RECT place = PlaceInParent(editor);
+  EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}),
+            (std::vector<LONG>{0, 0, 1158, 155}));
+
+  EXPECT_EQ(view->removed(), kResultTrue);
+  EXPECT_FALSE(IsWindow(editor));
+  EXPECT_EQ(EditorIn(hostWindow.window), nullptr);
 }
 
-TEST_F(EditorWindow, DraggingAKnobBracketsItsEditsWithBeginAndEnd) {
-  const POINT knob = CentreOf(kThreshold);
-  const double before = Normalized(kThreshold);
-  PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(knob.x, knob.y));
-  for (int step = 1; step <= 5; ++step) PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, Point(knob.x, knob.y + 4 * step));
-  PostMessageW(editor, WM_MOUSEMOVE, MK_MBUTTON, Point(knob.x, knob.y + 60));  // middle button alone: nothing
-  PostMessageW(editor, WM_LBUTTONUP, 0, Point(knob.x, knob.y + 20));
-  Pump(kTicks);
+TEST_F(ModuleEditor, DraggingAKnobBracketsItsEditsWithBeginAndEnd) {
+  for (const int param : {kThreshold, kColor}) {
+    SCOPED_TRACE(param);
+    handler.edits.clear();
+    const double before = Normalized(param);
+    const POINT knob = CentreOf(param);
+    PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(knob));
+    for (int step = 1; step <= 5; ++step) PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(knob.x, knob.y + 4 * step));
+    Pump(kTicks);
+    const double dragged = Normalized(param);
+    const std::size_t editsWhileDragging = handler.edits.size();
+    PostMessageW(editor, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(knob.x, knob.y + 60));  // middle button alone: nothing
+    Pump(kTicks);
+    EXPECT_EQ(handler.edits.size(), editsWhileDragging);
+    EXPECT_EQ(Normalized(param), dragged);
+    PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(knob.x, knob.y + 20));
+    Pump(kTicks);
 
-  std::vector<RecordedEdit> edits;
-  for (const RecordedEdit& edit : handler.edits)
-    if (edit.id == vst3::ParamID(kThreshold)) edits.push_back(edit);
-  ASSERT_GE(edits.size(), 3u);
-  EXPECT_EQ(edits.front().call, "begin");
-  EXPECT_EQ(edits.back().call, "end");
-  for (std::size_t i = 1; i + 1 < edits.size(); ++i) EXPECT_EQ(edits[i].call, "perform") << i;
-  EXPECT_LT(Normalized(kThreshold), before);
-  EXPECT_DOUBLE_EQ(edits[edits.size() - 2].value, Normalized(kThreshold));
+    const auto& edits = handler.edits;
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_EQ(edits.front().call, "begin");
+    EXPECT_EQ(edits.back().call, "end");
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+      EXPECT_EQ(edits[i].id, vst3::ParamID(param)) << i;
+      if (i > 0 && i + 1 < edits.size()) {
+        EXPECT_EQ(edits[i].call, "perform") << i;
+      }
+    }
+    EXPECT_LT(Normalized(param), before);
+    EXPECT_DOUBLE_EQ(edits[edits.size() - 2].value, Normalized(param));
+  }
 }
 
-TEST_F(EditorWindow, AWheelNotchMovesSoftnessByOneHundredth) {
-  const double before = Normalized(kSoftness);
-  POINT knob = CentreOf(kSoftness);
-  ClientToScreen(editor, &knob);
-  PostMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), Point(knob.x, knob.y));
-  Pump(kTicks);
-  EXPECT_NEAR(Normalized(kSoftness), before - 0.01, 1e-9);
+TEST_F(ModuleEditor, AWheelNotchMovesSoftnessByOneHundredthAndATurnOverTheBackgroundNothing) {
+  const double softness = Normalized(kSoftness);
+  Wheel(CentreOf(kSoftness), -1);
+  EXPECT_NEAR(Normalized(kSoftness), softness - 0.01, 1e-9);
 
-  POINT background{2, 2};  // a turn over the background changes nothing
-  ClientToScreen(editor, &background);
-  const auto edits = handler.edits.size();
-  PostMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), Point(background.x, background.y));
-  Pump(kTicks);
-  EXPECT_EQ(handler.edits.size(), edits);
+  const Values values = AllNormalized();
+  handler.edits.clear();
+  Wheel(kGapBetweenKnobs, 1);
+  Wheel(POINT{2, 2}, -1);
+  EXPECT_TRUE(handler.edits.empty());
+  EXPECT_EQ(AllNormalized(), values);
 }
 
-TEST_F(EditorWindow, DoubleClickReturnsDryWetToOne) {
+TEST_F(ModuleEditor, DoubleClickReturnsDryWetToOne) {
   const POINT knob = CentreOf(kDryWet);
-  POINT screen = knob;
-  ClientToScreen(editor, &screen);
-  PostMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-3 * WHEEL_DELTA)), Point(screen.x, screen.y));
+  Wheel(knob, -3);
+  ASSERT_LT(Plain(kDryWet), 1.0);
+  PostMessageW(editor, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(knob));
+  PostMessageW(editor, WM_LBUTTONUP, 0, Point(knob));
   Pump(kTicks);
-  ASSERT_LT(effect.Parameter(kDryWet)->Value(), 1.0);
-  PostMessageW(editor, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(knob.x, knob.y));
-  PostMessageW(editor, WM_LBUTTONUP, 0, Point(knob.x, knob.y));
-  Pump(kTicks);
-  EXPECT_EQ(effect.Parameter(kDryWet)->Value(), 1.0);
+  EXPECT_EQ(Plain(kDryWet), 1.0);
 }
 
-TEST_F(EditorWindow, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
-  Click(60, 125);  // Power's value text
-  HWND box = surface->EntryBox();
+TEST_F(ModuleEditor, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
+  Click(TextOf(kPower));
+  HWND box = EntryBox();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(GetParent(box), editor);
-  EXPECT_EQ(surface->CurrentEntryState(), IGraphicsWin::EntryEditing);
+  EXPECT_EQ(GetDlgCtrlID(box), 99);
+  const RECT place = PlaceInParent(box);  // over Power's text, one pixel wider and higher
+  EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}),
+            (std::vector<LONG>{KnobLeft(kPower), kTextTop, KnobLeft(kPower) + kKnobWidth + 1, kTextBottom + 1}));
   Type("2x5 .5");  // letters and spaces are dropped for a continuous parameter
-  char text[32] = {};
-  GetWindowTextA(box, text, sizeof text);
-  EXPECT_STREQ(text, "25.5");
-  PostMessageW(box, WM_KEYDOWN, VK_RETURN, 1);
-  Pump(kTicks);
-  EXPECT_EQ(surface->EntryBox(), nullptr);
-  EXPECT_FALSE(IsWindow(box));
-  EXPECT_DOUBLE_EQ(effect.Parameter(kPower)->Value(), 25.5);
+  EXPECT_EQ(EntryText(), "25.5");
 
-  Click(60, 125);
-  ASSERT_NE(surface->EntryBox(), nullptr);
-  Type("12345678");  // the eighth character is refused
-  GetWindowTextA(surface->EntryBox(), text, sizeof text);
-  EXPECT_STREQ(text, "1234567");
-  PostMessageW(surface->EntryBox(), WM_KEYDOWN, VK_ESCAPE, 1);
+  const double before = Normalized(kPower);
+  SendMessageW(box, WM_KEYDOWN, VK_RETURN, 1);  // handled, but no tick has run yet
+  EXPECT_EQ(Normalized(kPower), before);
+  EXPECT_TRUE(IsWindow(box));
   Pump(kTicks);
-  EXPECT_EQ(surface->EntryBox(), nullptr);
-  EXPECT_DOUBLE_EQ(effect.Parameter(kPower)->Value(), 25.5);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_EQ(EntryBox(), nullptr);
+  EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
+
+  Click(TextOf(kPower));
+  box = EntryBox();
+  ASSERT_NE(box, nullptr);
+  Type("12345678");  // the eighth character is refused
+  EXPECT_EQ(EntryText(), "1234567");
+  SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
+  Pump(kTicks);
+  EXPECT_FALSE(IsWindow(box));
+  EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
 }
 
-TEST_F(EditorWindow, AnEntryOpenWhenTheWindowClosesEndsWithIt) {
-  Click(60, 125);
-  HWND box = surface->EntryBox();
+TEST_F(ModuleEditor, AnEntryStillOpenEndsWithTheWindowWhetherTheViewIsRemovedOrTheHostsWindowDestroyed) {
+  Click(TextOf(kAttack));
+  HWND box = EntryBox();
   ASSERT_NE(box, nullptr);
-  surface->CloseEditorWindow();
+  EXPECT_EQ(view->removed(), kResultTrue);
   EXPECT_FALSE(IsWindow(editor));
   EXPECT_FALSE(IsWindow(box));
-  EXPECT_EQ(surface->EntryBox(), nullptr);
-  EXPECT_EQ(surface->CurrentEntryState(), IGraphicsWin::EntryIdle);
-
-  // Destroyed together with the host's window, without being closed first.
-  editor = static_cast<HWND>(surface->OpenEditorWindow(hostWindow.window));
-  ASSERT_NE(editor, nullptr);
-  Click(60, 125);
-  ASSERT_NE(surface->EntryBox(), nullptr);
-  DestroyWindow(hostWindow.window);
-  EXPECT_FALSE(surface->HasWindow());
-  EXPECT_EQ(surface->EntryBox(), nullptr);
   Pump(kTicks);
+
+  // Destroyed together with the host's window, without being removed first.
+  ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
+  editor = EditorIn(hostWindow.window);
+  ASSERT_NE(editor, nullptr);
+  Click(TextOf(kAttack));
+  box = EntryBox();
+  ASSERT_NE(box, nullptr);
+  DestroyWindow(hostWindow.window);
+  EXPECT_FALSE(IsWindow(editor));
+  EXPECT_FALSE(IsWindow(box));
+  Pump(kTicks);
+  EXPECT_EQ(view->removed(), kResultTrue);
+  Pump(kTicks);
+
+  // Nothing of either entry is left: a new window opens a new entry.
+  HostWindow another;
+  ASSERT_EQ(view->attached(another.window, vst3::kPlatformTypeHWND), kResultTrue);
+  editor = EditorIn(another.window);
+  ASSERT_NE(editor, nullptr);
+  Click(TextOf(kAttack));
+  EXPECT_NE(EntryBox(), nullptr);
+  EXPECT_EQ(view->removed(), kResultTrue);
 }
 
-TEST_F(EditorWindow, KeysNoControlTakesReachTheHostWindow) {
+TEST_F(ModuleEditor, KeysNoControlTakesReachTheHostsTopLevelWindow) {
   PostMessageW(editor, WM_KEYDOWN, 'A', 1);
   PostMessageW(editor, WM_KEYDOWN, VK_F5, 1);
   Pump(20);
   EXPECT_EQ(HostWindow::keys, (std::vector<WPARAM>{'A', VK_F5}));
 }
 
-TEST_F(EditorWindow, ReopeningKeepsPositionAndSizeAndClosingDestroysTheWindow) {
-  SetWindowPos(editor, nullptr, 10, 5, 1158, 155, SWP_NOZORDER);
-  HWND reopened = static_cast<HWND>(surface->OpenEditorWindow(hostWindow.window));
-  ASSERT_NE(reopened, nullptr);
-  EXPECT_FALSE(IsWindow(editor));
-  RECT window{};
-  GetWindowRect(reopened, &window);
-  POINT origin{0, 0};
-  ClientToScreen(hostWindow.window, &origin);
-  EXPECT_EQ(window.left - origin.x, 10);
-  EXPECT_EQ(window.top - origin.y, 5);
-  editor = reopened;
-  surface->CloseEditorWindow();
-  EXPECT_FALSE(IsWindow(reopened));
-  EXPECT_FALSE(surface->HasWindow());
+TEST_F(ModuleEditor, ASecondViewTakesTheOneWindowAtItsPlaceAndRemovingEitherViewClosesIt) {
+  HostWindow second(300);
+  for (const bool removeFirst : {true, false}) {
+    SCOPED_TRACE(removeFirst ? "first view removed" : "second view removed");
+    if (!removeFirst) {  // the first round removed it
+      ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
+    }
+    editor = EditorIn(hostWindow.window);
+    ASSERT_NE(editor, nullptr);
+    SetWindowPos(editor, nullptr, 10, 5, 0, 0, SWP_NOZORDER | SWP_NOSIZE);
+
+    vst3::IPlugView* other = controller->createView(vst3::kEditorViewType);
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->attached(second.window, vst3::kPlatformTypeHWND), kResultTrue);
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(EditorIn(hostWindow.window), nullptr);
+    HWND moved = EditorIn(second.window);
+    ASSERT_NE(moved, nullptr);
+    const RECT place = PlaceInParent(moved);
+    EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}),
+              (std::vector<LONG>{10, 5, 10 + 1158, 5 + 155}));
+
+    EXPECT_EQ((removeFirst ? view : other)->removed(), kResultTrue);
+    EXPECT_FALSE(IsWindow(moved));
+    EXPECT_EQ(EditorIn(second.window), nullptr);
+    EXPECT_EQ((removeFirst ? other : view)->removed(), kResultTrue);
+    other->release();
+  }
 }
 
-TEST_F(EditorWindow, TheScreenShowsWhatTheSurfacePaintedForTheSameValues) {
-  Click(60, 80);  // leaves the values as they are but exercises a press
-  PostMessageW(editor, WM_KEYUP, 'A', 1);
+// Outside the seven value texts the screen must show the reference picture
+// to within one step per channel. The texts may differ in their antialiasing,
+// whichever engine draws them, so in each text area only the ink is compared:
+// the pixels at least kInkContrast away from the bare background must cover
+// the same box to within one pixel, and at most one pixel in twenty of the
+// reference's ink may differ by kInkContrast or more (a changed digit moves
+// about a tenth of the ink).
+TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfterReopening) {
+  Wheel(CentreOf(kThreshold), -12);
+  Wheel(CentreOf(kSoftness), -7);
+  Wheel(CentreOf(kColor), 4);
+  Click(TextOf(kPower));
+  Type("25.5");
+  SendMessageW(EntryBox(), WM_KEYDOWN, VK_RETURN, 1);
+  Pump(kTicks);
+  ASSERT_NEAR(Plain(kPower), 25.5, 1e-9);
+  ASSERT_EQ(view->removed(), kResultTrue);
+  ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
+  editor = EditorIn(hostWindow.window);
+  ASSERT_NE(editor, nullptr);
   Pump(3 * kTicks);
-  const std::vector<std::uint32_t> shown = Capture();
 
-  // The same values painted by a second instance's surface, without a window.
-  Tamblor reference{nullptr};
-  ASSERT_EQ(reference.initialize(&host), vst3::kResultOk);
-  for (int i = 0; i < kTamblorParameterCount; ++i) reference.setParamNormalized(vst3::ParamID(i), Normalized(i));
-  auto* painter = dynamic_cast<IGraphicsWin*>(reference.EditorSurface());
-  ASSERT_NE(painter, nullptr);
-  for (int i = 0; i < kTamblorParameterCount; ++i) painter->ShowParameterValue(i, Normalized(i), true);
-  painter->MarkAllDirty();
-  Rect dirty;
-  painter->CollectDirty(dirty);
-  painter->PaintArea(Rect{0, 0, painter->Width(), painter->Height()});
-  const Image& expected = *painter->BackBuffer();
+  const Picture shown = Capture();
+  const Picture expected = ReferencePicture(AllNormalized());
+  const auto bytes = EmbeddedPng(kMetalPngId);
+  const auto background = DecodePng(bytes.data(), bytes.size());
+  ASSERT_NE(background, nullptr);
+  const auto at = [](int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); };
+  const auto inText = [](int x, int y) {
+    return y >= kTextTop && y < kTextBottom &&
+           std::any_of(std::begin(kTextKnobs), std::end(kTextKnobs),
+                       [x](int param) { return x >= KnobLeft(param) && x < KnobLeft(param) + kKnobWidth; });
+  };
 
-  int different = 0, largest = 0;
-  for (int y = 0; y < expected.Height(); ++y) {
-    for (int x = 0; x < expected.Width(); ++x) {
-      const std::uint32_t a = shown[std::size_t(y) * std::size_t(expected.Width()) + std::size_t(x)];
-      const std::uint32_t b = expected.Pixel(x, y);
-      int delta = 0;
-      for (int shift : {0, 8, 16}) delta = std::max(delta, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
-      largest = std::max(largest, delta);
-      different += delta > 0 ? 1 : 0;
+  int differentOutside = 0;
+  for (int y = 0; y < kTamblorEditorHeight; ++y)
+    for (int x = 0; x < kTamblorEditorWidth; ++x)
+      if (!inText(x, y) && ChannelDifference(shown[at(x, y)], expected[at(x, y)]) > 1) ++differentOutside;
+  EXPECT_EQ(differentOutside, 0);
+
+  constexpr int kInkContrast = 96;
+  for (const int param : kTextKnobs) {
+    SCOPED_TRACE(param);
+    RECT shownInk{INT_MAX, INT_MAX, -1, -1}, expectedInk = shownInk;
+    int ink = 0, strongDifferences = 0;
+    const auto extend = [](RECT& box, int x, int y) {
+      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
+             std::max<LONG>(box.bottom, y)};
+    };
+    for (int y = kTextTop; y < kTextBottom; ++y) {
+      for (int x = KnobLeft(param); x < KnobLeft(param) + kKnobWidth; ++x) {
+        const std::uint32_t bare = background->Pixel(x, y) & 0x00FFFFFFu;
+        if (ChannelDifference(shown[at(x, y)], bare) >= kInkContrast) extend(shownInk, x, y);
+        if (ChannelDifference(expected[at(x, y)], bare) >= kInkContrast) {
+          extend(expectedInk, x, y);
+          ++ink;
+        }
+        if (ChannelDifference(shown[at(x, y)], expected[at(x, y)]) >= kInkContrast) ++strongDifferences;
+      }
     }
+    ASSERT_GT(ink, 0);
+    EXPECT_LE(std::abs(shownInk.left - expectedInk.left), 1);
+    EXPECT_LE(std::abs(shownInk.top - expectedInk.top), 1);
+    EXPECT_LE(std::abs(shownInk.right - expectedInk.right), 1);
+    EXPECT_LE(std::abs(shownInk.bottom - expectedInk.bottom), 1);
+    EXPECT_LE(strongDifferences, ink / 20);
   }
-  EXPECT_LE(different, expected.Width() * expected.Height() / 200) << "largest channel difference " << largest;
-  reference.terminate();
 }
 
 }  // namespace

@@ -6,10 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <string>
 #include <vector>
 
-#include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
 #include "tests/vst3/host/MemoryStream.h"
 #include "tests/vst3/host/ParameterChanges.h"
@@ -17,7 +15,6 @@
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
-#include "vst3/abi/PlugView.h"
 #include "vst3/adapter/ParameterIds.h"
 
 namespace {
@@ -81,7 +78,6 @@ class ModuleHost : public ::testing::Test {
   IPluginFactory* factory = nullptr;
   std::vector<IComponent*> instances;
   testhost::HostApplication host;
-  testhost::ComponentHandler handler;  // outlives the instances that hold it
 };
 
 // One block through `component` at the given sample size; the output as doubles.
@@ -220,51 +216,6 @@ TEST_F(ModuleHost, StateMovesBetweenInstancesAndShortStatesAreRefused) {
   EXPECT_EQ(target->setState(&shortStream), kResultFalse);
   EXPECT_EQ(target->setState(nullptr), kInvalidArgument);
   controller->release();
-}
-
-// What a host does to show the editor: a view for its window, attached,
-// sized, used with the mouse, removed.
-TEST_F(ModuleHost, TheViewOpensTheEditorInTheHostsWindowAndClosesIt) {
-  IComponent* instance = NewInstance(kSample64);
-  ASSERT_NE(instance, nullptr);
-  auto* controller = Query<IEditController>(instance);
-  ASSERT_NE(controller, nullptr);
-  ASSERT_EQ(controller->setComponentHandler(&handler), kResultOk);
-  HWND parent = CreateWindowExW(0, L"STATIC", L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1200, 220, nullptr,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
-  ASSERT_NE(parent, nullptr);
-
-  IPlugView* view = controller->createView("editor");
-  ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->isPlatformTypeSupported("HWND"), kResultTrue);
-  EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultFalse);
-  ASSERT_EQ(view->attached(parent, "HWND"), kResultTrue);
-  ViewRect size{};
-  ASSERT_EQ(view->getSize(&size), kResultTrue);
-  EXPECT_EQ((std::vector<std::int32_t>{size.left, size.top, size.right, size.bottom}),
-            (std::vector<std::int32_t>{0, 0, 1158, 155}));
-  HWND editor = FindWindowExW(parent, nullptr, L"TamblorWndClass", nullptr);
-  ASSERT_NE(editor, nullptr);
-
-  // A drag on the Threshold knob, as the mouse would make it.
-  PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(375, 70));
-  PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(375, 80));
-  PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(375, 90));
-  PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(375, 90));
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  std::vector<std::string> calls;
-  for (const auto& edit : handler.edits) calls.push_back(edit.call);
-  ASSERT_GE(calls.size(), 4u);  // the press pushes the value too
-  EXPECT_EQ(calls.front(), "begin");
-  EXPECT_EQ(calls.back(), "end");
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "perform"), std::ptrdiff_t(calls.size() - 2));
-
-  EXPECT_EQ(view->removed(), kResultTrue);
-  EXPECT_FALSE(IsWindow(editor));
-  view->release();
-  controller->release();
-  DestroyWindow(parent);
 }
 
 }  // namespace
