@@ -139,10 +139,49 @@ Picture ReferencePicture(const Values& values) {
   return picture;
 }
 
+std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }
+
+bool InValueText(int x, int y) {
+  return y >= kTextTop && y < kTextBottom &&
+         std::any_of(std::begin(kTextKnobs), std::end(kTextKnobs),
+                     [x](int param) { return x >= KnobLeft(param) && x < KnobLeft(param) + kKnobWidth; });
+}
+
 int ChannelDifference(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
   for (int shift : {0, 8, 16}) largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
   return largest;
+}
+
+// Text pixels: at least this far from the bare background in some channel.
+constexpr int kInkContrast = 96;
+
+struct Ink {
+  RECT box{INT_MAX, INT_MAX, -1, -1};  // inclusive; left > right when there is none
+  int pixels = 0;
+};
+
+// The ink of a parameter's value text in the picture.
+Ink InkOf(const Picture& picture, const Image& background, int param) {
+  Ink ink;
+  for (int y = kTextTop; y < kTextBottom; ++y) {
+    for (int x = KnobLeft(param); x < KnobLeft(param) + kKnobWidth; ++x) {
+      if (ChannelDifference(picture[At(x, y)], background.Pixel(x, y) & 0x00FFFFFFu) < kInkContrast) continue;
+      ink.box = {std::min<LONG>(ink.box.left, x), std::min<LONG>(ink.box.top, y), std::max<LONG>(ink.box.right, x),
+                 std::max<LONG>(ink.box.bottom, y)};
+      ++ink.pixels;
+    }
+  }
+  return ink;
+}
+
+// Pixels of a parameter's value text where the pictures differ as ink from no ink.
+int StrongDifferences(const Picture& a, const Picture& b, int param) {
+  int count = 0;
+  for (int y = kTextTop; y < kTextBottom; ++y)
+    for (int x = KnobLeft(param); x < KnobLeft(param) + kKnobWidth; ++x)
+      count += ChannelDifference(a[At(x, y)], b[At(x, y)]) >= kInkContrast ? 1 : 0;
+  return count;
 }
 
 class ModuleEditor : public ::testing::Test {
@@ -421,17 +460,16 @@ TEST_F(ModuleEditor, ASecondViewTakesTheOneWindowAtItsPlaceAndRemovingEitherView
     EXPECT_FALSE(IsWindow(moved));
     EXPECT_EQ(EditorIn(second.window), nullptr);
     EXPECT_EQ((removeFirst ? other : view)->removed(), kResultTrue);
-    other->release();
+      other->release();
   }
 }
 
 // Outside the seven value texts the screen must show the reference picture
-// to within one step per channel. The texts may differ in their antialiasing,
-// whichever engine draws them, so in each text area only the ink is compared:
-// the pixels at least kInkContrast away from the bare background must cover
-// the same box to within one pixel, and at most one pixel in twenty of the
-// reference's ink may differ by kInkContrast or more (a changed digit moves
-// about a tenth of the ink).
+// pixel for pixel. The texts may differ in their antialiasing, whichever
+// engine draws them, so in each text area only the ink is compared: it must
+// cover the same box to within one pixel, and at most one pixel in twenty of
+// the reference's ink may be ink in one picture and not in the other (a
+// changed digit moves about a tenth of the ink).
 TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfterReopening) {
   Wheel(CentreOf(kThreshold), -12);
   Wheel(CentreOf(kSoftness), -7);
@@ -449,48 +487,24 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
 
   const Picture shown = Capture();
   const Picture expected = ReferencePicture(AllNormalized());
-  const auto bytes = EmbeddedPng(kMetalPngId);
-  const auto background = DecodePng(bytes.data(), bytes.size());
-  ASSERT_NE(background, nullptr);
-  const auto at = [](int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); };
-  const auto inText = [](int x, int y) {
-    return y >= kTextTop && y < kTextBottom &&
-           std::any_of(std::begin(kTextKnobs), std::end(kTextKnobs),
-                       [x](int param) { return x >= KnobLeft(param) && x < KnobLeft(param) + kKnobWidth; });
-  };
-
   int differentOutside = 0;
   for (int y = 0; y < kTamblorEditorHeight; ++y)
     for (int x = 0; x < kTamblorEditorWidth; ++x)
-      if (!inText(x, y) && ChannelDifference(shown[at(x, y)], expected[at(x, y)]) > 1) ++differentOutside;
+      differentOutside += !InValueText(x, y) && shown[At(x, y)] != expected[At(x, y)] ? 1 : 0;
   EXPECT_EQ(differentOutside, 0);
 
-  constexpr int kInkContrast = 96;
+  const auto bytes = EmbeddedPng(kMetalPngId);
+  const auto background = DecodePng(bytes.data(), bytes.size());
+  ASSERT_NE(background, nullptr);
   for (const int param : kTextKnobs) {
     SCOPED_TRACE(param);
-    RECT shownInk{INT_MAX, INT_MAX, -1, -1}, expectedInk = shownInk;
-    int ink = 0, strongDifferences = 0;
-    const auto extend = [](RECT& box, int x, int y) {
-      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
-             std::max<LONG>(box.bottom, y)};
-    };
-    for (int y = kTextTop; y < kTextBottom; ++y) {
-      for (int x = KnobLeft(param); x < KnobLeft(param) + kKnobWidth; ++x) {
-        const std::uint32_t bare = background->Pixel(x, y) & 0x00FFFFFFu;
-        if (ChannelDifference(shown[at(x, y)], bare) >= kInkContrast) extend(shownInk, x, y);
-        if (ChannelDifference(expected[at(x, y)], bare) >= kInkContrast) {
-          extend(expectedInk, x, y);
-          ++ink;
-        }
-        if (ChannelDifference(shown[at(x, y)], expected[at(x, y)]) >= kInkContrast) ++strongDifferences;
-      }
-    }
-    ASSERT_GT(ink, 0);
-    EXPECT_LE(std::abs(shownInk.left - expectedInk.left), 1);
-    EXPECT_LE(std::abs(shownInk.top - expectedInk.top), 1);
-    EXPECT_LE(std::abs(shownInk.right - expectedInk.right), 1);
-    EXPECT_LE(std::abs(shownInk.bottom - expectedInk.bottom), 1);
-    EXPECT_LE(strongDifferences, ink / 20);
+    const Ink shownInk = InkOf(shown, *background, param), expectedInk = InkOf(expected, *background, param);
+    ASSERT_GT(expectedInk.pixels, 0);
+    EXPECT_LE(std::abs(shownInk.box.left - expectedInk.box.left), 1);
+    EXPECT_LE(std::abs(shownInk.box.top - expectedInk.box.top), 1);
+    EXPECT_LE(std::abs(shownInk.box.right - expectedInk.box.right), 1);
+    EXPECT_LE(std::abs(shownInk.box.bottom - expectedInk.box.bottom), 1);
+    EXPECT_LE(StrongDifferences(shown, expected, param), expectedInk.pixels / 20);
   }
 }
 
