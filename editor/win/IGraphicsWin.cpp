@@ -25,8 +25,10 @@ HINSTANCE ThisModule() {
   return module;
 }
 
-void ReleaseWindowClass(HINSTANCE instance) {
-  if (--windowClassUsers == 0) UnregisterClassW(kWindowClass, instance);
+// Windows refuses to unregister a class while a window of it exists, so this
+// runs only once the last window is gone.
+void UnregisterUnusedClass(HINSTANCE instance) {
+  if (windowClassUsers == 0) UnregisterClassW(kWindowClass, instance);
 }
 
 // The surface's key codes: space 0, arrows 1-4, digits 5-14, letters 15-40; −1 otherwise.
@@ -81,6 +83,8 @@ IGraphicsWin::IGraphicsWin(IEffectBase* plugin, int width, int height, int frame
 
 IGraphicsWin::~IGraphicsWin() {
   CloseEditorWindow();
+  // The class of a window that went down with its parent is still registered.
+  UnregisterUnusedClass(moduleInstance_);
   if (frontDC_ != nullptr) {
     SelectObject(frontDC_, frontPrevious_);
     DeleteDC(frontDC_);
@@ -105,6 +109,7 @@ NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
     h = windowRect.bottom - windowRect.top;
   }
   if (windowClassUsers == 0) {
+    UnregisterUnusedClass(moduleInstance_);  // left by a window that went down with its parent
     WNDCLASSW windowClass{};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = EditorWindowProc;
@@ -118,7 +123,8 @@ NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
   HWND created = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_CHILD | WS_VISIBLE, x, y, w, h,
                                  parentWindow_, nullptr, moduleInstance_, this);
   if (created == nullptr) {
-    ReleaseWindowClass(moduleInstance_);
+    --windowClassUsers;
+    UnregisterUnusedClass(moduleInstance_);
     return nullptr;
   }
   window_ = created;
@@ -128,9 +134,11 @@ NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
 
 void IGraphicsWin::CloseEditorWindow() {
   if (window_ == nullptr) return;
-  HWND closing = window_;
+  if (entryBox_ != nullptr) EndTextEntry();
+  DestroyWindow(window_);  // its last message forgets it
+  // A window that could not be destroyed is no longer ours either.
   ForgetWindow();
-  DestroyWindow(closing);
+  UnregisterUnusedClass(moduleInstance_);
 }
 
 void IGraphicsWin::ForgetWindow() {
@@ -141,7 +149,7 @@ void IGraphicsWin::ForgetWindow() {
   KillTimer(window_, kTimerId);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   window_ = nullptr;
-  ReleaseWindowClass(moduleInstance_);
+  --windowClassUsers;
 }
 
 LRESULT CALLBACK IGraphicsWin::EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

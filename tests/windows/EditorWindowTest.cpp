@@ -235,6 +235,11 @@ class ModuleEditor : public ::testing::Test {
     return values;
   }
   HWND EntryBox() const { return FindWindowExW(editor, nullptr, L"EDIT", nullptr); }
+  static bool WindowClassRegistered() {
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof info;
+    return GetClassInfoExW(module->Handle(), L"TamblorWndClass", &info) != 0;
+  }
 
   void Click(POINT at) {
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(at));
@@ -301,10 +306,12 @@ TEST_F(ModuleEditor, TheViewOpensTheEditorAsAChildOfTheHostsWindowAndRemovedClos
   const RECT place = PlaceInParent(editor);
   EXPECT_EQ((std::vector<LONG>{place.left, place.top, place.right, place.bottom}),
             (std::vector<LONG>{0, 0, 1158, 155}));
+  EXPECT_TRUE(WindowClassRegistered());
 
   EXPECT_EQ(view->removed(), kResultTrue);
   EXPECT_FALSE(IsWindow(editor));
   EXPECT_EQ(EditorIn(hostWindow.window), nullptr);
+  EXPECT_FALSE(WindowClassRegistered());  // no class may outlive the module's windows
 }
 
 TEST_F(ModuleEditor, DraggingAKnobBracketsItsEditsWithBeginAndEnd) {
@@ -425,6 +432,7 @@ TEST_F(ModuleEditor, AnEntryStillOpenEndsWithTheWindowWhetherTheViewIsRemovedOrT
   Click(TextOf(kAttack));
   EXPECT_NE(EntryBox(), nullptr);
   EXPECT_EQ(view->removed(), kResultTrue);
+  EXPECT_FALSE(WindowClassRegistered());
 }
 
 TEST_F(ModuleEditor, KeysNoControlTakesReachTheHostsTopLevelWindow) {
@@ -460,7 +468,7 @@ TEST_F(ModuleEditor, ASecondViewTakesTheOneWindowAtItsPlaceAndRemovingEitherView
     EXPECT_FALSE(IsWindow(moved));
     EXPECT_EQ(EditorIn(second.window), nullptr);
     EXPECT_EQ((removeFirst ? other : view)->removed(), kResultTrue);
-      other->release();
+    other->release();
   }
 }
 

@@ -18,6 +18,7 @@ class LoadedModule {
   // The export of that plain name, or null.
   FARPROC Export(const char* name) const;
   bool Loaded() const { return library_ != nullptr; }
+  HMODULE Handle() const { return library_; }
   bool Entered() const { return entered_; }
   // A new reference to the module's factory (the caller releases it).
   vst3::IPluginFactory* Factory() const;
