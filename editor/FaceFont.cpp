@@ -46,7 +46,8 @@ std::vector<std::uint8_t> CoverageOf(const FT_Bitmap& bitmap) {
 
 }  // namespace
 
-std::unique_ptr<FaceFont> FaceFont::Create(const unsigned char* faceData, std::size_t faceSize, const FontRequest& request) {
+std::unique_ptr<FaceFont> FaceFont::Create(const unsigned char* faceData, std::size_t faceSize,
+                                           const FontRequest& request) {
   if (!faceData || faceSize == 0 || request.height <= 0 || request.height > 1000) return nullptr;
   FreeTypeSession ft;
   if (FT_Init_FreeType(&ft.library) != 0) return nullptr;

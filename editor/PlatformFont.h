@@ -7,5 +7,6 @@
 
 // The platform's font for the style: height = size, weight 700 for bold and
 // 400 otherwise, italic for EmphasisItalic, the style's angle and smoothing,
-// the style's face. Null when the platform cannot make it.
+// and the style's face where the platform has named faces. Null when the
+// platform cannot make it.
 std::unique_ptr<Font> CreatePlatformFont(const TextStyle& style);
