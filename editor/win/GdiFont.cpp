@@ -36,34 +36,27 @@ std::unique_ptr<GdiFont> GdiFont::Create(const TextStyle& style) {
                            FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                            QualityFor(style.smoothing), DEFAULT_PITCH, face);
   if (font == nullptr) return nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc == nullptr) {
-    DeleteObject(font);
-    return nullptr;
-  }
-  return std::unique_ptr<GdiFont>(new GdiFont(font, dc, style.orientation));
+  std::unique_ptr<GdiFont> made(new GdiFont(font, style.orientation));  // owns the font from here
+  if (made->scratch_.Dc() == nullptr) return nullptr;
+  return made;
 }
 
-GdiFont::GdiFont(HFONT font, HDC dc, int orientation)
-    : font_(font), dc_(dc), previousFont_(SelectObject(dc, font)), orientation_(orientation) {
-  SetTextColor(dc_, RGB(255, 255, 255));
-  SetBkMode(dc_, TRANSPARENT);
-  SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+GdiFont::GdiFont(HFONT font, int orientation)
+    : font_(font), previousFont_(SelectObject(scratch_.Dc(), font)), orientation_(orientation) {
+  HDC dc = scratch_.Dc();
+  SetTextColor(dc, RGB(255, 255, 255));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
 }
 
 GdiFont::~GdiFont() {
-  SelectObject(dc_, previousFont_);
-  if (scratch_ != nullptr) {
-    SelectObject(dc_, previousBitmap_);
-    DeleteObject(scratch_);
-  }
-  DeleteDC(dc_);
+  SelectObject(scratch_.Dc(), previousFont_);
   DeleteObject(font_);
 }
 
 SIZE GdiFont::ExtentLocked(std::string_view text) const {
   SIZE size{};
-  GetTextExtentPoint32A(dc_, text.data(), int(text.size()), &size);
+  GetTextExtentPoint32A(scratch_.Dc(), text.data(), int(text.size()), &size);
   return size;
 }
 
@@ -74,30 +67,8 @@ Font::Extent GdiFont::Measure(std::string_view text) const {
 }
 
 bool GdiFont::EnsureScratch(int width, int height) const {
-  if (scratch_ != nullptr && width <= scratchWidth_ && height <= scratchHeight_) return true;
-  width = std::max(width, scratchWidth_);
-  height = std::max(height, scratchHeight_);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // rows top to bottom
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) return false;
-  HGDIOBJ previous = SelectObject(dc_, bitmap);
-  if (scratch_ != nullptr) {
-    DeleteObject(scratch_);
-  } else {
-    previousBitmap_ = previous;
-  }
-  scratch_ = bitmap;
-  scratchBits_ = static_cast<std::uint32_t*>(bits);
-  scratchWidth_ = width;
-  scratchHeight_ = height;
-  return true;
+  if (scratch_.HasBitmap() && width <= scratch_.Width() && height <= scratch_.Height()) return true;
+  return scratch_.Resize(std::max(width, scratch_.Width()), std::max(height, scratch_.Height()));
 }
 
 void GdiFont::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlpha, std::string_view text) const {
@@ -109,13 +80,12 @@ void GdiFont::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlph
   const int margin = orientation_ % 360 == 0 ? 0 : int(std::ceil(std::hypot(double(size.cx), double(size.cy))));
   const int width = int(size.cx) + 2 * margin, height = int(size.cy) + 2 * margin;
   if (width <= 0 || height <= 0 || !EnsureScratch(width, height)) return;
-  for (int row = 0; row < height; ++row)
-    std::memset(scratchBits_ + std::size_t(row) * std::size_t(scratchWidth_), 0, std::size_t(width) * sizeof(std::uint32_t));
-  TextOutA(dc_, margin, margin, text.data(), int(text.size()));
+  for (int row = 0; row < height; ++row) std::memset(scratch_.Row(row), 0, std::size_t(width) * sizeof(std::uint32_t));
+  TextOutA(scratch_.Dc(), margin, margin, text.data(), int(text.size()));
   GdiFlush();
   const int left = x - margin, top = y - margin;
   for (int row = std::max(0, -top); row < height && top + row < target.Height(); ++row) {
-    const std::uint32_t* source = scratchBits_ + std::size_t(row) * std::size_t(scratchWidth_);
+    const std::uint32_t* source = scratch_.Row(row);
     std::uint32_t* line = target.Row(top + row);
     for (int col = std::max(0, -left); col < width && left + col < target.Width(); ++col) {
       const std::uint32_t coverage = CoverageOf(source[col]);

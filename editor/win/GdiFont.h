@@ -8,6 +8,7 @@
 
 #include "editor/Font.h"
 #include "editor/TextStyle.h"
+#include "editor/win/DibCanvas.h"
 
 // A native GDI font. Text is drawn white on black into a scratch bitmap of
 // the font's own; the grey level of each pixel is the text's coverage there,
@@ -25,17 +26,13 @@ class GdiFont final : public Font {
   void Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlpha, std::string_view text) const override;
 
  private:
-  GdiFont(HFONT font, HDC dc, int orientation);
+  GdiFont(HFONT font, int orientation);
   SIZE ExtentLocked(std::string_view text) const;
   bool EnsureScratch(int width, int height) const;
 
   HFONT font_;
-  HDC dc_;
+  mutable DibCanvas scratch_;  // the font is selected into it
   HGDIOBJ previousFont_;
   int orientation_;
   mutable std::mutex lock_;
-  mutable HBITMAP scratch_ = nullptr;
-  mutable HGDIOBJ previousBitmap_ = nullptr;
-  mutable std::uint32_t* scratchBits_ = nullptr;
-  mutable int scratchWidth_ = 0, scratchHeight_ = 0;
 };

@@ -85,11 +85,6 @@ IGraphicsWin::~IGraphicsWin() {
   CloseEditorWindow();
   // The class of a window that went down with its parent is still registered.
   UnregisterUnusedClass(moduleInstance_);
-  if (frontDC_ != nullptr) {
-    SelectObject(frontDC_, frontPrevious_);
-    DeleteDC(frontDC_);
-  }
-  if (frontBitmap_ != nullptr) DeleteObject(frontBitmap_);
 }
 
 NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
@@ -270,42 +265,21 @@ void IGraphicsWin::Paint() {
 }
 
 bool IGraphicsWin::EnsureFrontBuffer() {
-  if (frontBitmap_ != nullptr && frontWidth_ == Width() && frontHeight_ == Height()) return true;
-  if (frontDC_ == nullptr) frontDC_ = CreateCompatibleDC(nullptr);
-  if (frontDC_ == nullptr) return false;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = Width();
-  info.bmiHeader.biHeight = -Height();  // rows top to bottom, as in the back buffer
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (bitmap == nullptr) return false;
-  HGDIOBJ previous = SelectObject(frontDC_, bitmap);
-  if (frontBitmap_ != nullptr) {
-    DeleteObject(frontBitmap_);
-  } else {
-    frontPrevious_ = previous;
-  }
-  frontBitmap_ = bitmap;
-  frontBits_ = static_cast<std::uint32_t*>(bits);
-  frontWidth_ = Width();
-  frontHeight_ = Height();
-  return true;
+  if (front_.HasBitmap() && front_.Width() == Width() && front_.Height() == Height()) return true;
+  return front_.Resize(Width(), Height());
 }
 
 bool IGraphicsWin::PresentArea(const Rect& area) {
   HDC target = paintDC_;
   const Image* back = BackBuffer();
   if (target != nullptr && back != nullptr && EnsureFrontBuffer()) {
-    const Rect r = area.Intersection(Rect{0, 0, std::min(back->Width(), frontWidth_), std::min(back->Height(), frontHeight_)});
+    const Rect r =
+        area.Intersection(Rect{0, 0, std::min(back->Width(), front_.Width()), std::min(back->Height(), front_.Height())});
     for (int y = r.T; y < r.B; ++y)
-      std::memcpy(frontBits_ + std::size_t(y) * std::size_t(frontWidth_) + r.L, back->Row(y) + r.L,
+      std::memcpy(front_.Row(y) + r.L, back->Row(y) + r.L,
                   std::size_t(r.W()) * sizeof(std::uint32_t));
     GdiFlush();
-    BitBlt(target, area.L, area.T, area.W(), area.H(), frontDC_, area.L, area.T, SRCCOPY);
+    BitBlt(target, area.L, area.T, area.W(), area.H(), front_.Dc(), area.L, area.T, SRCCOPY);
   }
   if (target != nullptr) {
     EndPaint(window_, &paint_);

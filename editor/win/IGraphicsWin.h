@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editor/IGraphics.h"
+#include "editor/win/DibCanvas.h"
 
 // The editor surface in a Win32 child window inside the host's window: the
 // window class, the repaint timer, painting from the back buffer, mouse and
@@ -81,9 +82,5 @@ class IGraphicsWin : public IGraphics {
   PAINTSTRUCT paint_{};
   HDC paintDC_ = nullptr;
   // A device-independent copy of the back buffer, BitBlt's source.
-  HDC frontDC_ = nullptr;
-  HBITMAP frontBitmap_ = nullptr;
-  HGDIOBJ frontPrevious_ = nullptr;
-  std::uint32_t* frontBits_ = nullptr;
-  int frontWidth_ = 0, frontHeight_ = 0;
+  DibCanvas front_;
 };

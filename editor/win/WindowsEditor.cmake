@@ -3,6 +3,7 @@
 # system libraries it calls.
 function(tamblor_windows_editor target)
   target_sources(${target} PRIVATE
+    ${PROJECT_SOURCE_DIR}/editor/win/DibCanvas.cpp
     ${PROJECT_SOURCE_DIR}/editor/win/GdiFont.cpp
     ${PROJECT_SOURCE_DIR}/editor/win/IGraphicsWin.cpp
     ${PROJECT_SOURCE_DIR}/editor/win/IGraphicsWinServices.cpp)
