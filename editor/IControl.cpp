@@ -26,13 +26,15 @@ void IControl::OnDoubleClick(int /*x*/, int /*y*/, const MouseModifiers& /*mods*
   MarkDirty(true);
 }
 
-void IControl::ApplyPluginValue(double normalized) {
+void IControl::ApplyPluginValue(double normalized, double plain) {
   double none = -1.0;
   if (defaultValue_.load(std::memory_order_relaxed) < 0) defaultValue_.compare_exchange_strong(none, normalized);
-  mailbox_.Post(normalized);
+  mailbox_.Post({normalized, plain});
 }
 
-void IControl::ApplyTakenValue(double normalized) {
+void IControl::ApplyTakenValue(const PostedValue& posted) {
+  taken_ = posted;
+  const double normalized = posted.normalized;
   if (!valueReceived_) {  // the first value only sets the value; the control is still dirty
     valueReceived_ = true;
     value_ = normalized;
@@ -79,15 +81,15 @@ void IControl::MarkClean() {
 
 void IControl::ApplyPluginAuxValue(int position, double normalized) {
   if (position < 0 || std::size_t(position) >= aux_.size()) return;
-  aux_[std::size_t(position)].mailbox.Post(normalized);
+  aux_[std::size_t(position)].mailbox.Post({normalized, NAN});
 }
 
 void IControl::TakePluginValues() {
-  double v = 0.0;
-  if (mailbox_.Take(v)) ApplyTakenValue(v);
+  PostedValue posted;
+  if (mailbox_.Take(posted)) ApplyTakenValue(posted);
   for (AuxPair& pair : aux_) {
-    if (pair.mailbox.Take(v) && Differs(pair.value, v)) {
-      pair.value = v;
+    if (pair.mailbox.Take(posted) && Differs(pair.value, posted.normalized)) {
+      pair.value = posted.normalized;
       MarkDirty(false);
       redrawAgain_ = true;
     }
@@ -106,9 +108,13 @@ const IParam* IControl::BoundParameter() const {
   return plugin_ && paramIndex_ >= 0 ? plugin_->Parameter(paramIndex_) : nullptr;
 }
 
-void IControl::FormatValueText(char* out, int size) const {
+void IControl::FormatValueText(char* out, int size, bool useNamedValues) const {
   out[0] = '\0';
-  if (const IParam* param = BoundParameter()) param->FormatValue(true, std::span<char>(out, std::size_t(size)), true, value_);
+  const IParam* param = BoundParameter();
+  if (!param) return;
+  const std::span<char> text(out, std::size_t(size));
+  if (value_ == taken_.normalized && !std::isnan(taken_.plain)) param->FormatValue(false, text, useNamedValues, taken_.plain);
+  else param->FormatValue(true, text, useNamedValues, value_);
 }
 
 void IControl::PromptValueEntry() {

@@ -33,9 +33,12 @@ class IControl {
   virtual void OnHover(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/) {}
   virtual void OnLeave() {}
   virtual bool Render(IGraphics& surface) = 0;
-  // Any thread: a value from the plug-in. The first one ever becomes the
-  // double-click default; the value itself is applied by TakePluginValues.
-  virtual void ApplyPluginValue(double normalized);
+  // Any thread: a value from the plug-in, with the plain value the parameter
+  // holds (NaN when unknown), which its text then shows. The first one ever
+  // becomes the double-click default unless one was set; the value itself is
+  // applied by TakePluginValues.
+  virtual void ApplyPluginValue(double normalized, double plain);
+  void SetDefaultValue(double normalized) { defaultValue_.store(normalized, std::memory_order_relaxed); }
   // A value the user entered (text entry or menu): applied and pushed.
   virtual void ApplyUserValue(double normalized);
   virtual void AcceptEnteredText(const char* /*text*/) {}
@@ -54,6 +57,12 @@ class IControl {
 
   void PromptValueEntry();
   void PromptValueEntry(const Rect& rect);
+
+  // The display text of the control's value through the bound parameter, cut
+  // to the size of out; empty without one. While the control shows the value
+  // the plug-in last posted, that is the parameter's own text of its plain
+  // value; a value the user set is formatted from the normalized value.
+  void FormatValueText(char* out, int size, bool useNamedValues = true) const;
 
   // Binds a further parameter to the control (before the editor is attached).
   void AddAuxParameter(int paramIndex);
@@ -86,9 +95,6 @@ class IControl {
  protected:
   // The bound parameter, or null without one.
   const IParam* BoundParameter() const;
-  // The display text of the control's own value through the bound
-  // parameter (named values used), cut to the size of out; empty without one.
-  void FormatValueText(char* out, int size) const;
 
   int entryMaxChars_ = 7;
   TextStyle textStyle_{12, Color{}, EmphasisNormal};
@@ -109,7 +115,7 @@ class IControl {
   BlendMode blend_;
 
  private:
-  void ApplyTakenValue(double normalized);
+  void ApplyTakenValue(const PostedValue& posted);
 
   struct AuxPair {
     int paramIndex;
@@ -121,5 +127,6 @@ class IControl {
   PluginValueMailbox mailbox_;
   std::atomic<double> defaultValue_{-1.0};  // negative: none known yet
   bool valueReceived_ = false;               // UI side: a plug-in value was applied
+  PostedValue taken_{-1.0, 0.0};             // UI side: the last value taken from the plug-in
   std::deque<AuxPair> aux_;
 };

@@ -59,16 +59,23 @@ void IGraphics::ResizeSurface(int width, int height) {
 }
 
 void IGraphics::ShowParameterValue(int index, double value, bool isNormalized) {
+  double plain = NAN;
   if (!isNormalized) {
     const IParam* param = plugin_ ? plugin_->Parameter(index) : nullptr;
     if (!param) return;
+    plain = value;
     value = param->NormalizeValue(value);
   }
   for (const auto& control : controls_) {
-    if (control->ParamIndex() == index) control->ApplyPluginValue(value);
+    if (control->ParamIndex() == index) control->ApplyPluginValue(value, plain);
     const int position = control->AuxPosition(index);
     if (position >= 0) control->ApplyPluginAuxValue(position, value);
   }
+}
+
+void IGraphics::SetParameterDefault(int index, double normalized) {
+  for (const auto& control : controls_)
+    if (control->ParamIndex() == index) control->SetDefaultValue(normalized);
 }
 
 void IGraphics::PrepareBuffers() { backBuffer_ = std::make_unique<Image>(width_, height_, 0xFF000000u); }
@@ -184,6 +191,12 @@ bool IGraphics::HandleDoubleClick(int x, int y, const MouseModifiers& mods) {
   return false;
 }
 
+void IGraphics::HandleWheel(int x, int y, const MouseModifiers& mods, int notches) {
+  TakePluginValues();
+  const int c = ControlAt(x, y, false);
+  if (c >= 0) controls_[std::size_t(c)]->OnWheel(x, y, mods, notches);
+}
+
 bool IGraphics::HandleKey(int x, int y, int keyCode) {
   TakePluginValues();
   const int c = ControlAt(x, y, false);
@@ -233,14 +246,13 @@ void IGraphics::PromptForValue(IControl* control, const IParam* param, const Rec
   if (!control || !param) return;
   const ParamKind kind = param->Kind();
   const bool menu = kind == KindChoice || (kind == KindSwitch && !param->NamedValues().empty());
+  char current[kParamTextSize];
   if (!menu) {
-    char current[kParamTextSize];
-    param->FormatValue(true, current, false, control->Value());
+    control->FormatValueText(current, int(sizeof current), false);
     BeginTextEntry(control, control->GetTextStyle(), rect, current, param);
     return;
   }
-  char current[kParamTextSize];
-  param->FormatValue(true, current, true, control->Value());
+  control->FormatValueText(current, int(sizeof current));
   PopupMenu choices;
   const int count = int(param->NamedValues().size());
   for (int i = 0; i < count; ++i) {

@@ -63,6 +63,7 @@ class IGraphics : public IEditorSurface {
 
   // IEditorSurface. ShowParameterValue may run on any thread.
   void ShowParameterValue(int index, double value, bool isNormalized) override;
+  void SetParameterDefault(int index, double normalized) override;
   void PrepareBuffers() override;
   int EditorWidth() const override { return width_; }
   int EditorHeight() const override { return height_; }
@@ -83,6 +84,7 @@ class IGraphics : public IEditorSurface {
   void HandleDrag(int x, int y, const MouseModifiers& mods);
   // True when the window is to capture the mouse.
   bool HandleDoubleClick(int x, int y, const MouseModifiers& mods);
+  void HandleWheel(int x, int y, const MouseModifiers& mods, int notches);
   bool HandleKey(int x, int y, int keyCode);
   // The captured control, else the topmost visible, hittable control at the point, or −1.
   int ControlAt(int x, int y, bool forHover);

@@ -7,6 +7,9 @@ public:
   virtual ~IEditorSurface() = default;
   // Shows a parameter's value on the controls bound to it.
   virtual void ShowParameterValue(int index, double value, bool isNormalized) = 0;
+  // Makes a normalized value the default that the controls bound to the
+  // parameter return to (a double-click).
+  virtual void SetParameterDefault(int /*index*/, double /*normalized*/) {}
   // Creates the drawing buffers.
   virtual void PrepareBuffers() = 0;
   // The editor's native window inside the host's parent window, or null when

@@ -241,9 +241,7 @@ LRESULT IGraphicsWin::HandleEditorMessage(HWND window, UINT message, WPARAM wPar
         const int notches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
         RECT windowRect{};
         GetWindowRect(window, &windowRect);
-        const int cx = x - windowRect.left, cy = y - windowRect.top;
-        const int c = ControlAt(cx, cy, false);
-        if (c >= 0) Control(c)->OnWheel(cx, cy, ModifiersOf(GET_KEYSTATE_WPARAM(wParam)), notches);
+        HandleWheel(x - windowRect.left, y - windowRect.top, ModifiersOf(GET_KEYSTATE_WPARAM(wParam)), notches);
       }
       return 0;
     default: return DefWindowProcW(window, message, wParam, lParam);

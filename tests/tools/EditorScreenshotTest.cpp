@@ -140,13 +140,15 @@ std::string read_text(const std::filesystem::path& path) {
   return text.str();
 }
 
+// In the bundle's Resources folder; moduleinfo.json names it from the bundle's root.
 constexpr const char* kSnapshotPath = "Snapshots/F2AEE70D00DE4F4E517276786C767532_snapshot.png";
+const std::string kListedSnapshotPath = std::string("Contents/Resources/") + kSnapshotPath;
 
 TEST_F(EditorScreenshotTest, BundleHoldsTheDefaultPictureThatModuleinfoNames) {
   const std::filesystem::path resources = std::filesystem::path(TAMBLOR_BUNDLE) / "Contents" / "Resources";
   const std::string json = read_text(resources / "moduleinfo.json");
   EXPECT_NE(json.find("\"Snapshots\": [\n        {\n          \"Scale Factor\": 1,\n          \"Path\": \"" +
-                      std::string(kSnapshotPath) + "\"\n        }\n      ]"),
+                      kListedSnapshotPath + "\"\n        }\n      ]"),
             std::string::npos)
       << json;
   const auto snapshot = read_png(resources / kSnapshotPath);
@@ -171,7 +173,7 @@ TEST_F(EditorScreenshotTest, ModuleinfoListsTheSnapshotOnlyWhenTheFileIsThere) {
                              file(kSnapshotPath));
   const std::string listed = describe();
   EXPECT_EQ(listed.find("\"Snapshots\": []"), std::string::npos);
-  EXPECT_NE(listed.find(std::string("\"Path\": \"") + kSnapshotPath + "\""), std::string::npos);
+  EXPECT_NE(listed.find("\"Path\": \"" + kListedSnapshotPath + "\""), std::string::npos);
 }
 
 }  // namespace

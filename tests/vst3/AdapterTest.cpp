@@ -61,18 +61,20 @@ class AdapterTest : public ::testing::Test {
     ProcessSetup processSetup{kRealtime, size, maxBlock, rate};
     return effect->setupProcessing(processSetup);
   }
-  // Processes `input` (64-bit) and returns the output.
+  // Processes `input` (64-bit) and returns the output; the output bus comes
+  // with every silence flag set.
   std::vector<double> run(std::vector<double> input, IParameterChanges* changes = nullptr) {
     std::vector<double> output(input.size(), -1.0);
     double* in[] = {input.data()};
     double* out[] = {output.data()};
     AudioBusBuffers inBus{1, 0, {}};
     inBus.channelBuffers64 = in;
-    AudioBusBuffers outBus{1, 0, {}};
+    AudioBusBuffers outBus{1, ~std::uint64_t{0}, {}};
     outBus.channelBuffers64 = out;
     ProcessData data{kRealtime, kSample64, static_cast<std::int32_t>(input.size()), 1, 1, &inBus, &outBus,
                      changes, nullptr, nullptr, nullptr, nullptr};
     lastResult = effect->process(data);
+    lastSilenceFlags = outBus.silenceFlags;
     return output;
   }
   std::vector<unsigned char> savedState() {
@@ -84,6 +86,7 @@ class AdapterTest : public ::testing::Test {
   ProbeEffect* effect = new ProbeEffect;
   testhost::HostApplication host;
   tresult lastResult = kResultOk;
+  std::uint64_t lastSilenceFlags = 0;
 };
 
 TEST_F(AdapterTest, BlocksLongerThanTheSetupMaximumAreProcessedInPieces) {
@@ -157,6 +160,30 @@ TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {
     EXPECT_EQ(effect->SampleRate(), 44100.0);
     EXPECT_EQ(effect->BlockSize(), 64);
   }
+}
+
+TEST_F(AdapterTest, AnOutputThatIsExactlyZeroIsFlaggedSilent) {
+  struct Case {
+    const char* what;
+    std::vector<double> input;
+    std::uint64_t flags;
+  };
+  const Case cases[] = {{"zeros", std::vector<double>(100, 0.0), 1},
+                        {"negative zeros", std::vector<double>(100, -0.0), 1},
+                        {"one sample in the second piece", [] {
+                           std::vector<double> input(100, 0.0);
+                           input[99] = 1e-300;
+                           return input;
+                         }(), 0},
+                        {"a flush block", {}, 0}};
+  for (const Case& c : cases) {
+    run(c.input);
+    EXPECT_EQ(lastSilenceFlags, c.flags) << c.what;
+  }
+  testhost::ParameterChanges bypass;
+  bypass.add(BypassParameterId, 0, 1.0);
+  run(std::vector<double>(16, 0.0), &bypass);
+  EXPECT_EQ(lastSilenceFlags, 1u) << "bypassed";
 }
 
 TEST_F(AdapterTest, BypassSurvivesANewSetup) {
@@ -294,9 +321,9 @@ TEST_F(AdapterTest, ProgramAndUnitQueriesDescribeThePresets) {
   ASSERT_EQ(effect->getUnitInfo(0, unit), kResultOk);
   EXPECT_EQ(std::u16string(unit.name), u"Root Unit");
   EXPECT_EQ(unit.parentUnitId, -1);
-  EXPECT_EQ(unit.programListId, -1);
+  EXPECT_EQ(unit.programListId, static_cast<ProgramListID>(PresetParameterId));
   EXPECT_EQ(effect->getUnitInfo(1, unit), kResultFalse);
-  EXPECT_EQ(effect->getProgramListCount(), 0);
+  EXPECT_EQ(effect->getProgramListCount(), 1);
   ProgramListInfo list{};
   ASSERT_EQ(effect->getProgramListInfo(0, list), kResultOk);
   EXPECT_EQ(list.id, static_cast<ProgramListID>(PresetParameterId));

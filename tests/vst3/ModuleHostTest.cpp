@@ -195,6 +195,8 @@ TEST(TamblorModule, DescribesTheOneClass) {
   json << file.rdbuf();
   EXPECT_NE(json.str().find("\"CID\": \"F2AEE70D00DE4F4E517276786C767532\""), std::string::npos);
   EXPECT_NE(json.str().find("\"Sub Categories\": [\"Fx\", \"Dynamics\"]"), std::string::npos);
+  // The class has no vendor of its own: it is listed with the factory's.
+  EXPECT_NE(json.str().find("\"Vendor\": \"Corvane\",\n      \"Version\""), std::string::npos) << json.str();
 }
 
 class TamblorHost : public ::testing::Test {
@@ -238,12 +240,15 @@ TEST_F(TamblorHost, AppliesOnlyTheLastPointOfAQueue) {
   EXPECT_EQ(parameterText(plugin.controller, kThreshold, plugin.controller->getParamNormalized(kThreshold)), u"-10.0");
 }
 
+// Program i is sent as i / 2 (the step count) or as i / 1 (the program count
+// less one, as hosts that read the program list send it).
 TEST_F(TamblorHost, PresetSelectorRecallsByItsRange) {
   struct Case {
     ParamValue selector;
     ParamValue dryWetAfter;
   };
-  for (const Case& c : {Case{0.49, 1.0}, Case{0.5, 0.5}, Case{1.0, 0.3}}) {
+  for (const Case& c : {Case{0.0, 1.0}, Case{0.49, 1.0}, Case{0.5, 0.5}, Case{0.99, 0.5}, Case{1.0, 0.5},
+                        Case{1.01, 0.3}, Case{-0.6, 0.3}, Case{NAN, 0.3}}) {
     plugin.change(kDryWet, 0.3);
     plugin.change(kPresetId, c.selector);
     EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), c.dryWetAfter) << c.selector;
@@ -285,6 +290,26 @@ TEST_F(TamblorHost, LongBlocksAndFlushBlocksAreSafe) {
   EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kThreshold), 0.5);
   ProcessSetup broken{kRealtime, kSample32, 0, 48000.0};
   EXPECT_EQ(plugin.processor->setupProcessing(broken), kResultFalse);
+}
+
+// Hosts set bypass and the preset selector through the controller as well as
+// through process; the controller then reports what they set.
+TEST_F(TamblorHost, BypassAndPresetSelectorSetThroughTheController) {
+  const std::vector<double> input = sine<double>(64);
+  EXPECT_EQ(plugin.controller->setParamNormalized(kBypassId, 0.7), kResultOk);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 1.0);
+  EXPECT_EQ(plugin.process(input), input);
+  EXPECT_EQ(plugin.controller->setParamNormalized(kBypassId, 0.5), kResultOk);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 0.0);
+  EXPECT_NE(plugin.process(input), input);
+
+  plugin.change(kDryWet, 0.3);
+  EXPECT_EQ(plugin.controller->setParamNormalized(kPresetId, 0.5), kResultOk);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kPresetId), 0.5);
+  EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), 0.3);  // recalled only through process
+  plugin.change(kPresetId, 0.5);
+  EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), 0.5);
+  EXPECT_EQ(plugin.controller->setParamNormalized(0x7fff, 0.5), kResultFalse);
 }
 
 TEST_F(TamblorHost, StateIsTheParameterBlockAndTheBypassFlag) {
@@ -330,7 +355,7 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   EXPECT_EQ(info.id, kPresetId);
   EXPECT_EQ(std::u16string(info.title), u"Preset");
   EXPECT_EQ(info.stepCount, 2);
-  EXPECT_EQ(info.flags, kParameterIsProgramChange);
+  EXPECT_EQ(info.flags, kParameterIsProgramChange | kParameterIsList);
   ASSERT_EQ(controller->getParameterInfo(1, info), kResultOk);
   EXPECT_EQ(info.id, kBypassId);
   EXPECT_EQ(info.flags, 0x10009);
@@ -342,9 +367,11 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
     const char16_t* units;
     double defaultPlain;
   };
+  // The values of the first preset, which initialize recalls (its Softness
+  // of 0.1 limited to 0).
   const Expected expected[11] = {{u"Power", u"ms", 10},      {u"Attack", u"ms", 10},   {u"Release", u"ms", 10},
-                                 {u"Threshold", u"dB", 0},    {u"Slope", u"-", 2},      {u"Softness", u"-", -2},
-                                 {u"Color", u"-", 0},         {u"Quality", u"-", 0.1},  {u"Max reduction", u"dB", -60},
+                                 {u"Threshold", u"dB", 0},    {u"Slope", u"-", 2},      {u"Softness", u"-", 0},
+                                 {u"Color", u"-", 0},         {u"Quality", u"-", 0.01}, {u"Max reduction", u"dB", -60},
                                  {u"Makeup Gain", u"dB", 0},  {u"Dry/Wet", u"-", 1}};
   for (ParamID id = 0; id < 11; ++id) {
     ASSERT_EQ(controller->getParameterInfo(static_cast<std::int32_t>(id) + 2, info), kResultOk);
@@ -354,7 +381,8 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
     EXPECT_EQ(info.flags, kParameterCanAutomate);
     EXPECT_EQ(info.stepCount, 0);
     EXPECT_EQ(info.unitId, kRootUnitId);
-    // A host's reset to default lands on the declared default.
+    // A host's reset to default lands on the value a fresh instance runs with.
+    EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, controller->getParamNormalized(id)) << id;
     EXPECT_NEAR(controller->normalizedParamToPlain(id, info.defaultNormalizedValue), expected[id].defaultPlain, 1e-12)
         << id;
     EXPECT_NEAR(controller->plainParamToNormalized(id, expected[id].defaultPlain), info.defaultNormalizedValue, 1e-12);
@@ -362,6 +390,11 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   EXPECT_EQ(parameterText(controller, kThreshold, 0.5), u"-20.0");
   EXPECT_EQ(parameterText(controller, 1, 0.5), u"25.8");
   EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"<none>");
+  // The preset selector reads as the preset each value recalls.
+  EXPECT_EQ(parameterText(controller, kPresetId, 0.0), u"Serial Expansion");
+  EXPECT_EQ(parameterText(controller, kPresetId, 0.5), u"Parallel Expansion");
+  EXPECT_EQ(parameterText(controller, kPresetId, 1.0), u"Parallel Expansion");
+  EXPECT_EQ(parameterText(controller, kPresetId, 1.5), u"");
   char16 typed[128] = u"25.75";
   ParamValue normalized = 0.0;
   ASSERT_EQ(controller->getParamValueByString(1, typed, normalized), kResultOk);
@@ -369,7 +402,6 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(1, 0.5), 25.75);
   EXPECT_EQ(controller->setParamNormalized(kThreshold, 1.0), kResultOk);
   EXPECT_EQ(controller->getParamNormalized(kThreshold), 1.0);
-  EXPECT_EQ(controller->setParamNormalized(kPresetId, 1.0), kResultFalse);
 }
 
 TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
@@ -379,8 +411,9 @@ TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
   UnitInfo unit{};
   ASSERT_EQ(units->getUnitInfo(0, unit), kResultOk);
   EXPECT_EQ(std::u16string(unit.name), u"Root Unit");
+  EXPECT_EQ(unit.programListId, static_cast<ProgramListID>(kPresetId));
   EXPECT_EQ(units->getUnitInfo(1, unit), kResultFalse);
-  EXPECT_EQ(units->getProgramListCount(), 0);
+  EXPECT_EQ(units->getProgramListCount(), 1);
   ProgramListInfo list{};
   ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
   EXPECT_EQ(std::u16string(list.name), u"Factory Presets");

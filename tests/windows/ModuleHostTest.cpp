@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -125,6 +126,17 @@ TEST_F(ModuleHost, ExportsThePlainEntryNamesOnly) {
   EXPECT_NE(module->Export("ExitDll"), nullptr);
   EXPECT_EQ(module->Export("GetPluginFactory@0"), nullptr);
   EXPECT_EQ(module->Export("_GetPluginFactory@0"), nullptr);
+}
+
+TEST_F(ModuleHost, ExitDllAnswersTrueEvenWithoutAMatchingInitDll) {
+  using EntryProc = bool (*)();
+  const auto init = std::bit_cast<EntryProc>(module->Export("InitDll"));
+  const auto exit = std::bit_cast<EntryProc>(module->Export("ExitDll"));
+  ASSERT_NE(init, nullptr);
+  ASSERT_NE(exit, nullptr);
+  EXPECT_TRUE(exit());  // balances the module's own InitDll
+  EXPECT_TRUE(exit());  // one more than there were
+  EXPECT_TRUE(init());  // entered again for the rest of the suite
 }
 
 TEST_F(ModuleHost, FactoryDescribesTheOneClass) {

@@ -63,26 +63,29 @@ vst3::PClassInfo2 ClassInfo(vst3::IPluginFactory& factory, vst3::IPluginFactory2
 }
 
 void WriteSnapshots(std::ostringstream& json, const vst3::PClassInfo2& info, const std::filesystem::path& resources) {
-  const std::string path = SnapshotPath(info.cid);
   std::error_code error;
-  if (!std::filesystem::is_regular_file(resources / path, error)) {
+  if (!std::filesystem::is_regular_file(resources / SnapshotPath(info.cid), error)) {
     json << "[]";
     return;
   }
   json << "[\n"
        << "        {\n"
        << "          \"Scale Factor\": 1,\n"
-       << "          \"Path\": " << Quoted(path) << "\n"
+       << "          \"Path\": " << Quoted(SnapshotPathInBundle(info.cid)) << "\n"
        << "        }\n"
        << "      ]";
 }
 
-void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info, const std::filesystem::path& resources) {
+// A class without a vendor of its own is the factory's vendor's, as hosts
+// read it.
+void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info, std::string_view factoryVendor,
+                const std::filesystem::path& resources) {
+  const std::string_view vendor = FieldText(info.vendor).empty() ? factoryVendor : FieldText(info.vendor);
   json << "    {\n"
        << "      \"CID\": " << Quoted(IdentifierText(info.cid)) << ",\n"
        << "      \"Category\": " << Quoted(FieldText(info.category)) << ",\n"
        << "      \"Name\": " << Quoted(FieldText(info.name)) << ",\n"
-       << "      \"Vendor\": " << Quoted(FieldText(info.vendor)) << ",\n"
+       << "      \"Vendor\": " << Quoted(vendor) << ",\n"
        << "      \"Version\": " << Quoted(FieldText(info.version)) << ",\n"
        << "      \"SDKVersion\": " << Quoted(FieldText(info.sdkVersion)) << ",\n"
        << "      \"Sub Categories\": [";
@@ -127,7 +130,7 @@ std::string DescribeModule(vst3::IPluginFactory& factory, const std::string& nam
     const std::int32_t count = factory.countClasses();
     for (std::int32_t index = 0; index < count; ++index) {
       if (index > 0) json << ",\n";
-      WriteClass(json, ClassInfo(factory, factory2, index), resources);
+      WriteClass(json, ClassInfo(factory, factory2, index), FieldText(factoryInfo.vendor), resources);
     }
   } catch (...) {
     if (factory2 != nullptr) factory2->release();

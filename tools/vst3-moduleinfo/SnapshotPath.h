@@ -6,7 +6,9 @@
 
 namespace tamblor_moduleinfo {
 
-// Relative to the bundle's Contents/Resources folder, as moduleinfo.json names it.
+// Relative to the bundle's Contents/Resources folder.
 std::string SnapshotPath(const char (&classId)[16]);
+// Relative to the bundle's root folder, as moduleinfo.json names it.
+std::string SnapshotPathInBundle(const char (&classId)[16]);
 
 }  // namespace tamblor_moduleinfo

@@ -1,9 +1,9 @@
 #include "vst3/adapter/ExportedRangeParameter.h"
 
 ExportedRangeParameter::ExportedRangeParameter(const vst3::ParameterDescription& description, const IParam& param)
-    : RangeParameter({description, param.Minimum(), param.Maximum(), param.Default(), param.DisplayPrecision()}),
+    : RangeParameter({description, param.Minimum(), param.Maximum(), param.Value(), param.DisplayPrecision()}),
       param_(param) {
-  setDefaultPlain(param.Default());
+  setDefaultPlain(param.Value());
 }
 
 vst3::ParamValue ExportedRangeParameter::toPlain(vst3::ParamValue normalized) const noexcept {

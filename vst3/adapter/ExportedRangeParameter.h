@@ -1,7 +1,8 @@
 // The exported form of a continuous or integer effect parameter. Every
 // conversion the host asks for goes through the effect parameter's own
 // shaped mapping, so the host's default, its "reset to default" and its
-// display agree with what the plug-in shows.
+// display agree with what the plug-in shows. Its default is the value the
+// parameter holds when it is exported.
 #pragma once
 
 #include "framework/IParam.h"

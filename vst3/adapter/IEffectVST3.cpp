@@ -62,6 +62,21 @@ Target* const* OffsetChannels(Sample** channels, std::int32_t count, std::int32_
   return piece.data();
 }
 
+// The silence flags of the first `count` channels of a bus: bit k is set when
+// channel k holds exactly zero in every one of `frames` samples.
+template <class Sample>
+std::uint64_t SilentChannels(const AudioBusBuffers& bus, std::int32_t count, std::int32_t frames) {
+  Sample** channels = ChannelsOf<Sample>(bus);
+  if (channels == nullptr) return 0;
+  std::uint64_t flags = 0;
+  for (std::int32_t k = 0; k < std::min(count, 64); ++k) {
+    const Sample* samples = channels[k];
+    if (samples != nullptr && std::all_of(samples, samples + frames, [](Sample s) { return s == Sample(0); }))
+      flags |= std::uint64_t{1} << k;
+  }
+  return flags;
+}
+
 // The entries of a list parameter: entry k is the text of the named value
 // whose integer is k.
 std::vector<std::string> ListEntries(const IParam& param) {
@@ -123,32 +138,37 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
       name[kHostNameLength] = u'\0';
       SetHostKind(IdentifyHost(narrowLowBytes(name, kHostNameLength).c_str()));
     }
+    OnHostKnown();
+    RecallPreset(0);
     if (result == kResultOk) {
       const SpeakerArrangement input = ArrangementForChannels(InputChannelCount() - sideChainChannels_);
       if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);
       audioOutputs_.add(OutputBusName(0), ArrangementForChannels(OutputChannelCount()), kMain, kDefaultActive);
       ExportParameters();
     }
-    OnHostKnown();
-    RecallPreset(0);
     return result;
   });
 }
 
+// Every parameter's default is the value it holds now, right after the first
+// preset was recalled: the host's "reset to default" and the editor's
+// double-click then give the value a fresh instance runs with.
 void IEffectVST3::ExportParameters() {
   if (PresetCount() > 0)
     exportedParameters_.add(std::make_unique<vst3::Parameter>(
-        ParameterDescription{PresetParameterId, "Preset", "", PresetCount(), 0.0, kParameterIsProgramChange}));
+        ParameterDescription{PresetParameterId, "Preset", "", PresetCount(), 0.0,
+                             kParameterIsProgramChange | kParameterIsList}));
   exportedParameters_.add(std::make_unique<StringListParameter>(
       ParameterDescription{BypassParameterId, "Bypass", "", 0, 0.0, kParameterCanAutomate | kParameterIsBypass},
       std::vector<std::string>{"off", "on"}));
   for (std::int32_t index = 0; index < ParameterCount(); ++index) {
     const IParam& param = *Parameter(index);
+    if (IEditorSurface* surface = EditorSurface()) surface->SetParameterDefault(index, param.CurrentNormalized());
     const ParameterDescription description{static_cast<ParamID>(index),
                                            param.Name(),
                                            param.UnitText(),
                                            0,
-                                           0.0,
+                                           param.CurrentNormalized(),
                                            param.IsAutomatable() ? kParameterCanAutomate : 0,
                                            GroupUnit(param.Group())};
     switch (param.Kind()) {
@@ -299,13 +319,15 @@ void IEffectVST3::ApplyParameterChange(ParamID id, ParamValue value) {
   if (id == BypassParameterId) {
     SetBypassed(value > 0.5);
   } else if (id == PresetParameterId) {
-    const double preset = std::trunc(ShapedPlain(value, 0.0, PresetCount(), 1.0));
-    if (preset >= 0.0 && preset < PresetCount()) RecallPreset(static_cast<int>(preset));
+    KeepPresetSelector(value);
+    const int preset = PresetSelectedBy(value);
+    if (preset >= 0) RecallPreset(preset);
   } else if (IsEffectParameter(id)) {
     const int index = static_cast<int>(id);
     const ParamValue normalized = WithinNormalizedRange(value);
-    Parameter(index)->AssignNormalized(normalized);
-    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, normalized, true);
+    IParam& param = *Parameter(index);
+    param.AssignNormalized(normalized);
+    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, param.Value(), false);
     OnParameterChange(index);
   }
 }
@@ -321,6 +343,20 @@ void IEffectVST3::ProcessAudio(const ProcessData& data) {
     } else if (data.symbolicSampleSize == kSample64) {
       ProcessPiece<double>(data, start, frames);
     }
+  }
+  FlagSilentOutputs(data);
+}
+
+// Hosts skip work downstream of an output flagged silent.
+void IEffectVST3::FlagSilentOutputs(const ProcessData& data) {
+  if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64) return;
+  std::int32_t first = 0;
+  for (std::int32_t i = 0; i < data.numOutputs && first < OutputChannelCount(); ++i) {
+    AudioBusBuffers& bus = data.outputs[i];
+    const std::int32_t channels = std::clamp(bus.numChannels, 0, OutputChannelCount() - first);
+    bus.silenceFlags = data.symbolicSampleSize == kSample32 ? SilentChannels<float>(bus, channels, data.numSamples)
+                                                            : SilentChannels<double>(bus, channels, data.numSamples);
+    first += channels;
   }
 }
 
@@ -367,8 +403,29 @@ bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept {
   return id < static_cast<ParamID>(ParameterCount());
 }
 
+// Preset i is trunc(value x preset count): a host that sends i / step count
+// (the step count is the preset count) recalls preset i. Hosts that follow
+// the platform's program lists send i / (preset count - 1) instead, which
+// lands on the same presets except the last one, sent as 1.0: the top of the
+// range is therefore the last preset too.
+int IEffectVST3::PresetSelectedBy(ParamValue value) const noexcept {
+  if (value == 1.0) return PresetCount() - 1;
+  const double preset = std::trunc(ShapedPlain(value, 0.0, PresetCount(), 1.0));
+  return preset >= 0.0 && preset < PresetCount() ? static_cast<int>(preset) : -1;
+}
+
+void IEffectVST3::KeepPresetSelector(ParamValue value) noexcept {
+  if (vst3::Parameter* selector = exportedParameters_.byId(PresetParameterId)) selector->setNormalized(value);
+}
+
 tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
-  if (!IsEffectParameter(id) || string == nullptr) return kResultFalse;
+  if (string == nullptr) return kResultFalse;
+  if (id == PresetParameterId && PresetCount() > 0) {
+    const int preset = PresetSelectedBy(valueNormalized);
+    widenInto(string, 128, preset >= 0 ? PresetName(preset) : "");
+    return kResultOk;
+  }
+  if (!IsEffectParameter(id)) return kResultFalse;
   return AtBoundary([&] {
     char text[kParamTextSize] = {};
     Parameter(static_cast<int>(id))->FormatValue(true, text, true, valueNormalized);
@@ -391,15 +448,28 @@ ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
   return guarded(0.0, [&] {
     std::lock_guard lock(ParameterLock());
     if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
+    if (id == PresetParameterId) {
+      const vst3::Parameter* selector = exportedParameters_.byId(PresetParameterId);
+      return selector != nullptr ? selector->normalized() : 0.0;
+    }
     return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
   });
 }
 
+// Hosts set bypass and the preset selector here as well as through process;
+// the preset is recalled only when its value arrives through process.
 tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue value) {
-  if (!IsEffectParameter(id)) return kResultFalse;
+  const bool selector = id == PresetParameterId && PresetCount() > 0;
+  if (!IsEffectParameter(id) && id != BypassParameterId && !selector) return kResultFalse;
   return AtBoundary([&] {
     std::lock_guard lock(ParameterLock());
-    Parameter(static_cast<int>(id))->AssignNormalized(WithinNormalizedRange(value));
+    if (id == BypassParameterId) {
+      if (!std::isnan(value)) SetBypassed(value > 0.5);
+    } else if (selector) {
+      KeepPresetSelector(value);
+    } else {
+      Parameter(static_cast<int>(id))->AssignNormalized(WithinNormalizedRange(value));
+    }
     return kResultOk;
   });
 }
@@ -420,7 +490,7 @@ std::int32_t VST3_CALLCONV IEffectVST3::getUnitCount() { return GroupCount() + 1
 
 tresult VST3_CALLCONV IEffectVST3::getUnitInfo(std::int32_t unitIndex, UnitInfo& info) {
   if (unitIndex == 0) {
-    info = UnitInfo{kRootUnitId, kNoParentUnitId, {}, kNoProgramListId};
+    info = UnitInfo{kRootUnitId, kNoParentUnitId, {}, ProgramListOfRootUnit()};
     widenInto(info.name, kRootUnitName);
     return kResultOk;
   }
@@ -431,7 +501,11 @@ tresult VST3_CALLCONV IEffectVST3::getUnitInfo(std::int32_t unitIndex, UnitInfo&
   return kResultOk;
 }
 
-std::int32_t VST3_CALLCONV IEffectVST3::getProgramListCount() { return 0; }
+ProgramListID IEffectVST3::ProgramListOfRootUnit() const noexcept {
+  return PresetCount() > 0 ? static_cast<ProgramListID>(PresetParameterId) : kNoProgramListId;
+}
+
+std::int32_t VST3_CALLCONV IEffectVST3::getProgramListCount() { return PresetCount() > 0 ? 1 : 0; }
 
 tresult VST3_CALLCONV IEffectVST3::getProgramListInfo(std::int32_t listIndex, ProgramListInfo& info) {
   if (listIndex != 0) return kResultFalse;

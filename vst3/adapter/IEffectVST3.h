@@ -98,10 +98,18 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   void ApplyParameterChanges(vst3::IParameterChanges& changes);
   void ApplyParameterChange(ParamID id, ParamValue value);
   void ProcessAudio(const vst3::ProcessData& data);
+  // Sets the silence flag of every output channel the block left all zero.
+  void FlagSilentOutputs(const vst3::ProcessData& data);
   // One piece of at most the block size, starting at frame `start`.
   template <class Sample>
   void ProcessPiece(const vst3::ProcessData& data, std::int32_t start, std::int32_t frames);
   bool IsEffectParameter(ParamID id) const noexcept;
+  // The preset that a preset selector value recalls, or -1 for none.
+  int PresetSelectedBy(ParamValue value) const noexcept;
+  // The preset selector's value, as getParamNormalized reports it.
+  void KeepPresetSelector(ParamValue value) noexcept;
+  // The factory preset list, when there are presets.
+  vst3::ProgramListID ProgramListOfRootUnit() const noexcept;
 
   // Channel arrays of the current piece, sized once for the plug-in's
   // channels so that process does not allocate.

@@ -1,7 +1,8 @@
 // The module's exported entry points. Linux hosts call ModuleEntry after
 // loading and ModuleExit before unloading; Windows hosts call InitDll and
 // ExitDll. Entry and exit may nest: the first entry initializes, the exit
-// that balances it de-initializes, an unbalanced exit answers false.
+// that balances it de-initializes. An unbalanced ModuleExit answers false;
+// ExitDll answers true whatever came before, as Windows hosts expect.
 #include <atomic>
 
 #include "vst3/abi/PluginFactory.h"
@@ -48,7 +49,10 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 TAMBLOR_EXPORT bool InitDll() { return Enter(nullptr); }
 
-TAMBLOR_EXPORT bool ExitDll() { return Leave(); }
+TAMBLOR_EXPORT bool ExitDll() {
+  Leave();
+  return true;
+}
 
 #else
 

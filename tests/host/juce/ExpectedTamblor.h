@@ -19,9 +19,11 @@ struct Parameter {
   const char* label;
   bool automatable;
   int steps;  // as JUCE counts them: the exported step count + 1, or its default for continuous ones
+  // The default is the value a fresh instance holds: that of "Serial
+  // Expansion", the preset recalled at initialize.
   double defaultNormalized;
   const char* defaultText;  // nullptr: the plug-in gives no text, so the host's fallback is not checked
-  double initialNormalized; // after "Serial Expansion", the preset recalled at initialize
+  double initialNormalized;
   const char* initialText;
   // Plain range and shape of the effect parameters (unused for the first two).
   double minimum;
@@ -35,7 +37,7 @@ inline constexpr int kContinuous = 0x7fffffff;
 inline constexpr int kFirstEffectParameter = 2;
 
 inline constexpr std::array<Parameter, 13> kParameters = {{
-    {"Preset", kPresetId, "", false, 3, 0.0, nullptr, 0.0, nullptr, 0, 0, 0},
+    {"Preset", kPresetId, "", false, 3, 0.0, "Serial Expansion", 0.0, "Serial Expansion", 0, 0, 0},
     {"Bypass", kBypassId, "", true, 2, 0.0, nullptr, 0.0, nullptr, 0, 0, 0},
     {"Power", 0, "ms", true, kContinuous, 0.31622776601683794, "10.0", 0.31622776601683794, "10.0", 0, 100, 2},
     {"Attack", 1, "ms", true, kContinuous, 0.30151134457776363, "10.0", 0.30151134457776363, "10.0", 1, 100, 2},
@@ -43,12 +45,18 @@ inline constexpr std::array<Parameter, 13> kParameters = {{
     {"Threshold", 3, "dB", true, kContinuous, 1.0, "0.0", 1.0, "0.0", -40, 0, 1},
     {"Slope", 4, "-", true, kContinuous, 0.07124704998790964, "2.0", 0.07124704998790964, "2.0", 1.5, 100, 2},
     // "Serial Expansion" stores 0.1 for Softness, which is clamped to its maximum.
-    {"Softness", 5, "-", true, kContinuous, 0.7071067811865476, "-2.0", 1.0, "0.0", -4, 0, 2},
+    {"Softness", 5, "-", true, kContinuous, 1.0, "0.0", 1.0, "0.0", -4, 0, 2},
     {"Color", 6, "-", true, kContinuous, 0.5, "0.00", 0.5, "0.00", -0.5, 0.5, 1},
-    {"Quality", 7, "-", true, kContinuous, 0.4736842105263158, "0.10", 0.0, "0.01", 0.01, 0.2, 1},
+    {"Quality", 7, "-", true, kContinuous, 0.0, "0.01", 0.0, "0.01", 0.01, 0.2, 1},
     {"Max reduction", 8, "dB", true, kContinuous, 0.0, "-60.0", 0.0, "-60.0", -60, 0, 1},
     {"Makeup Gain", 9, "dB", true, kContinuous, 0.0, "0.0", 0.0, "0.0", 0, 40, 1},
     {"Dry/Wet", 10, "-", true, kContinuous, 1.0, "1.00", 1.0, "1.00", 0, 1, 1},
 }};
+
+// The factory presets as a host lists them; "Parallel Expansion" differs from
+// the first only in Dry/Wet.
+inline constexpr const char* kProgramNames[] = {"Serial Expansion", "Parallel Expansion"};
+inline constexpr int kDryWetPosition = 12;
+inline constexpr double kParallelDryWet = 0.5;
 
 }  // namespace expected

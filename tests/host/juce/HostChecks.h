@@ -9,3 +9,6 @@ void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>
 void CheckParameters(CheckLog& log, juce::AudioPluginInstance& plugin);
 void CheckAudio(CheckLog& log, HostedPlugin& host);
 void CheckStateRoundTrip(CheckLog& log, HostedPlugin& host);
+// The factory presets as programs: their names, and the values selecting one
+// gives the instance.
+void CheckPrograms(CheckLog& log, HostedPlugin& host);

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     CheckParameters(log, host.Instance());
     CheckAudio(log, host);
     CheckStateRoundTrip(log, host);
+    CheckPrograms(log, host);
   }
   return log.Finish();
 }

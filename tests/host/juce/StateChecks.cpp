@@ -107,3 +107,37 @@ void CheckStateRoundTrip(CheckLog& log, HostedPlugin& host) {
   plugin.getStateInformation(savedAgain);
   log.Expect(savedAgain == saved, "state saved again", "byte-identical to the restored state");
 }
+
+void CheckPrograms(CheckLog& log, HostedPlugin& host) {
+  auto& plugin = host.Instance();
+  juce::StringArray names;
+  for (int i = 0; i < plugin.getNumPrograms(); ++i) names.add("\"" + plugin.getProgramName(i) + "\"");
+  juce::StringArray wanted;
+  for (const char* name : expected::kProgramNames) wanted.add("\"" + juce::String(name) + "\"");
+  if (!log.Expect(names == wanted, "programs", names.joinIntoString(", ").toStdString())) return;
+
+  // The recall happens in the next block; the stored values show what it set.
+  plugin.setCurrentProgram(1);
+  host.Process(Constant(64, 0.0), BlockPlan{64}, false);
+  log.Expect(plugin.getCurrentProgram() == 1, "current program", std::to_string(plugin.getCurrentProgram()));
+  juce::MemoryBlock saved;
+  plugin.getStateInformation(saved);
+  const auto component = PartOf(saved, "IComponent");
+  if (!log.Expect(component.getSize() == static_cast<std::size_t>(expected::kStateBytes), "state after program 1",
+                  std::to_string(component.getSize()) + " bytes"))
+    return;
+  juce::StringArray differences;
+  const auto* data = static_cast<const unsigned char*>(component.getData());
+  for (int index = 0; index < 11; ++index) {
+    const int position = expected::kFirstEffectParameter + index;
+    const auto& p = expected::kParameters[static_cast<std::size_t>(position)];
+    const double wanted =
+        position == expected::kDryWetPosition ? expected::kParallelDryWet : PlainFromNormalized(p, p.initialNormalized);
+    double stored = 0.0;
+    std::memcpy(&stored, data + 8 * index, sizeof stored);
+    if (std::abs(stored - wanted) > 1e-9 * (p.maximum - p.minimum))
+      differences.add(juce::String(p.name) + " " + juce::String(stored, 12) + " (wanted " + juce::String(wanted, 12) + ")");
+  }
+  log.Expect(differences.isEmpty(), "program 1 selected",
+             differences.isEmpty() ? "the values of \"Parallel Expansion\"" : differences.joinIntoString("; ").toStdString());
+}
