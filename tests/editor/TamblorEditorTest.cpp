@@ -94,9 +94,24 @@ TEST_F(TamblorEditorTest, FramesBeforeAndAfterTheFirstPresetIsRecalled) {
   EXPECT_EQ(Offsets(), (std::vector<int>{468, 468, 468, 1482, 78, 1014, 702, 702, 0, 0, 1404}));
   ASSERT_TRUE(effect.RecallPreset(0));
   EXPECT_EQ(Offsets(), (std::vector<int>{468, 468, 468, 1482, 78, 1482, 702, 0, 0, 0, 1404}));
-  // The double-click defaults stay those of the declared parameter defaults.
+  // Recalling a preset leaves the double-click defaults alone.
   EXPECT_DOUBLE_EQ(surface.Control(6)->DefaultValue(), 0.7071067811865476);
   EXPECT_DOUBLE_EQ(surface.Control(8)->DefaultValue(), 0.4736842105263158);
+}
+
+// The host's initialize recalls the first preset; a double-click returns a
+// knob to that value, which is also the default the host is told.
+TEST_F(TamblorEditorTest, AfterInitializeADoubleClickReturnsToTheFirstPreset) {
+  ASSERT_EQ(effect.initialize(nullptr), vst3::kResultOk);
+  EXPECT_DOUBLE_EQ(surface.Control(6)->DefaultValue(), 1.0);  // Softness 0
+  EXPECT_DOUBLE_EQ(surface.Control(8)->DefaultValue(), 0.0);  // Quality 0.01
+  surface.HandleButtonDown(580, 80, kLeft);
+  surface.HandleDrag(580, 120, kLeft);
+  surface.HandleButtonUp(580, 120, kLeft);
+  ASSERT_LT(effect.Parameter(5)->Value(), 0.0);
+  surface.HandleDoubleClick(580, 80, kLeft);
+  EXPECT_EQ(effect.Parameter(5)->Value(), 0.0);
+  effect.terminate();
 }
 
 TEST_F(TamblorEditorTest, ValueTextsUnderTheTextKnobs) {
@@ -107,6 +122,37 @@ TEST_F(TamblorEditorTest, ValueTextsUnderTheTextKnobs) {
   };
   for (const Case c : {Case{1, "10.0 ms"}, {4, "0.0 dB"}, {5, "2.0"}, {9, "0.0 dB"}, {10, "-60.0 dB"}})
     EXPECT_EQ(dynamic_cast<const IKnobMultiControlText*>(surface.Control(c.control))->DisplayText(), c.text);
+}
+
+// Values set as plain values (a preset, a state) read under their knobs as the
+// parameter itself formats them: every value on a 1/8 grid of every text
+// knob's range, ties of the last digit among them.
+TEST_F(TamblorEditorTest, ValueTextsAreTheParametersOwnTextOfItsValue) {
+  int checked = 0;
+  for (int c = 1; c < surface.ControlCount(); ++c) {
+    const auto* knob = dynamic_cast<const IKnobMultiControlText*>(surface.Control(c));
+    if (!knob) continue;
+    IParam& param = *effect.Parameter(knob->ParamIndex());
+    for (double v = param.Minimum(); v <= param.Maximum(); v += 0.125) {
+      param.SetClamped(v);
+      effect.RefreshEditorValues();
+      surface.TakePluginValues();
+      char own[kParamTextSize];
+      param.FormatCurrentNamed(own);
+      const std::string shown = knob->DisplayText();
+      ASSERT_EQ(shown.substr(0, shown.find(' ')), own) << param.Name() << " " << v;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 4299);
+
+  effect.Parameter(0)->SetClamped(2.75);
+  effect.RefreshEditorValues();
+  surface.TakePluginValues();
+  EXPECT_EQ(dynamic_cast<const IKnobMultiControlText*>(surface.Control(1))->DisplayText(), "2.8 ms");
+  surface.HandleButtonDown(60, 125, kLeft);  // Power's text opens the entry box
+  ASSERT_TRUE(surface.textEntry.has_value());
+  EXPECT_EQ(surface.textEntry->initialText, "2.8");
 }
 
 TEST_F(TamblorEditorTest, PressesReachTheRightPlaces) {
