@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,10 @@
 #include "effect/TamblorParameters.h"
 #include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
+#include "tests/vst3/host/MemoryStream.h"
+#include "tests/vst3/host/ParameterChanges.h"
 #include "tests/windows/LoadedModule.h"
+#include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
 #include "vst3/abi/PlugView.h"
@@ -228,6 +232,27 @@ class ModuleEditor : public ::testing::Test {
   }
 
   double Normalized(int param) { return controller->getParamNormalized(vst3::ParamID(param)); }
+  // Host automation: a block without audio that carries one value.
+  void Automate(int param, double normalized) {
+    void* object = nullptr;
+    ASSERT_EQ(component->queryInterface(vst3::IAudioProcessor::iid.bytes, &object), kResultOk);
+    auto* processor = static_cast<vst3::IAudioProcessor*>(object);
+    vst3::testhost::ParameterChanges changes;
+    changes.add(vst3::ParamID(param), 0, normalized);
+    vst3::ProcessData flush{vst3::kRealtime, vst3::kSample32, 0,       0,       0,      nullptr,
+                            nullptr,         &changes,         nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(processor->process(flush), kResultOk);
+    processor->release();
+  }
+  // Restores a state that holds `plain` for the parameter.
+  void RestoreWith(int param, double plain) {
+    vst3::testhost::MemoryStream saved;
+    ASSERT_EQ(component->getState(&saved), kResultOk);
+    std::vector<unsigned char> bytes = saved.bytes();
+    std::memcpy(bytes.data() + 8 * param, &plain, sizeof plain);  // little-endian, as this machine
+    vst3::testhost::MemoryStream state(bytes);
+    ASSERT_EQ(component->setState(&state), kResultOk);
+  }
   double Plain(int param) { return controller->normalizedParamToPlain(vst3::ParamID(param), Normalized(param)); }
   Values AllNormalized() {
     Values values{};
@@ -358,6 +383,23 @@ TEST_F(ModuleEditor, AWheelNotchMovesSoftnessByOneHundredthAndATurnOverTheBackgr
   Wheel(POINT{2, 2}, -1);
   EXPECT_TRUE(handler.edits.empty());
   EXPECT_EQ(AllNormalized(), values);
+}
+
+// The notch comes before any repaint tick has shown the automated value.
+TEST_F(ModuleEditor, AWheelNotchRightAfterAutomationStartsFromTheAutomatedValue) {
+  Automate(kSoftness, 0.5);
+  Wheel(CentreOf(kSoftness), -1);
+  EXPECT_NEAR(Normalized(kSoftness), 0.49, 1e-9);
+}
+
+TEST_F(ModuleEditor, TheEntryBoxOpensWithThePowerTheRestoredStateHolds) {
+  RestoreWith(kPower, 2.75);
+  Pump(kTicks);
+  Click(TextOf(kPower));
+  ASSERT_NE(EntryBox(), nullptr);
+  EXPECT_EQ(EntryText(), "2.8");  // 2.75 as the parameter formats it, not 2.7499… of the knob
+  SendMessageW(EntryBox(), WM_KEYDOWN, VK_ESCAPE, 1);
+  Pump(kTicks);
 }
 
 TEST_F(ModuleEditor, DoubleClickReturnsDryWetToOne) {

@@ -1,7 +1,8 @@
 -- Run by ardour7-lua: a new session with one mono track and the plug-in on
 -- it; prints, for each input parameter, its name, the value the plug-in
 -- holds, the value Ardour's generic controls show and the default Ardour
--- resets it to, one tab-separated line each.
+-- resets it to, one tab-separated line each after the word "parameter"
+-- (Ardour prints lines of its own).
 AudioEngine:set_backend("None (Dummy)", "", "")
 local session = create_session(arg[1], "fresh-instance", 48000)
 assert(session, "no session")
@@ -18,7 +19,7 @@ for i = 0, plugin:parameter_count() - 1 do
     local descriptor = described[2]
     local held = ARDOUR.LuaAPI.get_plugin_insert_param(insert, i, true)
     local shown = ARDOUR.LuaAPI.get_processor_param(processor, i, true)
-    print(string.format("%s\t%.6g\t%.6g\t%.6g", descriptor.label, held, shown, descriptor.normal))
+    print(string.format("parameter\t%s\t%.6g\t%.6g\t%.6g", descriptor.label, held, shown, descriptor.normal))
   end
 end
 close_session()

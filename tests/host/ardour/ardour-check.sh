@@ -20,7 +20,7 @@ ardour7-lua "$script" "$scratch/session" >"$scratch/output.txt" 2>"$scratch/erro
   cat "$scratch/output.txt" "$scratch/errors.txt"
   exit 1
 }
-grep -v -e '^\[' -e '^Butler' "$scratch/output.txt" >"$scratch/values.txt" || true
+sed -n 's/^parameter\t//p' "$scratch/output.txt" >"$scratch/values.txt"
 if ! diff -u "$expected" "$scratch/values.txt"; then
   echo "Ardour shows other values than a fresh instance holds (name, held, shown, default)" >&2
   exit 1
