@@ -52,6 +52,12 @@ class TamblorEditorTest : public testing::Test {
     }
     return offsets;
   }
+  // Turns the knob whose image spans column x down by a drag of 40 pixels.
+  void DragDown(int x) {
+    surface.HandleButtonDown(x, 80, kLeft);
+    surface.HandleDrag(x, 120, kLeft);
+    surface.HandleButtonUp(x, 120, kLeft);
+  }
 };
 
 TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
@@ -105,9 +111,7 @@ TEST_F(TamblorEditorTest, AfterInitializeADoubleClickReturnsToTheFirstPreset) {
   ASSERT_EQ(effect.initialize(nullptr), vst3::kResultOk);
   EXPECT_DOUBLE_EQ(surface.Control(6)->DefaultValue(), 1.0);  // Softness 0
   EXPECT_DOUBLE_EQ(surface.Control(8)->DefaultValue(), 0.0);  // Quality 0.01
-  surface.HandleButtonDown(580, 80, kLeft);
-  surface.HandleDrag(580, 120, kLeft);
-  surface.HandleButtonUp(580, 120, kLeft);
+  DragDown(580);
   ASSERT_LT(effect.Parameter(5)->Value(), 0.0);
   surface.HandleDoubleClick(580, 80, kLeft);
   EXPECT_EQ(effect.Parameter(5)->Value(), 0.0);
@@ -174,9 +178,7 @@ TEST_F(TamblorEditorTest, PressesReachTheRightPlaces) {
 }
 
 TEST_F(TamblorEditorTest, DoubleClickReturnsDryWetToOne) {
-  surface.HandleButtonDown(1090, 80, kLeft);
-  surface.HandleDrag(1090, 120, kLeft);
-  surface.HandleButtonUp(1090, 120, kLeft);
+  DragDown(1090);
   EXPECT_LT(effect.Parameter(10)->Value(), 1.0);
   surface.HandleDoubleClick(1090, 80, kLeft);
   EXPECT_EQ(effect.Parameter(10)->Value(), 1.0);

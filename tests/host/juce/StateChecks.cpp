@@ -48,21 +48,30 @@ juce::MemoryBlock PartOf(const juce::MemoryBlock& state, const char* part) {
   return bytes;
 }
 
-void CheckComponentBytes(CheckLog& log, const juce::MemoryBlock& bytes) {
-  if (!log.Expect(bytes.getSize() == static_cast<std::size_t>(expected::kStateBytes), "saved component state size",
-                  std::to_string(bytes.getSize()) + " bytes"))
-    return;
+// The eleven plain values of a component state that differ from the
+// normalized value wanted(position) of each parameter.
+template <class Wanted>
+juce::StringArray StoredValueDifferences(const juce::MemoryBlock& bytes, Wanted wanted) {
   juce::StringArray differences;
   const auto* data = static_cast<const unsigned char*>(bytes.getData());
   for (int index = 0; index < 11; ++index) {
     const int position = expected::kFirstEffectParameter + index;
     const auto& p = expected::kParameters[static_cast<std::size_t>(position)];
-    const double wanted = PlainFromNormalized(p, SavedNormalized(position));
+    const double plain = PlainFromNormalized(p, wanted(position));
     double stored = 0.0;
     std::memcpy(&stored, data + 8 * index, sizeof stored);  // little-endian, as this machine
-    if (std::abs(stored - wanted) > 1e-9 * (p.maximum - p.minimum))
-      differences.add(juce::String(p.name) + " " + juce::String(stored, 12) + " (wanted " + juce::String(wanted, 12) + ")");
+    if (std::abs(stored - plain) > 1e-9 * (p.maximum - p.minimum))
+      differences.add(juce::String(p.name) + " " + juce::String(stored, 12) + " (wanted " + juce::String(plain, 12) + ")");
   }
+  return differences;
+}
+
+void CheckComponentBytes(CheckLog& log, const juce::MemoryBlock& bytes) {
+  if (!log.Expect(bytes.getSize() == static_cast<std::size_t>(expected::kStateBytes), "saved component state size",
+                  std::to_string(bytes.getSize()) + " bytes"))
+    return;
+  juce::StringArray differences = StoredValueDifferences(bytes, SavedNormalized);
+  const auto* data = static_cast<const unsigned char*>(bytes.getData());
   std::int32_t bypass = 0;
   std::memcpy(&bypass, data + 88, sizeof bypass);
   if (bypass != 1) differences.add("bypass flag " + juce::String(bypass));
@@ -126,18 +135,11 @@ void CheckPrograms(CheckLog& log, HostedPlugin& host) {
   if (!log.Expect(component.getSize() == static_cast<std::size_t>(expected::kStateBytes), "state after program 1",
                   std::to_string(component.getSize()) + " bytes"))
     return;
-  juce::StringArray differences;
-  const auto* data = static_cast<const unsigned char*>(component.getData());
-  for (int index = 0; index < 11; ++index) {
-    const int position = expected::kFirstEffectParameter + index;
-    const auto& p = expected::kParameters[static_cast<std::size_t>(position)];
-    const double wanted =
-        position == expected::kDryWetPosition ? expected::kParallelDryWet : PlainFromNormalized(p, p.initialNormalized);
-    double stored = 0.0;
-    std::memcpy(&stored, data + 8 * index, sizeof stored);
-    if (std::abs(stored - wanted) > 1e-9 * (p.maximum - p.minimum))
-      differences.add(juce::String(p.name) + " " + juce::String(stored, 12) + " (wanted " + juce::String(wanted, 12) + ")");
-  }
+  // Dry/Wet is linear over [0, 1]: its normalized value is its plain value.
+  const auto differences = StoredValueDifferences(component, [](int position) {
+    return position == expected::kDryWetPosition ? expected::kParallelDryWet
+                                                 : expected::kParameters[static_cast<std::size_t>(position)].initialNormalized;
+  });
   log.Expect(differences.isEmpty(), "program 1 selected",
              differences.isEmpty() ? "the values of \"Parallel Expansion\"" : differences.joinIntoString("; ").toStdString());
 }
