@@ -293,6 +293,9 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   sourcesStop = true;
   ui.join();
   curves.join();
+  // Counted from here, when every source has sent its last value: the block
+  // in flight may have taken its changes before, the next one takes them all.
+  blocksAfterSources = 0;
   while (blocksAfterSources < 2) std::this_thread::sleep_for(1ms);
   audioStop = true;
   audio.join();
