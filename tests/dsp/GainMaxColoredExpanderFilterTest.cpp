@@ -136,7 +136,7 @@ namespace Ombra::testing
       }
       EXPECT_EQ(bad.get(filter), before);
       EXPECT_TRUE(filter.is_idle());
-      EXPECT_EQ(filter.tasks_started(), 0);
+      EXPECT_EQ(filter.rebuilds_started(), 0);
     }
   }
 }
