@@ -83,10 +83,7 @@ namespace Ombra
       double* output = output_buffers[channel];
       if (!table_current)
       {
-        for (std::int64_t i = 0; i < size; ++i)
-        {
-          output[i] = evaluate_gain(inverse * input[i]);
-        }
+        evaluate_gains(input, output, size, inverse);
       }
       else if (narrow_index)
       {
@@ -96,6 +93,14 @@ namespace Ombra
       {
         read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
       }
+    }
+  }
+
+  void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const
+  {
+    for (std::int64_t i = 0; i < size; ++i)
+    {
+      gains[i] = evaluate_gain(inverse * levels[i]);
     }
   }
 

@@ -46,6 +46,10 @@ namespace Ombra
 
     /// The curve for a normalised level (level × inverse threshold).
     virtual double evaluate_gain(double normalised_level) const = 0;
+    /// `evaluate_gain(inverse * levels[i])` for `size` levels: the direct
+    /// path of a block. A curve overrides it to work out the terms that do
+    /// not depend on the level once.
+    virtual void evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const;
 
   protected:
     /// Hands a rebuild to the pool's workers, or makes the running one start

@@ -59,6 +59,15 @@ namespace Ombra
     return current_curve().gain(normalised_level);
   }
 
+  void GainMaxColoredExpanderFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const
+  {
+    const ExpanderCurve curve = current_curve();
+    for (std::int64_t i = 0; i < size; ++i)
+    {
+      gains[i] = curve.gain(inverse * levels[i]);
+    }
+  }
+
   void GainMaxColoredExpanderFilter::rebuild_table()
   {
     // Two sweeps over each slice: first the logarithms, then the powers and
