@@ -65,11 +65,13 @@ void Tamblor::ConnectChain() {
   output_filter.connect_input(0, dry_wet_filter, 0);
 }
 
+std::array<Ombra::BaseFilter*, 8> Tamblor::Chain() {
+  return {&input_filter,      &power_filter,  &attack_release_filter, &gain_filter,
+          &apply_gain_filter, &volume_filter, &dry_wet_filter,        &output_filter};
+}
+
 void Tamblor::SetChainRate(std::int32_t rate) {
-  Ombra::BaseFilter* const chain[] = {&input_filter,      &power_filter,  &attack_release_filter,
-                                      &gain_filter,       &apply_gain_filter, &volume_filter,
-                                      &dry_wet_filter,    &output_filter};
-  for (Ombra::BaseFilter* filter : chain) {
+  for (Ombra::BaseFilter* filter : Chain()) {
     filter->set_input_rate(rate);
     filter->set_output_rate(rate);
   }
@@ -93,6 +95,7 @@ void Tamblor::OnReset() {
   }
   power_filter.setup();
   attack_release_filter.setup();
+  for (Ombra::BaseFilter* filter : Chain()) filter->reserve(BlockSize());
 }
 
 void Tamblor::OnParameterChange(int index) {
@@ -125,6 +128,7 @@ void Tamblor::OnParameterChange(int index) {
 void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs,
                              std::int32_t frames) {
   if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0]) return;
+  if (IsOfflineRendering()) gain_filter.wait_for_rebuild();
   input_filter.set_array(inputs[0], frames);
   output_filter.set_array(outputs[0], frames);
   output_filter.process(frames);
