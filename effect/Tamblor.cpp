@@ -26,6 +26,20 @@ double PowerFactor(double milliseconds, double rate) {
 
 double DecibelsToPowerRatio(double decibels) { return std::pow(10.0, decibels / 10.0); }
 
+double SoftnessFactor(double value) { return std::pow(10.0, value); }
+
+// The curve the first preset sets, converted as OnParameterChange converts:
+// the table built for it at construction serves the preset's recall.
+Ombra::GainMaxColoredExpanderFilter::Settings FirstPresetCurve() {
+  Ombra::GainMaxColoredExpanderFilter::Settings curve;
+  curve.ratio = FirstPresetValue(kSlope);
+  curve.softness = SoftnessFactor(FirstPresetValue(kSoftness));
+  curve.max_reduction_decibels = FirstPresetValue(kMaxReduction);
+  curve.color = FirstPresetValue(kColor);
+  curve.quality = FirstPresetValue(kQuality);
+  return curve;
+}
+
 // A rate the chain can run at: at least one sample per second and within
 // the filters' 32-bit rates.
 bool IsUsableRate(double rate) {
@@ -39,7 +53,7 @@ Tamblor::Tamblor(void* instanceInfo)
       input_filter(nullptr, 1, 0, false),
       power_filter(1),
       attack_release_filter(1),
-      gain_filter(1, kGainTableSize, kGainTableResolution),
+      gain_filter(1, kGainTableSize, kGainTableResolution, FirstPresetCurve()),
       apply_gain_filter(1),
       volume_filter(1),
       dry_wet_filter(1),
@@ -113,7 +127,7 @@ void Tamblor::OnParameterChange(int index) {
       case kRelease: attack_release_filter.set_release_factor(TimeFactor(value, rate)); break;
       case kThreshold: gain_filter.set_threshold_factor(DecibelsToPowerRatio(value)); break;
       case kSlope: gain_filter.set_ratio_factor(value); break;
-      case kSoftness: gain_filter.set_softness_factor(std::pow(10.0, value)); break;
+      case kSoftness: gain_filter.set_softness_factor(SoftnessFactor(value)); break;
       case kColor: gain_filter.set_color_factor(value); break;
       case kQuality: gain_filter.set_quality_factor(value); break;
       case kMaxReduction: gain_filter.set_max_reduction_decibels(value); break;
