@@ -293,6 +293,9 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   sourcesStop = true;
   ui.join();
   curves.join();
+  // The sources post their last values after they saw the stop: count the
+  // blocks from here, so that one of them began after the last post.
+  blocksAfterSources = 0;
   while (blocksAfterSources < 2) std::this_thread::sleep_for(1ms);
   audioStop = true;
   audio.join();
