@@ -1,10 +1,10 @@
-#include "vst3/module/TamblorFactory.h"
+#include "effect/module/TamblorFactory.h"
 
 #include <cstring>
 #include <mutex>
 
 #include "effect/Tamblor.h"
-#include "vst3/module/ModuleHandle.h"
+#include "effect/module/ModuleHandle.h"
 #include "vst3/platform/ExceptionBoundary.h"
 #include "vst3/platform/PluginFactory.h"
 #include "vst3/platform/Utf16.h"
