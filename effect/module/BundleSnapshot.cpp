@@ -7,7 +7,7 @@
 
 #include "editor/EditorPicture.h"
 #include "effect/Tamblor.h"
-#include "effect/module/TamblorFactory.h"
+#include "effect/TamblorIdentity.h"
 #include "vst3/bundle/SnapshotPath.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path destination =
-      std::filesystem::path(argv[1]) / tamblor_bundle::SnapshotPath(tamblor_module::kTamblorClassId.bytes);
+      std::filesystem::path(argv[1]) / tamblor_bundle::SnapshotPath(kTamblorClassId.bytes);
   std::error_code error;
   std::filesystem::create_directories(destination.parent_path(), error);
   if (error) {
