@@ -35,6 +35,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
 
   // IComponent
   tresult VST3_CALLCONV setActive(TBool state) override;
+  tresult VST3_CALLCONV activateBus(vst3::MediaType type, vst3::BusDirection dir, std::int32_t index,
+                                    TBool state) override;
   // The 92-byte component state, for IComponent and IEditController alike.
   tresult VST3_CALLCONV setState(vst3::IBStream* state) override;
   tresult VST3_CALLCONV getState(vst3::IBStream* state) override;
@@ -102,6 +104,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   template <class Sample>
   void ProcessPiece(const vst3::ProcessData& data, std::int32_t start, std::int32_t frames);
   bool IsEffectParameter(ParamID id) const noexcept;
+  // Bytes of a stored state: a double per parameter and the bypass flag.
+  std::int32_t StateSizeHint() const;
 
   // Channel arrays of the current piece, sized once for the plug-in's
   // channels so that process does not allocate.
