@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "dsp/FlushSubnormal.h"
+#include "dsp/SettleState.h"
 
 namespace Ombra
 {
@@ -57,7 +57,7 @@ namespace Ombra
         // keeps the comparison off the recursion's critical path.
         const double attacked = attack_input_weight * input[i] + attack * previous;
         const double released = release_input_weight * input[i] + release * previous;
-        previous = flush_subnormal(previous > input[i] ? released : attacked);
+        previous = settle_state(previous > input[i] ? released : attacked);
         output[i] = previous;
       }
     }

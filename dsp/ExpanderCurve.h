@@ -8,7 +8,9 @@ namespace Ombra
   /// terms that do not depend on the level worked out once.
   ///
   /// For a normalised level x (1 at the threshold): L = -5 log10(x² + m^(2/(r-1))),
-  /// gain = 10^(((√(s + L²) + L) / -40) (r - 1)) + c exp(-(q L²)), and m^(1/(r-1)) at x = 0.
+  /// gain = 10^(((√(s + L²) + L) / -40) (r - 1)) + c exp(-(q L²)). At x = 0
+  /// the gain is the same formula with x = 0, the curve's limit there, and
+  /// m^(1/(r-1)) where that is not finite (r = 1).
   class ExpanderCurve
   {
   public:
@@ -16,7 +18,7 @@ namespace Ombra
 
     double gain(double normalised_level) const;
     /// The gain of a level of exactly 0.
-    double gain_at_zero() const;
+    double gain_at_zero() const { return zero_gain; }
     /// L, the distance of a non-zero level below the threshold in decibels.
     double level_below_threshold(double normalised_level) const;
     /// The gain for a given L.
@@ -29,11 +31,14 @@ namespace Ombra
     double color;
     double quality;
     double floor_term;
+    double zero_gain;
   };
 
   inline ExpanderCurve::ExpanderCurve(double ratio, double max_reduction, double softness, double color, double quality)
     : ratio(ratio), max_reduction(max_reduction), softness(softness), color(color), quality(quality), floor_term(std::pow(max_reduction, 2 / (ratio - 1)))
   {
+    const double limit = gain_for(-5 * std::log10(floor_term));
+    zero_gain = std::isfinite(limit) ? limit : std::pow(max_reduction, 1 / (ratio - 1));
   }
 
   inline double ExpanderCurve::gain(double normalised_level) const
@@ -43,11 +48,6 @@ namespace Ombra
       return gain_at_zero();
     }
     return gain_for(level_below_threshold(normalised_level));
-  }
-
-  inline double ExpanderCurve::gain_at_zero() const
-  {
-    return std::pow(max_reduction, 1 / (ratio - 1));
   }
 
   inline double ExpanderCurve::level_below_threshold(double normalised_level) const

@@ -3,16 +3,19 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
-#include <system_error>
 
 namespace Ombra
 {
   GainFilter::GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
-    : TypedBaseFilter<double>(channels, channels), table_size(table_size), table_resolution(table_resolution), gain_table(table_size, 0.0)
+    : TypedBaseFilter<double>(channels, channels), table_size(table_size), table_resolution(table_resolution), gain_table(table_size, 0.0), pool(RebuildPool::shared())
   {
+    pool->attach(*this);
   }
 
-  GainFilter::~GainFilter() = default;
+  GainFilter::~GainFilter()
+  {
+    stop_rebuilds();
+  }
 
   void GainFilter::set_threshold_factor(double threshold)
   {
@@ -80,10 +83,7 @@ namespace Ombra
       double* output = output_buffers[channel];
       if (!table_current)
       {
-        for (std::int64_t i = 0; i < size; ++i)
-        {
-          output[i] = evaluate_gain(inverse * input[i]);
-        }
+        evaluate_gains(input, output, size, inverse);
       }
       else if (narrow_index)
       {
@@ -96,12 +96,20 @@ namespace Ombra
     }
   }
 
+  void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const
+  {
+    for (std::int64_t i = 0; i < size; ++i)
+    {
+      gains[i] = evaluate_gain(inverse * levels[i]);
+    }
+  }
+
   void GainFilter::wait_for_rebuild()
   {
-    if (rebuild_handle.valid())
-    {
-      rebuild_handle.wait();
-    }
+    pool->wait_until([this] {
+      const RebuildState state = rebuild_state.load();
+      return state == RebuildState::idle || state == RebuildState::stalled || state == RebuildState::retired;
+    });
   }
 
   void GainFilter::request_rebuild()
@@ -113,19 +121,15 @@ namespace Ombra
       {
       case RebuildState::idle:
       case RebuildState::stalled:
+        if (pool->worker_count() == 0)
+        {
+          // Nobody could rebuild: keep evaluating the curve directly.
+          rebuild_state.store(RebuildState::stalled);
+          return;
+        }
         if (rebuild_state.compare_exchange_weak(state, RebuildState::rebuilding))
         {
-          try
-          {
-            // Replacing the handle waits for the previous task, which has already gone idle.
-            rebuild_handle = std::async(std::launch::async, [this] { rebuild_table(); });
-          }
-          catch (const std::system_error&)
-          {
-            // No worker could be started: keep evaluating the curve directly
-            // and try again at the next request.
-            rebuild_state.store(RebuildState::stalled);
-          }
+          pool->request_worker();
           return;
         }
         break;
@@ -136,6 +140,7 @@ namespace Ombra
         }
         break;
       case RebuildState::restart_pending:
+      case RebuildState::retired:
         return;
       }
     }
@@ -143,8 +148,15 @@ namespace Ombra
 
   void GainFilter::build_table_now()
   {
-    rebuild_state.store(RebuildState::rebuilding);
-    rebuild_table();
+    pool->rebuild_on_this_thread(*this);
+  }
+
+  void GainFilter::stop_rebuilds()
+  {
+    if (rebuild_state.exchange(RebuildState::retired) != RebuildState::retired)
+    {
+      pool->detach(*this);
+    }
   }
 
   bool GainFilter::finish_rebuild()
@@ -154,14 +166,19 @@ namespace Ombra
     {
       return true;
     }
-    // A request came in after the last entry's check.
-    take_restart_request();
-    return false;
+    // A request came in during the pass: take it and start over, unless the
+    // filter retired meanwhile (the only other move out of restart_pending).
+    return !(expected == RebuildState::restart_pending && rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding));
   }
 
   void GainFilter::rebuild_table()
   {
     const double resolution = table_resolution;
-    fill_table([] {}, 1, [this, resolution](int, std::uint32_t entry) { gain_table[entry] = evaluate_gain(static_cast<double>(entry) / resolution); });
+    fill_table([] {}, [this, resolution](std::uint32_t begin, std::uint32_t end) {
+      for (std::uint32_t entry = begin; entry < end && !restart_requested(); ++entry)
+      {
+        gain_table[entry] = evaluate_gain(static_cast<double>(entry) / resolution);
+      }
+    });
   }
 }

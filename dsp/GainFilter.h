@@ -1,22 +1,24 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <future>
+#include <memory>
 #include <vector>
 
+#include "dsp/RebuildPool.h"
 #include "dsp/TypedBaseFilter.h"
 
 namespace Ombra
 {
   /// Abstract gain curve served from a lookup table: maps a detector level,
-  /// normalised by the threshold, to a gain. The table is rebuilt on a worker
-  /// thread whenever a curve parameter changes; meanwhile the curve is
-  /// evaluated directly, so the audio path never waits and never reads a
-  /// half-built table.
+  /// normalised by the threshold, to a gain. The table is rebuilt by the
+  /// workers of the shared `RebuildPool` whenever a curve parameter changes;
+  /// meanwhile the curve is evaluated directly, so the audio path never waits
+  /// and never reads a half-built table.
   ///
-  /// `compute` and the setters must be serialised by the caller; the rebuild
-  /// task is the only other thread.
+  /// `compute` and the setters must be serialised by the caller; the pool's
+  /// workers are the only other threads.
   class GainFilter : public TypedBaseFilter<double>
   {
   public:
@@ -38,47 +40,62 @@ namespace Ombra
 
     /// True when no rebuild is under way and the table matches the curve.
     bool is_idle() const { return rebuild_state.load(std::memory_order_acquire) == RebuildState::idle; }
-    /// Blocks until the last rebuild task started has finished.
+    /// Blocks until no rebuild is under way or waiting for a worker: the
+    /// filter is idle, or stalled for want of workers.
     void wait_for_rebuild();
 
     /// The curve for a normalised level (level × inverse threshold).
     virtual double evaluate_gain(double normalised_level) const = 0;
+    /// `evaluate_gain(inverse * levels[i])` for `size` levels: the direct
+    /// path of a block. A curve overrides it to work out the terms that do
+    /// not depend on the level once.
+    virtual void evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const;
 
   protected:
-    /// Starts a rebuild task, or makes the running one start over. Never blocks.
+    /// Hands a rebuild to the pool's workers, or makes the running one start
+    /// over. Never blocks, takes no lock and allocates nothing.
     void request_rebuild();
-    /// Fills the whole table on the calling thread; for the constructor of a concrete curve.
+    /// Fills the whole table on the calling thread and the idle workers, and
+    /// returns when it is done; for the constructor of a concrete curve.
     void build_table_now();
+    /// Ends the rebuilds for good: a running one stops at its next entry,
+    /// and on return no worker touches the filter. For the destructor of a
+    /// concrete curve, before its members go.
+    void stop_rebuilds();
 
     /// Fills the table from `evaluate_gain`, starting over whenever a restart
-    /// is requested, and leaves the machinery idle.
+    /// is requested, and leaves the machinery idle. Runs on one thread, the
+    /// rebuild's coordinator; `fill_table` spreads the entries.
     virtual void rebuild_table();
 
     /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
-    /// at every restart; then `fill(sweep, entry)` runs for every entry in
-    /// each of `sweep_count` sweeps. A restart request, tested before every
-    /// entry, starts again at the first entry of the first sweep; the loop
-    /// ends only when the machinery could go idle.
+    /// at every restart, with no `fill` running; then `fill(begin, end)` runs
+    /// for consecutive slices of entries that together cover the table, on
+    /// several threads at once. `fill` tests `restart_requested()` before
+    /// every entry and returns at once when it holds; the pass then ends
+    /// and the loop starts over from the first entry. The loop ends only
+    /// when the machinery could go idle.
     template <class Prepare, class Fill>
-    void fill_table(Prepare prepare, int sweep_count, Fill fill)
+    void fill_table(Prepare prepare, Fill fill)
     {
+      const std::uint32_t slice_length = std::max(table_size / max_slices, min_slice_length);
+      const std::uint32_t slice_count = (table_size + slice_length - 1) / slice_length;
+      auto fill_slice = [&](std::uint32_t slice) {
+        const std::uint32_t begin = slice * slice_length;
+        fill(begin, std::min(table_size, begin + slice_length));
+      };
       do
       {
         prepare();
-        for (int sweep = 0; sweep < sweep_count; ++sweep)
-        {
-          for (std::uint32_t entry = 0; entry < table_size; ++entry)
-          {
-            if (take_restart_request())
-            {
-              prepare();
-              sweep = 0;
-              entry = 0;
-            }
-            fill(sweep, entry);
-          }
-        }
+        pool->run_slices(slice_count, fill_slice);
       } while (!finish_rebuild());
+    }
+
+    /// True when the pass under way must end: a change asks for a restart, or
+    /// the filter is being destroyed. Inline: `fill` asks before every entry.
+    bool restart_requested() const
+    {
+      return rebuild_state.load(std::memory_order_relaxed) != RebuildState::rebuilding;
     }
 
     double inverse_threshold = 1.0;
@@ -86,37 +103,44 @@ namespace Ombra
     const std::uint32_t table_size;
     const std::uint32_t table_resolution;
     std::vector<double> gain_table;
-    std::future<void> rebuild_handle;
 
   private:
+    friend class RebuildPool;
+
+    /// Slices of a table: enough for every worker to take several, none so
+    /// short that claiming it costs more than filling it.
+    static constexpr std::uint32_t max_slices = 32;
+    static constexpr std::uint32_t min_slice_length = 4096;
+
     enum class RebuildState
     {
       idle,            ///< the table matches the curve
-      rebuilding,      ///< a task is filling the table
-      restart_pending, ///< a task is filling the table and must start over
-      stalled,         ///< no task could be started; the table is stale
+      rebuilding,      ///< a rebuild fills the table, or waits for a worker
+      restart_pending, ///< a rebuild fills the table and must start over
+      stalled,         ///< the pool has no worker; the table is stale
+      retired,         ///< the filter is being destroyed; no more rebuilds
     };
 
-    /// Requesters move idle/stalled → rebuilding (then start a task) and
-    /// rebuilding → restart_pending; only the task moves restart_pending →
-    /// rebuilding and rebuilding → idle. The task can only go idle from
+    /// Requesters move idle/stalled → rebuilding (then wake a worker) and
+    /// rebuilding → restart_pending; only the coordinator moves
+    /// restart_pending → rebuilding and rebuilding → idle; `stop_rebuilds`
+    /// moves any state to retired. The coordinator can only go idle from
     /// rebuilding, so a request that lands at any point of a rebuild, even
-    /// during its last entry, makes the task start over.
+    /// during its last entry, makes it start over.
     std::atomic<RebuildState> rebuild_state{RebuildState::idle};
 
-    /// Takes a pending restart request; true if there was one. Inline: the
-    /// rebuild loop asks before every entry.
-    bool take_restart_request()
+    /// A rebuild is waiting for a coordinator or running; for the pool.
+    bool wants_worker() const
     {
-      if (rebuild_state.load() != RebuildState::restart_pending)
-      {
-        return false;
-      }
-      // Only the rebuild task leaves restart_pending, so the store cannot race.
-      rebuild_state.store(RebuildState::rebuilding);
-      return true;
+      const RebuildState state = rebuild_state.load();
+      return state == RebuildState::rebuilding || state == RebuildState::restart_pending;
     }
-    /// Goes idle unless a restart was requested meanwhile; true when idle.
+    /// Goes idle unless a restart was requested meanwhile, which it then
+    /// takes; true when the rebuild is over (idle or retired).
     bool finish_rebuild();
+
+    std::shared_ptr<RebuildPool> pool;
+    /// A thread runs `rebuild_table`; guarded by the pool's mutex.
+    bool has_coordinator = false;
   };
 }

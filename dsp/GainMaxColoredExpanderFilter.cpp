@@ -1,5 +1,6 @@
 #include "dsp/GainMaxColoredExpanderFilter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -13,7 +14,7 @@ namespace Ombra
 
   GainMaxColoredExpanderFilter::~GainMaxColoredExpanderFilter()
   {
-    wait_for_rebuild();
+    stop_rebuilds();
   }
 
   void GainMaxColoredExpanderFilter::set_softness_factor(double new_softness)
@@ -58,25 +59,38 @@ namespace Ombra
     return current_curve().gain(normalised_level);
   }
 
+  void GainMaxColoredExpanderFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const
+  {
+    const ExpanderCurve curve = current_curve();
+    for (std::int64_t i = 0; i < size; ++i)
+    {
+      gains[i] = curve.gain(inverse * levels[i]);
+    }
+  }
+
   void GainMaxColoredExpanderFilter::rebuild_table()
   {
-    // Two sweeps: first the logarithms, then the powers and exponentials.
-    // Each sweep is a run of independent calls that the processor overlaps,
-    // where one sweep of whole evaluations waits on every call in turn. The
-    // entries come out exactly as evaluate_gain gives them.
+    // Two sweeps over each slice: first the logarithms, then the powers and
+    // exponentials. Each sweep is a run of independent calls that the
+    // processor overlaps, where one sweep of whole evaluations waits on every
+    // call in turn. The entries come out exactly as evaluate_gain gives them.
     ExpanderCurve curve = current_curve();
     const double resolution = table_resolution;
-    fill_table([&] { curve = current_curve(); }, 2, [&](int sweep, std::uint32_t entry) {
-      if (entry == 0)
+    fill_table([&] { curve = current_curve(); }, [&](std::uint32_t begin, std::uint32_t end) {
+      for (std::uint32_t entry = begin; entry < end; ++entry)
       {
-        gain_table[0] = curve.gain_at_zero();
+        if (restart_requested())
+        {
+          return;
+        }
+        gain_table[entry] = entry == 0 ? curve.gain_at_zero() : curve.level_below_threshold(static_cast<double>(entry) / resolution);
       }
-      else if (sweep == 0)
+      for (std::uint32_t entry = std::max(begin, 1u); entry < end; ++entry)
       {
-        gain_table[entry] = curve.level_below_threshold(static_cast<double>(entry) / resolution);
-      }
-      else
-      {
+        if (restart_requested())
+        {
+          return;
+        }
         gain_table[entry] = curve.gain_for(gain_table[entry]);
       }
     });

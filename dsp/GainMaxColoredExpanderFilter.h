@@ -33,6 +33,8 @@ namespace Ombra
     double get_quality_factor() const { return quality.load(); }
 
     double evaluate_gain(double normalised_level) const override;
+    /// One snapshot of the parameters for the whole block.
+    void evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const override;
 
   protected:
     void rebuild_table() override;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "dsp/FlushSubnormal.h"
+#include "dsp/SettleState.h"
 
 namespace Ombra
 {
@@ -35,7 +35,7 @@ namespace Ombra
       for (std::int64_t i = 0; i < size; ++i)
       {
         const double weighted = input_weight * input[i];
-        previous = flush_subnormal(weighted * input[i] + memory * previous);
+        previous = settle_state(weighted * input[i] + memory * previous);
         output[i] = previous;
       }
     }

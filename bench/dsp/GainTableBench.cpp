@@ -21,8 +21,8 @@ namespace
     filter.set_max_reduction_decibels(-60);
   }
 
-  // One full rebuild of the effect's 262144-entry table on its worker thread,
-  // task start included.
+  // One full rebuild of the effect's 262144-entry table by the pool's workers,
+  // from the request to the end.
   void table_rebuild(benchmark::State& state)
   {
     GainMaxColoredExpanderFilter filter(1, 262144, 1024);

@@ -37,10 +37,18 @@ namespace Ombra::testing
     EXPECT_EQ(harness.run_whole(), (std::vector<double>{0.0, 0.0}));
   }
 
-  TEST(AttackReleaseFilter, NanInputTakesTheAttackFactor)
+  // A non-finite step restarts the recursion from 0: the next sample is
+  // smoothed as by a fresh filter.
+  TEST(AttackReleaseFilter, NonFiniteStepRestartsFromZero)
   {
-    const std::vector<double> output = smooth(0.0, 1.0, {1.0, NAN}, {2});
-    EXPECT_TRUE(std::isnan(output[1])); // release 1 would have held 1.0
+    for (double bad : {static_cast<double>(NAN), static_cast<double>(INFINITY), -static_cast<double>(INFINITY)})
+    {
+      const std::vector<double> output = smooth(0.5, 0.5, {1.0, bad, bad, 0.5, 0.25}, {2, 3});
+      const std::vector<double> fresh = smooth(0.5, 0.5, {0.5, 0.25}, {2});
+      EXPECT_EQ(output[0], 0.5) << bad;
+      EXPECT_EQ(output[1], 0.0) << bad;
+      EXPECT_EQ((std::vector<double>(output.begin() + 3, output.end())), fresh) << bad;
+    }
   }
 
   TEST(AttackReleaseFilter, BlockLengthsDoNotChangeTheOutput)

@@ -6,7 +6,7 @@
 #include "dsp/ApplyGainFilter.h"
 #include "dsp/AttackReleaseFilter.h"
 #include "dsp/DryWetFilter.h"
-#include "dsp/FlushSubnormal.h"
+#include "dsp/SettleState.h"
 #include "dsp/GainMaxColoredExpanderFilter.h"
 #include "dsp/PointerFilters.h"
 #include "dsp/PowerFilter.h"
@@ -121,10 +121,10 @@ namespace Ombra::testing
       {
         const double x = in[i];
         const double weighted = power_weight * x;
-        power_state = flush_subnormal(weighted * x + memory * power_state);
+        power_state = settle_state(weighted * x + memory * power_state);
         const double attacked = attack_weight * power_state + attack * smoothed_state;
         const double released = release_weight * power_state + release * smoothed_state;
-        smoothed_state = flush_subnormal(smoothed_state > power_state ? released : attacked);
+        smoothed_state = settle_state(smoothed_state > power_state ? released : attacked);
         const double position = resolution * (smoothed_state * inverse_threshold);
         const double clamped = position > -1.0 && position < entries ? position : last_entry;
         const double gain = table[static_cast<std::int64_t>(clamped)];

@@ -105,7 +105,7 @@ namespace Ombra::testing
     EXPECT_EQ(filter.get_ratio_factor(), 0.5);
   }
 
-  TEST(GainFilter, ChangeDuringARebuildRestartsTheRunningTask)
+  TEST(GainFilter, ChangeDuringARebuildRestartsTheRunningRebuild)
   {
     GatedExpander filter;
     filter.set_softness_factor(1);
@@ -126,7 +126,7 @@ namespace Ombra::testing
     filter.open_gate();
     filter.wait_for_rebuild();
     EXPECT_TRUE(filter.is_idle());
-    EXPECT_EQ(filter.tasks_started(), 1);
+    EXPECT_EQ(filter.rebuilds_started(), 1);
     EXPECT_EQ(stale_entries(filter), 0);
   }
 

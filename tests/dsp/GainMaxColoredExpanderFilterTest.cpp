@@ -4,6 +4,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "tests/dsp/FilterHarness.h"
 #include "tests/dsp/TestCurves.h"
 
 namespace Ombra::testing
@@ -46,16 +47,43 @@ namespace Ombra::testing
     {
       EXPECT_NEAR(decibels(filter.evaluate_gain(point.level)), point.gain_decibels, 0.01) << point.level;
     }
-    EXPECT_DOUBLE_EQ(filter.evaluate_gain(0), 1e-6);
-    EXPECT_DOUBLE_EQ(filter.evaluate_gain(-0.0), 1e-6);
   }
 
-  TEST_F(PresetExpander, ZeroLevelFollowsItsNeighboursOnlyForRatioThree)
+  // Below a level whose square vanishes beside the floor term the curve is
+  // flat, and a level of 0 gives that same gain: the floor of the reduction,
+  // not a deeper cut. 1e-200 squares to 0 in double.
+  TEST_F(PresetExpander, ZeroLevelGivesTheFloorOfTheReduction)
   {
-    filter.set_ratio_factor(3);
-    EXPECT_DOUBLE_EQ(filter.evaluate_gain(0), 0.001);
-    EXPECT_NEAR(decibels(filter.evaluate_gain(1e-12)), -60, 0.1);
+    const double ratios[] = {2, 3, 1.5, 10};
+    for (double ratio : ratios)
+    {
+      filter.set_ratio_factor(ratio);
+      filter.wait_for_rebuild();
+      EXPECT_EQ(filter.evaluate_gain(0), filter.evaluate_gain(1e-200)) << ratio;
+      EXPECT_EQ(filter.evaluate_gain(-0.0), filter.evaluate_gain(0)) << ratio;
+      EXPECT_NEAR(decibels(filter.evaluate_gain(0)), -60, 0.01) << ratio;
+      EXPECT_EQ(filter.get_gain_table()[0], filter.evaluate_gain(0)) << ratio;
+    }
+  }
+
+  // The direct path of a block (a rebuild under way) and the table agree at
+  // the floor, so a curve change does not lift a quiet signal's floor.
+  TEST(GainMaxColoredExpanderFilter, DirectPathGivesTheTableFloorAtZeroLevel)
+  {
+    GatedExpander filter;
+    filter.set_ratio_factor(2);
+    filter.set_softness_factor(0.01);
+    filter.set_quality_factor(0.1);
+    filter.set_max_reduction_decibels(-60);
+    FilterHarness harness(filter, {{0.0, 1e-200, 0.0}});
+    const std::vector<double> direct = harness.run({3});
+    filter.open_gate();
     filter.wait_for_rebuild();
+    ASSERT_TRUE(filter.is_idle());
+    for (double gain : direct)
+    {
+      EXPECT_EQ(gain, filter.get_gain_table()[0]);
+    }
   }
 
   TEST_F(PresetExpander, ColorAddsABumpAtTheThresholdThatVanishesFarFromIt)
@@ -136,7 +164,7 @@ namespace Ombra::testing
       }
       EXPECT_EQ(bad.get(filter), before);
       EXPECT_TRUE(filter.is_idle());
-      EXPECT_EQ(filter.tasks_started(), 0);
+      EXPECT_EQ(filter.rebuilds_started(), 0);
     }
   }
 }

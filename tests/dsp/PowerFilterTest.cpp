@@ -77,6 +77,25 @@ namespace Ombra::testing
     EXPECT_EQ(harness.run({1}), (std::vector<double>{0.5 * 2.0 * 2.0}));
   }
 
+  // NaN, an infinity or a square beyond the double range restarts the
+  // recursion from 0 at that sample; the samples after it come out as from a
+  // fresh filter.
+  TEST(PowerFilter, NonFiniteStepRestartsFromZero)
+  {
+    const std::vector<double> after = {0.5, -0.25, 0.125};
+    for (double bad : {static_cast<double>(NAN), static_cast<double>(INFINITY), -static_cast<double>(INFINITY), 1e200})
+    {
+      PowerFilter filter(1);
+      filter.set_memory_factor(0.5);
+      std::vector<double> input = {1.0, bad};
+      input.insert(input.end(), after.begin(), after.end());
+      FilterHarness harness(filter, {input});
+      const std::vector<double> output = harness.run({1, 4});
+      EXPECT_EQ(output[1], 0.0) << bad;
+      EXPECT_EQ((std::vector<double>(output.begin() + 2, output.end())), reference_power(after, 0.5)) << bad;
+    }
+  }
+
   TEST(PowerFilter, RejectsFactorsOutsideZeroToOne)
   {
     PowerFilter filter(1);

@@ -20,7 +20,7 @@ namespace Ombra::testing
 
     ~IdentityCurve() override
     {
-      wait_for_rebuild();
+      stop_rebuilds();
     }
 
     double evaluate_gain(double normalised_level) const override
@@ -29,7 +29,7 @@ namespace Ombra::testing
     }
   };
 
-  /// Expander whose rebuild tasks wait at a gate before filling the table,
+  /// Expander whose rebuilds wait at a gate before filling the table,
   /// so a test can act while a rebuild is known to be under way.
   class GatedExpander : public GainMaxColoredExpanderFilter
   {
@@ -42,7 +42,7 @@ namespace Ombra::testing
     ~GatedExpander() override
     {
       open_gate();
-      wait_for_rebuild();
+      stop_rebuilds();
     }
 
     void open_gate()
@@ -50,7 +50,7 @@ namespace Ombra::testing
       gate_open.store(true);
     }
 
-    int tasks_started() const
+    int rebuilds_started() const
     {
       return started.load();
     }

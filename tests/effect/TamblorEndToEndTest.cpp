@@ -55,7 +55,6 @@ private:
 
   double Curve(double x) const {
     const double r = ratio_;
-    if (x == 0) return std::pow(maxReduction_, 1 / (r - 1));
     const double level = -5 * std::log10(x * x + std::pow(maxReduction_, 2 / (r - 1)));
     const double knee = std::pow(10.0, ((std::sqrt(softness_ + level * level) + level) / -40) * (r - 1));
     return knee + color_ * std::exp(-(quality_ * (level * level)));

@@ -5,8 +5,10 @@
 
 namespace Ombra
 {
-  /// Replaces a subnormal value by a zero of the same sign and returns every
-  /// other value (normal, zero, infinite, NaN) unchanged.
+  /// The next state of a detector recursion: a subnormal value becomes a
+  /// zero of the same sign, a non-finite one (NaN, an infinity, a square that
+  /// overflowed) restarts the recursion from 0, and every other value (normal
+  /// or zero) is returned unchanged.
   ///
   /// The recursions of the detector decay geometrically during silence and
   /// would otherwise settle on subnormal values, where every further step
@@ -15,13 +17,17 @@ namespace Ombra
   /// Once a state has been flushed, a later step `a + f * state` differs only
   /// if `f * state` reaches half an ulp of `a`, that is only for results
   /// below 2^-969, a power many hundred decibels under anything audible.
-  inline double flush_subnormal(double value)
+  ///
+  /// A recursion never leaves a non-finite state on its own, so without the
+  /// restart one bad input sample would hold the detector there for good.
+  inline double settle_state(double value)
   {
     // Zeros pass through the untaken branch too: in silence the state is
     // an exact zero, and the branch then costs the recursion nothing.
-    if (std::fabs(value) < DBL_MIN && value != 0) [[unlikely]]
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= DBL_MIN && magnitude <= DBL_MAX) && value != 0) [[unlikely]]
     {
-      return std::copysign(0.0, value);
+      return magnitude < DBL_MIN ? std::copysign(0.0, value) : 0.0;
     }
     return value;
   }
