@@ -139,13 +139,11 @@ void IEffectBase::ProcessSamples(const double* const* inputs, double* const* out
 void IEffectBase::ApplyEditorChange(int index, double normalized) {
   IParam* param = Parameter(index);
   if (!param || !std::isfinite(normalized)) return;
-  {
-    std::lock_guard lock(parameterLock_);
-    param->AssignNormalized(normalized);
-  }
-  // The host may take its time over an edit; process does not wait for it.
-  ReportHostEdit(index, normalized);
+  // The report stays inside the lock: a state restored between the value and
+  // its report would leave the host believing a value that is not in force.
   std::lock_guard lock(parameterLock_);
+  param->AssignNormalized(normalized);
+  ReportHostEdit(index, normalized);
   OnParameterChange(index);
 }
 

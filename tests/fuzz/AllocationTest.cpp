@@ -66,7 +66,7 @@ TEST(CountingThreads, SeesThreadsStartedOnTheCountingThread) {
 // with automation of every parameter, the gain curve's included, bypass
 // changes, preset recall through the preset selector, odd values and unknown
 // identifiers, missing buffers.
-TEST(SteadyState, DISABLED_ProcessAllocatesNothingAndStartsNoThread) {
+TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
   constexpr ParamID kSlope = 4, kMaxReduction = 8;
   // Far more than a rebuild of the gain table takes.
   constexpr auto kRebuildTime = std::chrono::milliseconds(100);
