@@ -5,6 +5,8 @@
 // by the replacements of CallCounters.
 #include <benchmark/benchmark.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,6 +65,14 @@ struct RunningInstance {
   MonoBlocks blocks;
 };
 
+// Puts the calling thread in SCHED_FIFO at priority 80, as audio threads
+// run; false when the system does not allow it (the thread stays as it was).
+bool RaiseToAudioPriority() {
+  sched_param priority{};
+  priority.sched_priority = 80;
+  return pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
+}
+
 // Slope changes, one value per block, ready before the run: building them
 // during it would allocate on the audio thread.
 std::deque<vst3::testhost::ParameterChanges> SlopeChanges(std::size_t count) {
@@ -71,8 +81,10 @@ std::deque<vst3::testhost::ParameterChanges> SlopeChanges(std::size_t count) {
   return changes;
 }
 
-// 10,000 blocks of 64 at real-time pace, a Slope change every 20 blocks,
-// while a host thread restores the state at 20 Hz and reads a value at 60 Hz.
+// 10,000 blocks of 64 at real-time pace on an audio-priority thread, a Slope
+// change every 20 blocks, while a host thread restores the state at 20 Hz and
+// reads a value at 60 Hz (load 1); beside it the same blocks without either
+// (load 0).
 void BM_WorstCaseBlock(benchmark::State& state) {
   constexpr std::int32_t kBlock = 64;
   constexpr int kBlocks = 10000;
@@ -80,11 +92,13 @@ void BM_WorstCaseBlock(benchmark::State& state) {
   const std::vector<unsigned char> saved = instance.plugin.State();
   auto changes = SlopeChanges(kBlocks / 20);
   std::vector<double> micros(kBlocks);
+  const bool loaded = state.range(0) != 0;
   for (auto _ : state) {
     std::atomic<bool> done{false};
     std::thread host([&] {
       auto next = Clock::now();
       for (int tick = 0; !done.load(); ++tick) {
+        if (!loaded) break;
         if (tick % 3 == 0) {
           vst3::testhost::MemoryStream stream(saved);
           instance.plugin.component->setState(&stream);
@@ -94,19 +108,26 @@ void BM_WorstCaseBlock(benchmark::State& state) {
         std::this_thread::sleep_until(next);
       }
     });
-    const Counted counted = CountedCallsOf([&] {
-      auto deadline = Clock::now();
-      for (int b = 0; b < kBlocks; ++b) {
-        auto* change = b % 20 == 0 ? &changes[static_cast<std::size_t>(b / 20)] : nullptr;
-        const auto start = Clock::now();
-        instance.blocks.Process(*instance.plugin.processor, kBlock, change);
-        micros[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start);
-        deadline += BlockPeriod(kBlock);
-        std::this_thread::sleep_until(deadline);
-      }
+    Counted counted;
+    bool realTime = false;
+    std::thread audio([&] {
+      realTime = RaiseToAudioPriority();
+      counted = CountedCallsOf([&] {
+        auto deadline = Clock::now();
+        for (int b = 0; b < kBlocks; ++b) {
+          auto* change = loaded && b % 20 == 0 ? &changes[static_cast<std::size_t>(b / 20)] : nullptr;
+          const auto start = Clock::now();
+          instance.blocks.Process(*instance.plugin.processor, kBlock, change);
+          micros[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start);
+          deadline += BlockPeriod(kBlock);
+          std::this_thread::sleep_until(deadline);
+        }
+      });
     });
+    audio.join();
     done.store(true);
     host.join();
+    state.counters["sched_fifo"] = realTime ? 1.0 : 0.0;
     state.counters["median_us"] = Quantile(micros, 0.5);
     state.counters["p99_us"] = Quantile(micros, 0.99);
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
@@ -114,7 +135,7 @@ void BM_WorstCaseBlock(benchmark::State& state) {
     state.counters["audio_threads"] = static_cast<double>(counted.threadsStarted);
   }
 }
-BENCHMARK(BM_WorstCaseBlock)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorstCaseBlock)->ArgName("load")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // What comes between two blocks. The eviction paces tell the cost of a
 // block that finds the caches cold (64 MiB swept, twice the L3 here) and how
