@@ -22,7 +22,12 @@ namespace Ombra
     virtual void set_output_port_count(std::int32_t count);
     virtual SampleType get_sample_type() const = 0;
     /// Clears the running state; the next block starts from zero histories.
+    /// The buffers stay allocated.
     virtual void setup();
+    /// Allocates the buffers for blocks of up to `max_block_size` samples
+    /// now, so that processing such blocks allocates nothing. Inputs linked
+    /// later may still allocate on their first block.
+    virtual void reserve(std::int64_t max_block_size);
     /// Writes `size` samples to every output buffer.
     virtual void compute(std::int64_t size) = 0;
     virtual void stage_inputs(std::int64_t size) = 0;

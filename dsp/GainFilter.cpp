@@ -32,8 +32,11 @@ namespace Ombra
     {
       throw std::out_of_range("Ratio factor must be higher than 0");
     }
-    ratio.store(new_ratio);
-    request_rebuild();
+    if (ratio.load() != new_ratio)
+    {
+      ratio.store(new_ratio);
+      request_rebuild();
+    }
   }
 
   namespace

@@ -29,7 +29,7 @@ namespace Ombra
 
     /// Threshold as a linear power ratio; takes effect from the next block, without a rebuild.
     void set_threshold_factor(double threshold);
-    /// Ratio of the curve; requests a rebuild.
+    /// Ratio of the curve; requests a rebuild when it changes.
     void set_ratio_factor(double ratio);
     double get_ratio_factor() const { return ratio.load(); }
 

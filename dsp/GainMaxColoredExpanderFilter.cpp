@@ -6,10 +6,16 @@
 
 namespace Ombra
 {
-  GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
-    : GainFilter(channels, table_size, table_resolution)
+  GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution, const Settings& settings)
+    : GainFilter(channels, table_size, table_resolution), softness(settings.softness), max_reduction(power_ratio(settings.max_reduction_decibels)), color(settings.color), quality(settings.quality)
   {
+    ratio.store(settings.ratio);
     build_table_now();
+  }
+
+  GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
+    : GainMaxColoredExpanderFilter(channels, table_size, table_resolution, Settings{})
+  {
   }
 
   GainMaxColoredExpanderFilter::~GainMaxColoredExpanderFilter()
@@ -23,20 +29,17 @@ namespace Ombra
     {
       throw std::out_of_range("Softness factor must be strictly positive value");
     }
-    softness.store(new_softness);
-    request_rebuild();
+    change(softness, new_softness);
   }
 
   void GainMaxColoredExpanderFilter::set_max_reduction_decibels(double decibels)
   {
-    max_reduction.store(std::pow(10.0, decibels / 10));
-    request_rebuild();
+    change(max_reduction, power_ratio(decibels));
   }
 
   void GainMaxColoredExpanderFilter::set_color_factor(double new_color)
   {
-    color.store(new_color);
-    request_rebuild();
+    change(color, new_color);
   }
 
   void GainMaxColoredExpanderFilter::set_quality_factor(double new_quality)
@@ -45,8 +48,18 @@ namespace Ombra
     {
       throw std::out_of_range("Quality factor must be a strictly positive value");
     }
-    quality.store(new_quality);
-    request_rebuild();
+    change(quality, new_quality);
+  }
+
+  void GainMaxColoredExpanderFilter::change(std::atomic<double>& parameter, double value)
+  {
+    // Only the serialised setters store, so the comparison cannot race. A
+    // NaN color never compares equal and always requests.
+    if (parameter.load() != value)
+    {
+      parameter.store(value);
+      request_rebuild();
+    }
   }
 
   ExpanderCurve GainMaxColoredExpanderFilter::current_curve() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 #include "dsp/ExpanderCurve.h"
@@ -9,11 +10,26 @@
 namespace Ombra
 {
   /// Soft-knee downward expander with a floor on the gain reduction and a
-  /// color bump around the threshold.
+  /// color bump around the threshold. A setter given the value the curve
+  /// already has requests no rebuild.
   class GainMaxColoredExpanderFilter : public GainFilter
   {
   public:
-    /// Builds the first table synchronously: the filter is idle when the constructor returns.
+    /// The curve parameters, in the units of the setters.
+    struct Settings
+    {
+      double ratio = 1.0;
+      double softness = 0.0001;
+      double max_reduction_decibels = -20.0;
+      double color = 0.0;
+      double quality = 0.0;
+    };
+
+    /// Builds the first table, for `settings`, on this thread and the pool's
+    /// idle workers: the filter is idle when the constructor returns. The
+    /// settings are taken as given, unchecked.
+    GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution, const Settings& settings);
+    /// With the default settings of `Settings`.
     GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution);
     /// Waits for a rebuild still running, since it evaluates this curve.
     ~GainMaxColoredExpanderFilter() override;
@@ -42,10 +58,13 @@ namespace Ombra
   private:
     /// The curve of the parameters as they are now, each read once.
     ExpanderCurve current_curve() const;
+    /// Stores `value` and requests a rebuild, unless the parameter has it already.
+    void change(std::atomic<double>& parameter, double value);
+    static double power_ratio(double decibels) { return std::pow(10.0, decibels / 10); }
 
-    std::atomic<double> softness{0.0001};
-    std::atomic<double> max_reduction{0.01};
-    std::atomic<double> color{0.0};
-    std::atomic<double> quality{0.0};
+    std::atomic<double> softness;
+    std::atomic<double> max_reduction;
+    std::atomic<double> color;
+    std::atomic<double> quality;
   };
 }

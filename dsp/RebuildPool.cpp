@@ -1,11 +1,13 @@
 #include "dsp/RebuildPool.h"
 
 #include <algorithm>
+#include <new>
 #include <system_error>
 
 #include "dsp/GainFilter.h"
 
 #ifdef _WIN32
+#define NOMINMAX
 #include <windows.h>
 #else
 #include <pthread.h>
@@ -118,18 +120,29 @@ namespace Ombra
   void RebuildPool::run_slices(std::uint32_t count, void (*body)(void*, std::uint32_t), void* context)
   {
     Job job{body, context, count};
-    if (count > 1 && !workers.empty())
+    if (count > 1 && !workers.empty() && offer(job))
     {
-      {
-        std::lock_guard lock(mutex);
-        jobs.push_back(&job);
-      }
       wakeup.post(static_cast<std::int32_t>(std::min<std::size_t>(count - 1, workers.size())));
     }
     run_claimed_slices(job);
     std::unique_lock lock(mutex);
     std::erase(jobs, &job);
     job_left.wait(lock, [&] { return job.helpers == 0; });
+  }
+
+  bool RebuildPool::offer(Job& job)
+  {
+    std::lock_guard lock(mutex);
+    try
+    {
+      jobs.push_back(&job);
+      return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+      // The calling thread does every slice itself.
+      return false;
+    }
   }
 
   void RebuildPool::run_claimed_slices(Job& job)

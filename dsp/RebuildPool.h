@@ -78,6 +78,8 @@ namespace Ombra
     };
 
     void run_slices(std::uint32_t count, void (*body)(void*, std::uint32_t), void* context);
+    /// Lists `job` for the idle workers; false if it could not be listed.
+    bool offer(Job& job);
     void work();
     static void run_claimed_slices(Job& job);
     Job* open_job() const;

@@ -28,6 +28,7 @@ namespace Ombra
     void set_output_port_count(std::int32_t count) override;
     SampleType get_sample_type() const override { return SampleTypeOf<DataType>::value; }
     void setup() override;
+    void reserve(std::int64_t max_block_size) override;
     void stage_inputs(std::int64_t size) override;
     void stage_outputs(std::int64_t size) override;
 
@@ -53,6 +54,13 @@ namespace Ombra
 
     void reset_inputs();
     void reset_outputs();
+    /// True when input port `index` is staged in an array of its own (not
+    /// read from the source's output buffer).
+    bool has_own_input_array(std::size_t index) const;
+    /// Zeroes the history in front of a port's buffer and keeps the array;
+    /// an array laid out for another history length is released.
+    static void clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size);
+    static void reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
     void convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size) const;
 
     template <class SourceType, class Convert>
@@ -100,9 +108,68 @@ namespace Ombra
   template <class DataType>
   void TypedBaseFilter<DataType>::setup()
   {
-    reset_inputs();
-    reset_outputs();
+    for (std::size_t port = 0; port < input_arrays.size(); ++port)
+    {
+      clear_port(input_history, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
+    }
+    for (std::size_t port = 0; port < output_arrays.size(); ++port)
+    {
+      clear_port(output_history, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
+    }
     BaseFilter::setup();
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size)
+  {
+    if (array && buffer == array.get() + history)
+    {
+      std::fill(array.get(), buffer, DataType{});
+    }
+    else
+    {
+      array.reset();
+      buffer = nullptr;
+      capacity = 0;
+    }
+    block_size = 0;
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::reserve(std::int64_t max_block_size)
+  {
+    if (max_block_size <= 0 || output_rate == 0)
+    {
+      return;
+    }
+    const std::int64_t input_size = input_rate == output_rate ? max_block_size : max_block_size * input_rate / output_rate;
+    for (std::size_t port = 0; port < input_arrays.size(); ++port)
+    {
+      if (has_own_input_array(port))
+      {
+        reserve_port(input_history, input_size, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
+      }
+    }
+    for (std::size_t port = 0; port < output_arrays.size(); ++port)
+    {
+      reserve_port(output_history, max_block_size, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
+    }
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size)
+  {
+    if (!array || capacity < size)
+    {
+      grow_port(history, size, array, buffer, capacity, block_size);
+    }
+  }
+
+  template <class DataType>
+  bool TypedBaseFilter<DataType>::has_own_input_array(std::size_t index) const
+  {
+    const Link& link = links[index];
+    return link.filter != nullptr && !(input_history <= link.filter->get_output_history() && link.filter->get_sample_type() == SampleTypeOf<DataType>::value);
   }
 
   template <class DataType>
@@ -181,7 +248,7 @@ namespace Ombra
         continue;
       }
       const BaseFilter& source = *link.filter;
-      if (input_history <= source.get_output_history() && source.get_sample_type() == SampleTypeOf<DataType>::value)
+      if (!has_own_input_array(index))
       {
         input_buffers[index] = static_cast<const TypedBaseFilter&>(source).output_buffers[static_cast<std::size_t>(link.output_port)];
         continue;

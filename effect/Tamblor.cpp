@@ -26,6 +26,20 @@ double PowerFactor(double milliseconds, double rate) {
 
 double DecibelsToPowerRatio(double decibels) { return std::pow(10.0, decibels / 10.0); }
 
+double SoftnessFactor(double value) { return std::pow(10.0, value); }
+
+// The curve the first preset sets, converted as OnParameterChange converts:
+// the table built for it at construction serves the preset's recall.
+Ombra::GainMaxColoredExpanderFilter::Settings FirstPresetCurve() {
+  Ombra::GainMaxColoredExpanderFilter::Settings curve;
+  curve.ratio = FirstPresetValue(kSlope);
+  curve.softness = SoftnessFactor(FirstPresetValue(kSoftness));
+  curve.max_reduction_decibels = FirstPresetValue(kMaxReduction);
+  curve.color = FirstPresetValue(kColor);
+  curve.quality = FirstPresetValue(kQuality);
+  return curve;
+}
+
 // A rate the chain can run at: at least one sample per second and within
 // the filters' 32-bit rates.
 bool IsUsableRate(double rate) {
@@ -39,7 +53,7 @@ Tamblor::Tamblor(void* instanceInfo)
       input_filter(nullptr, 1, 0, false),
       power_filter(1),
       attack_release_filter(1),
-      gain_filter(1, kGainTableSize, kGainTableResolution),
+      gain_filter(1, kGainTableSize, kGainTableResolution, FirstPresetCurve()),
       apply_gain_filter(1),
       volume_filter(1),
       dry_wet_filter(1),
@@ -65,11 +79,13 @@ void Tamblor::ConnectChain() {
   output_filter.connect_input(0, dry_wet_filter, 0);
 }
 
+std::array<Ombra::BaseFilter*, 8> Tamblor::Chain() {
+  return {&input_filter,      &power_filter,  &attack_release_filter, &gain_filter,
+          &apply_gain_filter, &volume_filter, &dry_wet_filter,        &output_filter};
+}
+
 void Tamblor::SetChainRate(std::int32_t rate) {
-  Ombra::BaseFilter* const chain[] = {&input_filter,      &power_filter,  &attack_release_filter,
-                                      &gain_filter,       &apply_gain_filter, &volume_filter,
-                                      &dry_wet_filter,    &output_filter};
-  for (Ombra::BaseFilter* filter : chain) {
+  for (Ombra::BaseFilter* filter : Chain()) {
     filter->set_input_rate(rate);
     filter->set_output_rate(rate);
   }
@@ -93,6 +109,7 @@ void Tamblor::OnReset() {
   }
   power_filter.setup();
   attack_release_filter.setup();
+  for (Ombra::BaseFilter* filter : Chain()) filter->reserve(BlockSize());
 }
 
 void Tamblor::OnParameterChange(int index) {
@@ -110,7 +127,7 @@ void Tamblor::OnParameterChange(int index) {
       case kRelease: attack_release_filter.set_release_factor(TimeFactor(value, rate)); break;
       case kThreshold: gain_filter.set_threshold_factor(DecibelsToPowerRatio(value)); break;
       case kSlope: gain_filter.set_ratio_factor(value); break;
-      case kSoftness: gain_filter.set_softness_factor(std::pow(10.0, value)); break;
+      case kSoftness: gain_filter.set_softness_factor(SoftnessFactor(value)); break;
       case kColor: gain_filter.set_color_factor(value); break;
       case kQuality: gain_filter.set_quality_factor(value); break;
       case kMaxReduction: gain_filter.set_max_reduction_decibels(value); break;
@@ -125,6 +142,7 @@ void Tamblor::OnParameterChange(int index) {
 void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs,
                              std::int32_t frames) {
   if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0]) return;
+  if (IsOfflineRendering()) gain_filter.wait_for_rebuild();
   input_filter.set_array(inputs[0], frames);
   output_filter.set_array(outputs[0], frames);
   output_filter.process(frames);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "dsp/ApplyGainFilter.h"
@@ -21,11 +22,14 @@ public:
   ~Tamblor() override;
 
   // Gives the chain the base's sample rate (truncated to whole samples per
-  // second) and restarts the detector and smoother.
+  // second), restarts the detector and smoother and allocates the chain's
+  // buffers for the base's block size.
   void OnReset() override;
   // Passes the parameter's value, converted, to the filter it drives.
   void OnParameterChange(int index) override;
-  // Processes channel 0 of each side; the caller holds ParameterLock.
+  // Processes channel 0 of each side; the caller holds ParameterLock. An
+  // offline render waits for a gain table rebuild under way, so that its
+  // output does not depend on the rebuild's timing.
   void ProcessSamples(const double* const* inputs, double* const* outputs,
                       std::int32_t frames) override;
 
@@ -41,6 +45,7 @@ protected:
   Ombra::OutPointerFilter output_filter;
 
 private:
+  std::array<Ombra::BaseFilter*, 8> Chain();
   void ConnectChain();
   void SetChainRate(std::int32_t rate);
   // The base's sample rate, or the chain's own when the base's is unusable.

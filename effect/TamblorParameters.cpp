@@ -1,5 +1,9 @@
 #include "effect/TamblorParameters.h"
 
+#include <algorithm>
+#include <iterator>
+
+#include "effect/TamblorConfig.h"
 #include "framework/IEffectBase.h"
 
 namespace {
@@ -29,6 +33,18 @@ constexpr ParameterDefinition kDefinitions[kTamblorParameterCount] = {
     {"Dry/Wet", "-", 0, 1, 1, 0.01, 1},
 };
 
+struct PresetDefinition {
+  const char* name;
+  double values[kTamblorParameterCount];  // in index order
+};
+
+constexpr PresetDefinition kPresets[] = {
+    // Softness is stored above its range on purpose: recalling limits it to 0.
+    {"Serial Expansion", {10, 10, 10, 0, 2, 0.1, 0, 0.01, -60, 0, 1}},
+    {"Parallel Expansion", {10, 10, 10, 0, 2, 0.1, 0, 0.01, -60, 0, 0.5}},
+};
+static_assert(std::size(kPresets) == kTamblorPresetCount);
+
 }  // namespace
 
 void DeclareTamblorParameters(IEffectBase& effect) {
@@ -40,7 +56,13 @@ void DeclareTamblorParameters(IEffectBase& effect) {
 }
 
 void DefineTamblorPresets(IEffectBase& effect) {
-  // Softness is stored above its range on purpose: recalling limits it to 0.
-  effect.DefinePreset("Serial Expansion", {10, 10, 10, 0, 2, 0.1, 0, 0.01, -60, 0, 1});
-  effect.DefinePreset("Parallel Expansion", {10, 10, 10, 0, 2, 0.1, 0, 0.01, -60, 0, 0.5});
+  for (const PresetDefinition& preset : kPresets) {
+    const double* v = preset.values;
+    effect.DefinePreset(preset.name, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]});
+  }
+}
+
+double FirstPresetValue(int index) {
+  const ParameterDefinition& d = kDefinitions[index];
+  return std::clamp(kPresets[0].values[index], d.minimum, d.maximum);
 }

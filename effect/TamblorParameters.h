@@ -26,3 +26,7 @@ void DeclareTamblorParameters(IEffectBase& effect);
 
 // Fills the two factory preset slots, "Serial Expansion" first.
 void DefineTamblorPresets(IEffectBase& effect);
+
+// The plain value of parameter index after recalling the first factory
+// preset (its stored value limited to the parameter's range).
+double FirstPresetValue(int index);

@@ -7,6 +7,7 @@
 #include "bench/AlternatingBatches.h"
 #include "bench/MusicSignal.h"
 #include "effect/Tamblor.h"
+#include "effect/TamblorParameters.h"
 #include "tests/dsp/EffectChain.h"
 
 namespace {
@@ -22,6 +23,7 @@ class BenchTamblor : public Tamblor {
 public:
   BenchTamblor() : Tamblor(nullptr) {
     SetSampleRate(48000.0);
+    SetMaxBlockSize(4096);
     OnReset();
     RecallPreset(0);
     while (!gain_filter.is_idle()) gain_filter.wait_for_rebuild();
@@ -44,5 +46,53 @@ void BM_TamblorProcessSamples(benchmark::State& state) {
                       Contender{bare, input, "bare_ns_per_sample"}, true);
 }
 BENCHMARK(BM_TamblorProcessSamples)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// The benchmark effect with Slope moved before every block, between two
+// values, as continuous automation of a curve knob does.
+class AutomatedTamblor : public BenchTamblor {
+public:
+  void process(const double* input, double* output, std::int64_t frames) {
+    std::lock_guard lock(ParameterLock());
+    slope_ = slope_ == 2.0 ? 2.1 : 2.0;
+    Parameter(kSlope)->SetClamped(slope_);
+    OnParameterChange(kSlope);
+    ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
+  }
+
+private:
+  double slope_ = 2.0;
+};
+
+// Slope automated at every block against the steady effect, in one run:
+// how much of the time the blocks find a rebuild under way and take the
+// direct path.
+void BM_TamblorSlopeAutomation(benchmark::State& state) {
+  AutomatedTamblor automated;
+  BenchTamblor steady;
+  const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
+  compare_alternating(state, Contender{automated, input, "automated_ns_per_sample"},
+                      Contender{steady, input, "steady_ns_per_sample"}, false);
+}
+BENCHMARK(BM_TamblorSlopeAutomation)->Arg(512)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// An instance as a host makes one: construction (with the first gain
+// table), rate and block size, the first preset, the first block.
+void BM_TamblorInstanceCreation(benchmark::State& state) {
+  const std::vector<double> input = Ombra::bench::music_signal(512);
+  std::vector<double> output(512);
+  for (auto _ : state) {
+    Tamblor effect(nullptr);
+    effect.SetSampleRate(48000.0);
+    effect.SetMaxBlockSize(512);
+    effect.OnReset();
+    effect.RecallPreset(0);
+    const double* in = input.data();
+    double* out = output.data();
+    std::lock_guard lock(effect.ParameterLock());
+    effect.ProcessSamples(&in, &out, 512);
+    benchmark::DoNotOptimize(output.data());
+  }
+}
+BENCHMARK(BM_TamblorInstanceCreation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -134,6 +134,23 @@ namespace Ombra::testing
     filter.wait_for_rebuild();
   }
 
+  // Recalling what the curve holds (a preset equal to the current values)
+  // starts no rebuild; a real change does.
+  TEST(GainMaxColoredExpanderFilter, UnchangedValuesRequestNoRebuild)
+  {
+    GatedExpander filter;
+    filter.set_ratio_factor(filter.get_ratio_factor());
+    filter.set_softness_factor(filter.get_softness_factor());
+    filter.set_max_reduction_decibels(-20);
+    filter.set_color_factor(filter.get_color_factor());
+    EXPECT_TRUE(filter.is_idle());
+    filter.set_color_factor(0.25);
+    EXPECT_FALSE(filter.is_idle());
+    filter.open_gate();
+    filter.wait_for_rebuild();
+    EXPECT_EQ(filter.rebuilds_started(), 1);
+  }
+
   struct BadSetting
   {
     std::function<void(GainMaxColoredExpanderFilter&)> set;

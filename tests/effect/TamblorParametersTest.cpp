@@ -105,7 +105,7 @@ TEST(TamblorPresets, RecallingEachGivesItsValuesLimitedToTheRanges) {
   }
 }
 
-TEST(TamblorPresets, MakingThemLeavesTheDefaultsAndConstructorSettingsInPlace) {
+TEST(TamblorPresets, MakingThemLeavesTheDefaultsAndTheFirstPresetsCurveInPlace) {
   ObservedTamblor effect;
   EXPECT_EQ(effect.Parameter(kSoftness)->Value(), -2.0);
   EXPECT_EQ(effect.Parameter(kDryWet)->Value(), 1.0);
@@ -113,8 +113,14 @@ TEST(TamblorPresets, MakingThemLeavesTheDefaultsAndConstructorSettingsInPlace) {
   EXPECT_DOUBLE_EQ(effect.power_filter.get_memory_factor(), 0.9977349953069204);
   EXPECT_DOUBLE_EQ(effect.attack_release_filter.get_attack_factor(), 0.9977349953069204);
   EXPECT_DOUBLE_EQ(effect.attack_release_filter.get_release_factor(), 0.9977349953069204);
-  EXPECT_EQ(effect.gain_filter.get_ratio_factor(), 1.0);
-  EXPECT_EQ(effect.gain_filter.get_softness_factor(), 0.0001);
+  // The gain table is built for the first preset's curve, which the first
+  // recall (at initialize) then finds in place: it starts no rebuild.
+  EXPECT_EQ(effect.gain_filter.get_ratio_factor(), 2.0);
+  EXPECT_EQ(effect.gain_filter.get_softness_factor(), 1.0);
+  EXPECT_EQ(effect.gain_filter.get_quality_factor(), 0.01);
+  ASSERT_TRUE(effect.gain_filter.is_idle());
+  effect.RecallPreset(0);
+  EXPECT_TRUE(effect.gain_filter.is_idle());
 }
 
 TEST(TamblorState, ParameterBlockRoundTrips) {

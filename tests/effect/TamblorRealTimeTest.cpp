@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include "ObservedTamblor.h"
+#include "vst3/abi/AudioProcessor.h"
+
+// Counts the allocations made through operator new while enabled, for the
+// whole test binary. Not under the sanitizers, which bring their own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__linux__)
+#define TAMBLOR_COUNTS_ALLOCATIONS 0
+#else
+#define TAMBLOR_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace {
+
+bool countingAllocations = false;
+int allocationCount = 0;
+
+}  // namespace
+
+#if TAMBLOR_COUNTS_ALLOCATIONS
+void* operator new(std::size_t size) {
+  if (countingAllocations) ++allocationCount;
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
+
+namespace {
+
+constexpr std::int32_t kBlock = 512;
+
+// The effect with the first preset at 48 kHz, its table built and its
+// buffers announced for blocks of kBlock, run block by block through the
+// base's buffer operations in 64-bit or 32-bit samples.
+class HostedTamblor : public ObservedTamblor {
+public:
+  explicit HostedTamblor(bool floatSamples = false) : floatSamples_(floatSamples) {
+    ConnectInputChannels(0, 1, true);
+    ConnectOutputChannels(0, 1, true);
+    SetMaxBlockSize(kBlock);
+    SetSampleRate(48000);
+    OnReset();
+    RecallPreset(0);
+    WaitForGainTable();
+  }
+
+  // Processes input into output (both of one block's length at most).
+  void Run(const std::vector<double>& input, std::vector<double>& output) {
+    const auto frames = static_cast<std::int32_t>(input.size());
+    if (floatSamples_) {
+      floatInput_.assign(input.begin(), input.end());
+      floatOutput_.resize(input.size());
+      const float* in = floatInput_.data();
+      float* out = floatOutput_.data();
+      BindInputs(0, 1, &in, frames);
+      BindOutputs(0, 1, &out);
+      RunBlockFloat(frames);
+      output.assign(floatOutput_.begin(), floatOutput_.end());
+    } else {
+      const double* in = input.data();
+      double* out = output.data();
+      BindInputs(0, 1, &in);
+      BindOutputs(0, 1, &out);
+      RunBlock(frames);
+    }
+  }
+
+private:
+  bool floatSamples_;
+  std::vector<float> floatInput_;
+  std::vector<float> floatOutput_;
+};
+
+// Uniform noise of peak level -60 dBFS, the same for every call.
+std::vector<double> NoiseFloor(std::size_t frames, unsigned seed) {
+  std::vector<double> samples(frames);
+  for (double& sample : samples) {
+    seed = seed * 1664525u + 1013904223u;
+    sample = 1e-3 * (static_cast<double>(seed) / 2147483648.0 - 1.0);
+  }
+  return samples;
+}
+
+// Output power against input power, in dB.
+double AttenuationDecibels(const std::vector<double>& input, const std::vector<double>& output) {
+  double in = 0, out = 0;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    in += input[i] * input[i];
+    out += output[i] * output[i];
+  }
+  return 10 * std::log10(out / in);
+}
+
+bool AllFinite(const std::vector<double>& samples) {
+  for (double sample : samples)
+    if (!std::isfinite(sample)) return false;
+  return true;
+}
+
+struct BadSample {
+  double value;
+  bool floatSamples;
+};
+
+class BadInput : public ::testing::TestWithParam<BadSample> {};
+
+// One bad sample in a quiet noise floor (1e200 squares beyond the double
+// range; a 32-bit sample cannot hold it): the detector restarts, the floor is
+// attenuated as before from the next block on, nothing after the bad sample
+// is non-finite, and a curve change right after it (the direct path) gives
+// finite output too.
+TEST_P(BadInput, OneBadSampleLeavesTheExpanderWorking) {
+  const BadSample bad = GetParam();
+  HostedTamblor effect(bad.floatSamples);
+  std::vector<double> output(kBlock);
+  for (unsigned block = 0; block < 20; ++block) effect.Run(NoiseFloor(kBlock, block), output);
+  const std::vector<double> steadyInput = NoiseFloor(kBlock, 99);
+  effect.Run(steadyInput, output);
+  const double before = AttenuationDecibels(steadyInput, output);
+
+  std::vector<double> withBad = NoiseFloor(kBlock, 100);
+  withBad[kBlock / 2] = bad.value;
+  effect.Run(withBad, output);
+  EXPECT_TRUE(AllFinite(std::vector<double>(output.begin() + kBlock / 2 + 1, output.end())));
+
+  effect.Run(steadyInput, output);
+  EXPECT_TRUE(AllFinite(output));
+  EXPECT_NEAR(AttenuationDecibels(steadyInput, output), before, 0.1);
+
+  effect.Set({{kSlope, 3.0}});
+  effect.Run(steadyInput, output);
+  EXPECT_TRUE(AllFinite(output));
+  effect.WaitForGainTable();
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, BadInput,
+                         ::testing::Values(BadSample{std::numeric_limits<double>::quiet_NaN(), false},
+                                           BadSample{std::numeric_limits<double>::infinity(), false},
+                                           BadSample{-std::numeric_limits<double>::infinity(), false},
+                                           BadSample{1e200, false},
+                                           BadSample{std::numeric_limits<double>::quiet_NaN(), true},
+                                           BadSample{std::numeric_limits<double>::infinity(), true},
+                                           BadSample{-std::numeric_limits<double>::infinity(), true}));
+
+// Setups at the same rate and at a new one, and a curve change: the blocks
+// after them allocate nothing, the buffers having been made at the setup.
+TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
+  if (!TAMBLOR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are counted outside the sanitizers, on Linux";
+  HostedTamblor effect;
+  const std::vector<double> input = NoiseFloor(kBlock, 1);
+  std::vector<double> output(kBlock);
+  struct Step {
+    const char* name;
+    void (*before)(HostedTamblor&);
+  } steps[] = {
+      {"same rate", [](HostedTamblor& e) { e.OnReset(); }},
+      {"new rate",
+       [](HostedTamblor& e) {
+         e.SetSampleRate(44100);
+         e.OnReset();
+       }},
+      {"curve change", [](HostedTamblor& e) { e.Set({{kSlope, 4.0}}); }},
+  };
+  for (const Step& step : steps) {
+    step.before(effect);
+    allocationCount = 0;
+    countingAllocations = true;
+    effect.Run(input, output);
+    effect.Run(input, output);
+    countingAllocations = false;
+    EXPECT_EQ(allocationCount, 0) << step.name;
+  }
+  effect.WaitForGainTable();
+}
+
+// Offline, a block that finds a rebuild under way waits for the new table,
+// so the render is the one of an effect that had its table already.
+TEST(TamblorRealTime, OfflineBlocksWaitForTheRebuild) {
+  const std::vector<double> input = SteppedTone(kBlock, 48000);
+  HostedTamblor waited;
+  waited.Set({{kSlope, 5.0}});
+  waited.WaitForGainTable();
+  std::vector<double> expected(kBlock);
+  waited.Run(input, expected);
+
+  HostedTamblor offline;
+  vst3::ProcessSetup setup{vst3::kOffline, vst3::kSample64, kBlock, 48000.0};
+  ASSERT_EQ(offline.setupProcessing(setup), vst3::kResultOk);
+  offline.Set({{kSlope, 5.0}});
+  std::vector<double> rendered(kBlock);
+  offline.Run(input, rendered);
+  EXPECT_EQ(rendered, expected);
+}
+
+}  // namespace
