@@ -106,7 +106,7 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
 
 // The first block after a setup, with a new rate and maximum block and with
 // the same setup again, runs on what the setup prepared.
-TEST(FirstBlockAfterSetup, DISABLED_AllocatesNothingAndStartsNoThread) {
+TEST(FirstBlockAfterSetup, AllocatesNothingAndStartsNoThread) {
   struct Case {
     const char* name;
     std::int32_t maxBlock;
