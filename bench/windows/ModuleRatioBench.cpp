@@ -9,73 +9,20 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/ActiveInstance.h"
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
 #include "tests/windows/LoadedModule.h"
-#include "vst3/abi/AudioProcessor.h"
-#include "vst3/abi/Component.h"
 
 namespace {
 
 using namespace vst3;
 using Clock = std::chrono::steady_clock;
 
-const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
 constexpr std::int32_t kBlock = 512;
 constexpr std::size_t kSignalLength = 1 << 16;
 constexpr int kBlocksPerRound = 64;
 constexpr int kRounds = 201;
-
-// An initialized, active 64-bit instance at 48 kHz whose gain table is built.
-class ActiveInstance {
- public:
-  explicit ActiveInstance(IPluginFactory& factory) {
-    void* created = nullptr;
-    factory.createInstance(kTamblorCid.bytes, IComponent::iid.bytes, &created);
-    component_ = static_cast<IComponent*>(created);
-    if (component_ == nullptr) return;
-    component_->initialize(nullptr);
-    component_->queryInterface(IAudioProcessor::iid.bytes, reinterpret_cast<void**>(&processor_));
-    SpeakerArrangement mono = kArrangementMono;
-    processor_->setBusArrangements(&mono, 1, &mono, 1);
-    component_->activateBus(kAudio, kInput, 0, 1);
-    component_->activateBus(kAudio, kOutput, 0, 1);
-    ProcessSetup setup{kRealtime, kSample64, kBlock, 48000.0};
-    processor_->setupProcessing(setup);
-    component_->setActive(1);
-    inBus_.channelBuffers64 = in_;
-    outBus_.channelBuffers64 = out_;
-    // The first preset's gain table is rebuilt in the background.
-    Sleep(1500);
-  }
-  ~ActiveInstance() {
-    if (component_ == nullptr) return;
-    component_->setActive(0);
-    processor_->release();
-    component_->terminate();
-    component_->release();
-  }
-  ActiveInstance(const ActiveInstance&) = delete;
-  ActiveInstance& operator=(const ActiveInstance&) = delete;
-
-  bool Ready() const { return processor_ != nullptr; }
-
-  void process(const double* input, double* output, std::int64_t frames) {
-    in_[0] = const_cast<double*>(input);
-    out_[0] = output;
-    data_.numSamples = static_cast<std::int32_t>(frames);
-    processor_->process(data_);
-  }
-
- private:
-  IComponent* component_ = nullptr;
-  IAudioProcessor* processor_ = nullptr;
-  double* in_[1] = {};
-  double* out_[1] = {};
-  AudioBusBuffers inBus_{1, 0, {}};
-  AudioBusBuffers outBus_{1, 0, {}};
-  ProcessData data_{kRealtime, kSample64, 0, 1, 1, &inBus_, &outBus_, nullptr, nullptr, nullptr, nullptr, nullptr};
-};
 
 // Runs kBlocksPerRound blocks from `position` on; returns ns/sample.
 template <class Processor>
@@ -106,7 +53,7 @@ int main() {
   }
   int status = 0;
   {
-    ActiveInstance instance(*factory);
+    bench::ActiveInstance<double> instance(*factory, nullptr, kBlock);
     const Ombra::testing::ExpanderSettings settings;
     const Ombra::testing::EffectChain tableSource(settings);
     Ombra::testing::BareExpander bare(settings, tableSource.gain);
@@ -114,7 +61,7 @@ int main() {
     std::vector<double> moduleOutput(input.size()), bareOutput(input.size());
     std::size_t modulePosition = 0, barePosition = 0;
     std::vector<double> moduleCosts, bareCosts, ratios;
-    for (int round = 0; instance.Ready() && round < kRounds; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
       moduleCosts.push_back(Round(instance, input, moduleOutput, modulePosition));
       bareCosts.push_back(Round(bare, input, bareOutput, barePosition));
       ratios.push_back(moduleCosts.back() / bareCosts.back());

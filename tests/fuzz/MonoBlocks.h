@@ -15,7 +15,7 @@ class MonoBlocks {
   static constexpr std::int32_t kLongestBlock = 2048;
 
   // The input is a constant 0.25 until the caller writes over it (in place:
-  // the buses point into the vectors).
+  // the buses point into the vectors); the output is the last block's.
   explicit MonoBlocks(std::int32_t sampleSize) : sampleSize_(sampleSize) {
     if (sampleSize_ == vst3::kSample64) {
       inBus_.channelBuffers64 = inputs64_;
@@ -39,15 +39,15 @@ class MonoBlocks {
 
   std::vector<double> input64 = std::vector<double>(kLongestBlock, 0.25);
   std::vector<float> input32 = std::vector<float>(kLongestBlock, 0.25f);
+  std::vector<double> output64 = std::vector<double>(kLongestBlock);
+  std::vector<float> output32 = std::vector<float>(kLongestBlock);
 
  private:
   std::int32_t sampleSize_;
-  std::vector<double> output64_ = std::vector<double>(kLongestBlock);
-  std::vector<float> output32_ = std::vector<float>(kLongestBlock);
   double* inputs64_[1] = {input64.data()};
-  double* outputs64_[1] = {output64_.data()};
+  double* outputs64_[1] = {output64.data()};
   float* inputs32_[1] = {input32.data()};
-  float* outputs32_[1] = {output32_.data()};
+  float* outputs32_[1] = {output32.data()};
   vst3::AudioBusBuffers inBus_{1, 0, {}};
   vst3::AudioBusBuffers outBus_{1, 0, {}};
   vst3::AudioBusBuffers nullBus_{1, 0, {}};

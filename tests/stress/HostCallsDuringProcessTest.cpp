@@ -10,9 +10,10 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
-#include <vector>
 
 #include "tests/effect/ObservedTamblor.h"
+#include "tests/fuzz/MonoBlocks.h"
+#include "tests/stress/StartAsHost.h"
 #include "tests/vst3/host/HostApplication.h"
 
 namespace {
@@ -25,33 +26,21 @@ constexpr std::int32_t kHostBlock = 512;
 TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
   ObservedTamblor plugin;
   testhost::HostApplication host;
-  ASSERT_EQ(plugin.initialize(&host), kResultOk);
+  StartAsHost(plugin, host, kHostBlock);
   SpeakerArrangement mono = kArrangementMono;
-  plugin.setBusArrangements(&mono, 1, &mono, 1);
-  plugin.activateBus(kAudio, kInput, 0, 1);
-  plugin.activateBus(kAudio, kOutput, 0, 1);
-  ProcessSetup setup{kRealtime, kSample64, kHostBlock, 48000.0};
-  ASSERT_EQ(plugin.setupProcessing(setup), kResultOk);
-  plugin.setActive(1);
 
   std::atomic<bool> stop{false};
   std::atomic<long> blocks{0};
   std::atomic<bool> finite{true};
   std::thread audio([&] {
-    std::vector<double> input(kHostBlock), output(kHostBlock);
-    for (std::int32_t i = 0; i < kHostBlock; ++i) input[static_cast<std::size_t>(i)] = 0.5 * std::sin(0.01 * i);
-    double* in[] = {input.data()};
-    double* out[] = {output.data()};
-    AudioBusBuffers inBus{1, 0, {}};
-    AudioBusBuffers outBus{1, 0, {}};
-    inBus.channelBuffers64 = in;
-    outBus.channelBuffers64 = out;
-    ProcessData data{kRealtime, kSample64, kHostBlock, 1, 1, &inBus, &outBus,
-                     nullptr, nullptr, nullptr, nullptr, nullptr};
+    tamblor::fuzz::MonoBlocks buffers(kSample64);
+    for (std::int32_t i = 0; i < kHostBlock; ++i) buffers.input64[static_cast<std::size_t>(i)] = 0.5 * std::sin(0.01 * i);
     while (!stop.load()) {
-      plugin.process(data);
-      for (const double sample : output)
+      buffers.Process(plugin, kHostBlock, nullptr);
+      for (std::int32_t i = 0; i < kHostBlock; ++i) {
+        const double sample = buffers.output64[static_cast<std::size_t>(i)];
         if (!std::isfinite(sample) || std::abs(sample) > 1.0) finite.store(false);
+      }
       blocks.fetch_add(1);
     }
   });
