@@ -202,21 +202,20 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   Watchdog watchdog(120s);
   Automation automation;
   std::atomic<bool> hostStop{false}, sourcesStop{false}, audioStop{false};
-  std::atomic<int> blocksAfterSources{0};
+  std::atomic<int> blocks{0};
   std::atomic<bool> finiteOutput{true};
   std::map<ParamID, ParamValue> delivered;  // audio thread only, read after it joined
 
   std::thread audio([&] {
     std::mt19937 random(1);
     while (!audioStop) {
-      const bool sourcesDone = sourcesStop;
       testhost::ParameterChanges changes;
       for (const auto& [id, value] : automation.Take()) {
         changes.add(id, 0, value);
         delivered[id] = value;
       }
       for (const double y : Process(plugin, Noise(random, kBlock), &changes)) finiteOutput = finiteOutput && std::isfinite(y);
-      if (sourcesDone) ++blocksAfterSources;
+      ++blocks;
     }
   });
 
@@ -282,7 +281,11 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   sourcesStop = true;
   ui.join();
   curves.join();
-  while (blocksAfterSources < 2) std::this_thread::sleep_for(1ms);
+  // The sources posted their last values before they ended; a block that was
+  // running then may have taken the automation before them, the one after it
+  // takes them.
+  const int blocksBefore = blocks;
+  while (blocks < blocksBefore + 2) std::this_thread::sleep_for(1ms);
   audioStop = true;
   audio.join();
 
