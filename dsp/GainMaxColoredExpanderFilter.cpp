@@ -7,7 +7,7 @@
 namespace Ombra
 {
   GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution, const Settings& settings)
-    : GainFilter(channels, table_size, table_resolution), softness(settings.softness), max_reduction(power_ratio(settings.max_reduction_decibels)), color(settings.color), quality(settings.quality)
+    : GainFilter(channels, table_size, table_resolution), softness(settings.softness), max_reduction_decibels(settings.max_reduction_decibels), max_reduction(power_ratio(settings.max_reduction_decibels)), color(settings.color), quality(settings.quality)
   {
     ratio.store(settings.ratio);
     build_table_now();
@@ -34,7 +34,11 @@ namespace Ombra
 
   void GainMaxColoredExpanderFilter::set_max_reduction_decibels(double decibels)
   {
-    change(max_reduction, power_ratio(decibels));
+    if (decibels != max_reduction_decibels)
+    {
+      max_reduction_decibels = decibels;
+      change(max_reduction, power_ratio(decibels));
+    }
   }
 
   void GainMaxColoredExpanderFilter::set_color_factor(double new_color)

@@ -63,6 +63,9 @@ namespace Ombra
     static double power_ratio(double decibels) { return std::pow(10.0, decibels / 10); }
 
     std::atomic<double> softness;
+    /// As last set, for telling a change: the power ratio computed from it
+    /// may differ in its last bit between a folded constant and a call.
+    double max_reduction_decibels;
     std::atomic<double> max_reduction;
     std::atomic<double> color;
     std::atomic<double> quality;
