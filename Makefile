@@ -23,8 +23,9 @@ test: deps windows-deps
 	done
 	@tools/windows/run-tests.sh $(JOBS) $(WINDOWS_PRESETS)
 
-bench: build
+bench: build windows-deps
 	@cmake --build --preset release --target run-benchmarks
+	@tools/windows/run-bench.sh $(JOBS) $(WINDOWS_PRESETS)
 
 # Synthesizes a demo input, renders it with the first factory preset and plots it, all into out/.
 RENDER := build/release/tools/render/tamblor-render
