@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/MusicSignal.h"
-#include "tests/fuzz/CallCounters.h"
+#include "tests/support/CallCounters.h"
 #include "tests/fuzz/ModuleInstance.h"
 #include "tests/fuzz/MonoBlocks.h"
 #include "tests/vst3/host/MemoryStream.h"

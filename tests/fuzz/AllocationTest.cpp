@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/fuzz/CallCounters.h"
+#include "tests/support/CallCounters.h"
 #include "tests/fuzz/ModuleInstance.h"
 #include "tests/fuzz/MonoBlocks.h"
 #include "tests/vst3/host/MemoryStream.h"
