@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <numbers>
 #include <sstream>
 
@@ -290,6 +291,35 @@ TEST_F(RenderTest, PlotAndSummaryDescribeTheRender) {
   EXPECT_EQ(cairo_image_surface_get_width(png), 1600);
   EXPECT_EQ(cairo_image_surface_get_height(png), 760);
   cairo_surface_destroy(png);
+}
+
+// What the README tells a new user: the render examples, pasted after
+// `make demo`, run; the knob table's names are the parameters --set takes.
+TEST_F(RenderTest, ReadmeExamplesRunOnTheDemoInputAndItsKnobNamesAreTheParameters) {
+  std::ifstream readme(TAMBLOR_README);
+  ASSERT_TRUE(readme.good()) << TAMBLOR_README;
+  std::vector<std::string> examples;
+  std::vector<std::string> knobs;
+  bool in_knob_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("$R ")) examples.push_back(line.substr(0, line.find("  #")));
+    if (line.starts_with("| knob |")) in_knob_table = true;
+    if (in_knob_table && !line.starts_with("|")) in_knob_table = false;
+    if (!in_knob_table || line.starts_with("| knob") || line.starts_with("|---")) continue;
+    std::istringstream names(line.substr(2, line.find(" |", 2) - 2));
+    for (std::string name; std::getline(names, name, ',');) knobs.push_back(name.substr(name.starts_with(" ")));
+  }
+  ASSERT_GE(examples.size(), 4u);
+  ASSERT_EQ(knobs.size(), 11u);
+
+  const std::string setup = "cd '" + file("").string() + "' && R='" + TAMBLOR_RENDER_TOOL +
+                            "' && mkdir -p out && $R --synth-demo out/demo-input.wav >/dev/null && ";
+  for (const std::string& example : examples) {
+    const ToolRun result = run_program("bash", {"-c", setup + example});
+    EXPECT_EQ(result.exit_code, 0) << example << "\n" << result.err;
+  }
+  const ToolRun help = run({"--help"});
+  for (const std::string& knob : knobs) EXPECT_NE(help.out.find("\n  " + knob + "  "), std::string::npos) << knob;
 }
 
 // A long file of short bursts: the level plot must still reach the bursts'
