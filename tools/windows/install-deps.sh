@@ -8,7 +8,6 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 sudo=""
 ((EUID == 0)) || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
 need_update=0
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -27,16 +26,7 @@ for old in /etc/apt/sources.list.d/tamblor-deb-src.sources /etc/apt/sources.list
   fi
 done
 
-missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
-done <"$here/debian-packages.txt"
-
-if ((need_update || ${#missing[@]})); then
+if ((need_update)); then
   $sudo apt-get update -qq
 fi
-((${#missing[@]} == 0)) && exit 0
-echo "Installing: ${missing[*]}"
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+exec "$here/../install-deps.sh" "$here/debian-packages.txt"
