@@ -6,7 +6,6 @@
 #include "tools/render/GainCurveSettling.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/ParameterCatalog.h"
-#include "tools/render/RenderError.h"
 #include "tools/render/SteadyResponse.h"
 
 namespace tamblor::render {
