@@ -43,7 +43,11 @@ fuzz: deps
 
 # Copies the bundle to where Linux hosts look for VST 3 plug-ins.
 VST3_DIR ?= $(HOME)/.vst3
-install: build
+# One line of output: the build's own goes to a log, shown only when it fails.
+install: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) >build/release/install-build.log 2>&1 || \
+	  { cat build/release/install-build.log; exit 1; }
 	@mkdir -p $(VST3_DIR)
 	@rm -rf $(VST3_DIR)/Tamblor.vst3
 	@cp -r build/release/Tamblor.vst3 $(VST3_DIR)/
