@@ -23,7 +23,8 @@ using NativeWindowHandle = void*;
 // order; the last hit wins), the back buffer everything is drawn into, the
 // mouse and key dispatch, and dirty-area repainting. Platform classes supply
 // the window operations. Everything runs on the user-interface thread except
-// ShowParameterValue, which only posts values to the controls' mailboxes.
+// ShowParameterValue, which only posts values to the controls' mailboxes and
+// off that thread is called under the plug-in's ParameterLock.
 class IGraphics : public IEditorSurface {
  public:
   IGraphics(IEffectBase* plugin, int width, int height, int frameRate);
@@ -35,7 +36,9 @@ class IGraphics : public IEditorSurface {
   virtual bool PresentArea(const Rect& area) = 0;
   virtual bool MeasureText(TextStyle& style, const char* text, Rect& rect) { return RenderText(style, text, rect, true); }
   virtual void CancelTextEntry() = 0;
-  // Drops every control and the back buffer, then makes a new buffer.
+  // Drops every control and the back buffer, then makes a new buffer and asks
+  // the host for the new size. Called by a subclass's editor; nothing here
+  // calls it yet.
   virtual void ResizeSurface(int width, int height);
   virtual bool HasWindow() { return NativeWindow() != nullptr; }
   virtual std::string BackendName() { return {}; }
