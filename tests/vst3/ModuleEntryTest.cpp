@@ -1,10 +1,8 @@
 // What only a Linux host sees of the built bundle: the module's dynamic
-// symbols and entry points, the class id in its byte order and the bundle's
-// moduleinfo.json.
+// symbols and entry points and the bundle's moduleinfo.json.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -46,20 +44,6 @@ TEST(TamblorModule, BalancesNestedEntriesAndRefusesOneExitTooMany) {
   ASSERT_NE(factory, nullptr);
   EXPECT_EQ(factory->countClasses(), 1);
   factory->release();
-}
-
-TEST(TamblorModule, ClassIdHasTheLinuxByteOrder) {
-  IPluginFactory* factory = ModuleUnderTest().getFactory();
-  ASSERT_NE(factory, nullptr);
-  PClassInfo info{};
-  ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
-  factory->release();
-  const unsigned char linuxBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
-                                        'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
-  EXPECT_EQ(std::memcmp(info.cid, linuxBytes, 16), 0);
-  const unsigned char windowsBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
-                                          'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
-  EXPECT_EQ(std::memcmp(makeComUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532).bytes, windowsBytes, 16), 0);
 }
 
 TEST(TamblorModule, BundleDescribesTheModuleInModuleInfo) {

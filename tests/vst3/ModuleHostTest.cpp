@@ -39,7 +39,15 @@ constexpr ParamID kThreshold = 3;
 constexpr ParamID kDryWet = 10;
 constexpr std::int32_t kMaxBlock = 512;
 
-const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
+// The class id F2AEE70D-00DE4F4E-51727678-6C767532, as the module writes it:
+// in COM byte order on Windows.
+#ifdef _WIN32
+constexpr unsigned char kTamblorCidBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
+                                                'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
+#else
+constexpr unsigned char kTamblorCidBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
+                                                'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
+#endif
 
 // A sine at -20 dBFS, well below the default 0 dB threshold.
 template <class Sample>
@@ -56,7 +64,7 @@ class Instance {
     IPluginFactory* factory = FactoryUnderTest();
     if (factory == nullptr) throw std::runtime_error("the module was not entered");
     void* created = nullptr;
-    if (factory->createInstance(kTamblorCid.bytes, IComponent::iid.bytes, &created) != kResultOk)
+    if (factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), IComponent::iid.bytes, &created) != kResultOk)
       throw std::runtime_error("no instance");
     factory->release();
     component = static_cast<IComponent*>(created);
@@ -136,7 +144,7 @@ TEST(TamblorModule, DescribesTheOneClass) {
   ASSERT_NE(factory3, nullptr);
   PClassInfo2 info{};
   ASSERT_EQ(factory3->getClassInfo2(0, &info), kResultOk);
-  EXPECT_EQ(std::memcmp(info.cid, kTamblorCid.bytes, 16), 0);
+  EXPECT_EQ(std::memcmp(info.cid, kTamblorCidBytes, 16), 0);
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_STREQ(info.name, "Tamblor");
   EXPECT_EQ(info.classFlags, 2u);
@@ -432,7 +440,7 @@ TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
   IPluginFactory* factory = FactoryUnderTest();
   ASSERT_NE(factory, nullptr);
   void* created = nullptr;
-  ASSERT_EQ(factory->createInstance(kTamblorCid.bytes, FUnknown::iid.bytes, &created), kResultOk);
+  ASSERT_EQ(factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), FUnknown::iid.bytes, &created), kResultOk);
   factory->release();
   auto* component = Query<IComponent>(static_cast<FUnknown*>(created));
   static_cast<FUnknown*>(created)->release();
