@@ -34,6 +34,7 @@ class IGraphics : public IEditorSurface {
 
   // Window operations.
   virtual bool PresentArea(const Rect& area) = 0;
+  // For a subclass's controls that lay out text; nothing here calls it yet.
   virtual bool MeasureText(TextStyle& style, const char* text, Rect& rect) { return RenderText(style, text, rect, true); }
   virtual void CancelTextEntry() = 0;
   // Drops every control and the back buffer, then makes a new buffer and asks
@@ -51,6 +52,7 @@ class IGraphics : public IEditorSurface {
   virtual void ModuleFolder(std::string& out) = 0;
   virtual void DesktopFolder(std::string& out) = 0;
   virtual void AppDataFolder(std::string& out, bool allUsers) = 0;
+  // For an effect that keeps files per user; this one keeps none.
   virtual void UserAppDataFolder(std::string& out) { AppDataFolder(out, false); }
   virtual void AskForFile(std::string& out, int action, std::string& folder, const char* extensions) = 0;
   virtual bool AskForColor(Color& color, const char* title) = 0;

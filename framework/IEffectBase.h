@@ -144,6 +144,7 @@ public:
   std::int32_t UniqueCode() const { return uniqueCode_; }
   std::int32_t MakerCode() const { return makerCode_; }
   std::int32_t Version() const { return version_; }
+  // For adapter variants with instrument or MIDI buses; the VST 3 adapter here has neither.
   std::int32_t HostVersion() const { return hostVersion_; }
   bool IsInstrument() const { return instrument_; }
   bool HasMidiInput() const { return midiInput_; }
