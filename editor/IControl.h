@@ -43,6 +43,7 @@ class IControl {
   // A value the user entered (text entry or menu): applied and pushed.
   virtual void ApplyUserValue(double normalized);
   virtual void AcceptEnteredText(const char* /*text*/) {}
+  // For an effect whose layout changes; this one's never does.
   virtual void SetHidden(bool hidden);
   virtual void SetGreyed(bool greyed);
   virtual bool HitTest(int x, int y) const { return hitRect_.Contains(x, y); }
@@ -66,7 +67,8 @@ class IControl {
   // value; a value the user set is formatted from the normalized value.
   void FormatValueText(char* out, int size, bool useNamedValues = true) const;
 
-  // Binds a further parameter to the control (before the editor is attached).
+  // Binds a further parameter to the control (before the editor is attached);
+  // for a control that shows several parameters, which none here does.
   void AddAuxParameter(int paramIndex);
   // The position of the first aux pair bound to the parameter, or −1.
   int AuxPosition(int paramIndex) const;

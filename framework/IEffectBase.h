@@ -58,6 +58,7 @@ public:
   virtual void BeginHostEdit(int /*index*/) {}
   virtual void ReportHostEdit(int /*index*/, double /*normalized*/) {}
   virtual void EndHostEdit(int /*index*/) {}
+  // Host queries for the effect; this one asks only IsOfflineRendering.
   virtual bool IsOfflineRendering() { return false; }
   virtual std::int32_t HostSamplePosition() { return 0; }
   virtual double HostTempo() { return 0.0; }
