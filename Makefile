@@ -23,8 +23,9 @@ test: deps windows-deps
 	done
 	@tools/windows/run-tests.sh $(JOBS) $(WINDOWS_PRESETS)
 
-bench: build
+bench: build windows-deps
 	@cmake --build --preset release --target run-benchmarks
+	@tools/windows/run-bench.sh $(JOBS) $(WINDOWS_PRESETS)
 
 # Synthesizes a demo input, renders it with the first factory preset and plots it, all into out/.
 RENDER := build/release/tools/render/tamblor-render
@@ -42,7 +43,11 @@ fuzz: deps
 
 # Copies the bundle to where Linux hosts look for VST 3 plug-ins.
 VST3_DIR ?= $(HOME)/.vst3
-install: build
+# One line of output: the build's own goes to a log, shown only when it fails.
+install: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) >build/release/install-build.log 2>&1 || \
+	  { cat build/release/install-build.log; exit 1; }
 	@mkdir -p $(VST3_DIR)
 	@rm -rf $(VST3_DIR)/Tamblor.vst3
 	@cp -r build/release/Tamblor.vst3 $(VST3_DIR)/

@@ -57,7 +57,7 @@ void IGraphics::ResizeSurface(int width, int height) {
   {
     // The controls leave under the lock that ShowParameterValue runs under
     // off this thread, and are destroyed once it is released.
-    std::unique_lock<std::recursive_mutex> lock;
+    std::unique_lock<ParameterMutex> lock;
     if (plugin_) lock = std::unique_lock(plugin_->ParameterLock());
     dropped.swap(controls_);
   }

@@ -58,14 +58,15 @@ void ZeroFill(double* samples, std::int32_t frames) {
   if (samples && frames > 0) std::fill_n(samples, frames, 0.0);
 }
 
+// Gives the channel the buffer `scratch` and the channel's old buffer to
+// `scratch`; a channel bound to its scratch buffer stays bound to it.
 template <typename Channel>
-void ResizeScratch(Channel& channel, std::int32_t frames) {
+void ExchangeScratch(Channel& channel, std::vector<double>& scratch) {
   const bool boundToScratch = !channel.connected || (*channel.entry != nullptr &&
                                                      *channel.entry == ScratchOrNull(channel));
-  channel.scratch.assign(static_cast<std::size_t>(frames), 0.0);
+  channel.scratch.swap(scratch);
   if (boundToScratch) *channel.entry = ScratchOrNull(channel);
 }
-
 
 void SetBusName(std::vector<std::string>& names, int index, const char* name) {
   if (index < 0) return;
@@ -138,6 +139,8 @@ void IEffectBase::ProcessSamples(const double* const* inputs, double* const* out
 void IEffectBase::ApplyEditorChange(int index, double normalized) {
   IParam* param = Parameter(index);
   if (!param || !std::isfinite(normalized)) return;
+  // The report stays inside the lock: a state restored between the value and
+  // its report would leave the host believing a value that is not in force.
   std::lock_guard lock(parameterLock_);
   param->AssignNormalized(normalized);
   ReportHostEdit(index, normalized);
@@ -163,9 +166,18 @@ void IEffectBase::RefreshEditorValues() {
 
 void IEffectBase::SetMaxBlockSize(std::int32_t frames) {
   frames = std::max(frames, 0);
-  if (frames == blockSize_) return;
-  for (InputChannel& channel : inputChannels_) ResizeScratch(channel, frames);
-  for (OutputChannel& channel : outputChannels_) ResizeScratch(channel, frames);
+  {
+    std::lock_guard lock(parameterLock_);
+    if (frames == blockSize_) return;
+  }
+  // The buffers are made before the lock and the old ones freed after it:
+  // process waits only for the exchange.
+  std::vector<std::vector<double>> buffers(inputChannels_.size() + outputChannels_.size(),
+                                           std::vector<double>(static_cast<std::size_t>(frames), 0.0));
+  std::lock_guard lock(parameterLock_);
+  auto buffer = buffers.begin();
+  for (InputChannel& channel : inputChannels_) ExchangeScratch(channel, *buffer++);
+  for (OutputChannel& channel : outputChannels_) ExchangeScratch(channel, *buffer++);
   blockSize_ = frames;
 }
 

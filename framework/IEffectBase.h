@@ -14,6 +14,7 @@
 #include "framework/HostIdentification.h"
 #include "framework/IEditorSurface.h"
 #include "framework/IParam.h"
+#include "framework/ParameterMutex.h"
 #include "framework/PresetSlot.h"
 #include "framework/StateChunk.h"
 #include "framework/TransportInfo.h"
@@ -77,7 +78,7 @@ public:
   virtual void SetMaxBlockSize(std::int32_t frames);
 
   // Parameters.
-  std::recursive_mutex& ParameterLock() { return parameterLock_; }
+  ParameterMutex& ParameterLock() { return parameterLock_; }
   std::int32_t ParameterCount() const { return static_cast<std::int32_t>(parameters_.size()); }
   // Null for an index outside the table.
   IParam* Parameter(int index);
@@ -169,7 +170,7 @@ private:
   std::int32_t FramesInBlock(std::int32_t frames) const;
 
   std::vector<ChannelConfig> channelConfigs_;
-  std::recursive_mutex parameterLock_;
+  ParameterMutex parameterLock_;
   FixedText<kIdentityTextSize> effectName_;
   FixedText<kIdentityTextSize> productName_;
   FixedText<kIdentityTextSize> makerName_;

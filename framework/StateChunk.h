@@ -23,13 +23,16 @@ public:
   std::int32_t ReadInt32(std::int32_t position, std::int32_t& out) const;
 
   // Resize to byteCount bytes (new bytes are zero); false when it cannot grow.
+  // Shrinking keeps the room.
   bool Resize(std::int32_t byteCount);
+  // Makes room for byteCount bytes, so that appending up to them does not
+  // allocate; false when the buffer cannot grow.
+  bool Reserve(std::int64_t byteCount);
 
 private:
   std::int32_t AppendLittleEndian(std::uint64_t bits, int byteCount);
   bool Holds(std::int32_t position, int byteCount) const;
   std::uint64_t LittleEndianAt(std::int32_t position, int byteCount) const;
-  bool Reserve(std::int64_t byteCount);
 
   std::vector<std::uint8_t> bytes_;
 };

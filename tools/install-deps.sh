@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in tools/debian-packages.txt that are not
-# installed yet. Silent when everything is present.
+# install-deps.sh [LIST]: installs the Debian packages of LIST (by default
+# tools/debian-packages.txt) that are not installed yet. Silent when everything
+# is present; a run that failed half-way, in a download or inside dpkg, can
+# simply be repeated.
 set -euo pipefail
-list="$(dirname "$0")/debian-packages.txt"
+list="${1:-$(dirname "$0")/debian-packages.txt}"
 missing=()
 while read -r pkg; do
   [[ -z "$pkg" || "$pkg" == \#* ]] && continue
@@ -15,4 +17,6 @@ sudo=""
 ((EUID == 0)) || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
+# Finishes packages that an interrupted run left unpacked but not configured.
+$sudo dpkg --configure -a
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,40 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <new>
 #include <vector>
 
 #include "ObservedTamblor.h"
 #include "vst3/abi/AudioProcessor.h"
 
-// Counts the allocations made through operator new while enabled, for the
-// whole test binary. Not under the sanitizers, which bring their own.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || !defined(__linux__)
-#define TAMBLOR_COUNTS_ALLOCATIONS 0
-#else
+#if defined(__linux__)
+#include "tests/support/CallCounters.h"
 #define TAMBLOR_COUNTS_ALLOCATIONS 1
-#endif
-
-namespace {
-
-bool countingAllocations = false;
-int allocationCount = 0;
-
-}  // namespace
-
-#if TAMBLOR_COUNTS_ALLOCATIONS
-void* operator new(std::size_t size) {
-  if (countingAllocations) ++allocationCount;
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+#else
+#define TAMBLOR_COUNTS_ALLOCATIONS 0
 #endif
 
 namespace {
@@ -157,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, BadInput,
 // Setups at the same rate and at a new one, and a curve change: the blocks
 // after them allocate nothing, the buffers having been made at the setup.
 TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
-  if (!TAMBLOR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are counted outside the sanitizers, on Linux";
+  if (!TAMBLOR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are counted on Linux";
   HostedTamblor effect;
   const std::vector<double> input = NoiseFloor(kBlock, 1);
   std::vector<double> output(kBlock);
@@ -175,12 +152,12 @@ TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
   };
   for (const Step& step : steps) {
     step.before(effect);
-    allocationCount = 0;
-    countingAllocations = true;
-    effect.Run(input, output);
-    effect.Run(input, output);
-    countingAllocations = false;
-    EXPECT_EQ(allocationCount, 0) << step.name;
+    const auto counted = tamblor::counters::CountedCallsOf([&] {
+      effect.Run(input, output);
+      effect.Run(input, output);
+    });
+    EXPECT_EQ(counted.allocations, 0) << step.name;
+    EXPECT_EQ(counted.threadsStarted, 0) << step.name;
   }
   effect.WaitForGainTable();
 }

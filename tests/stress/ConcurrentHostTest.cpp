@@ -27,6 +27,7 @@
 
 #include "editor/HeadlessGraphics.h"
 #include "tests/effect/ObservedTamblor.h"
+#include "tests/stress/StartAsHost.h"
 #include "tests/vst3/host/HostApplication.h"
 #include "tests/vst3/host/MemoryStream.h"
 #include "tests/vst3/host/ParameterChanges.h"
@@ -107,18 +108,6 @@ class Automation {
   std::map<ParamID, ParamValue> pending_, posted_;
 };
 
-// An instance started as a host starts it: 64-bit, mono, active.
-void Start(ObservedTamblor& plugin, testhost::HostApplication& host) {
-  ASSERT_EQ(plugin.initialize(&host), kResultOk);
-  SpeakerArrangement mono = kArrangementMono;
-  plugin.setBusArrangements(&mono, 1, &mono, 1);
-  plugin.activateBus(kAudio, kInput, 0, 1);
-  plugin.activateBus(kAudio, kOutput, 0, 1);
-  ProcessSetup setup{kRealtime, kSample64, kBlock, 48000.0};
-  ASSERT_EQ(plugin.setupProcessing(setup), kResultOk);
-  plugin.setActive(1);
-}
-
 std::vector<double> Process(ObservedTamblor& plugin, std::vector<double> input, IParameterChanges* changes) {
   std::vector<double> output(input.size(), 0.0);
   double* in[] = {input.data()};
@@ -177,7 +166,7 @@ class Watchdog {
 class ConcurrentHost : public testing::Test {
  protected:
   void SetUp() override {
-    Start(plugin, host);
+    StartAsHost(plugin, host, kBlock);
     plugin.setComponentHandler(&edits);
     surface = dynamic_cast<HeadlessGraphics*>(plugin.EditorSurface());
     ASSERT_NE(surface, nullptr);
@@ -213,21 +202,20 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   Watchdog watchdog(120s);
   Automation automation;
   std::atomic<bool> hostStop{false}, sourcesStop{false}, audioStop{false};
-  std::atomic<int> blocksAfterSources{0};
+  std::atomic<int> blocks{0};
   std::atomic<bool> finiteOutput{true};
   std::map<ParamID, ParamValue> delivered;  // audio thread only, read after it joined
 
   std::thread audio([&] {
     std::mt19937 random(1);
     while (!audioStop) {
-      const bool sourcesDone = sourcesStop;
       testhost::ParameterChanges changes;
       for (const auto& [id, value] : automation.Take()) {
         changes.add(id, 0, value);
         delivered[id] = value;
       }
       for (const double y : Process(plugin, Noise(random, kBlock), &changes)) finiteOutput = finiteOutput && std::isfinite(y);
-      if (sourcesDone) ++blocksAfterSources;
+      ++blocks;
     }
   });
 
@@ -293,10 +281,11 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   sourcesStop = true;
   ui.join();
   curves.join();
-  // Counted from here, when every source has sent its last value: the block
-  // in flight may have taken its changes before, the next one takes them all.
-  blocksAfterSources = 0;
-  while (blocksAfterSources < 2) std::this_thread::sleep_for(1ms);
+  // The sources posted their last values before they ended; a block that was
+  // running then may have taken the automation before them, the one after it
+  // takes them.
+  const int blocksBefore = blocks;
+  while (blocks < blocksBefore + 2) std::this_thread::sleep_for(1ms);
   audioStop = true;
   audio.join();
 
@@ -310,7 +299,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
     EXPECT_EQ(delivered[id], value) << "automation of parameter " << id << " never reached a block";
   ObservedTamblor reference;
   testhost::HostApplication referenceHost;
-  Start(reference, referenceHost);
+  StartAsHost(reference, referenceHost, kBlock);
   for (const auto& [id, value] : sent) reference.setParamNormalized(id, value);
   ASSERT_EQ(sent.size(), static_cast<std::size_t>(kTamblorParameterCount));
   const std::vector<unsigned char> finalState = StateOf(plugin);

@@ -1,6 +1,11 @@
 // tamblor-render's failures: one line on stderr, a non-zero exit, and no
 // output file at all, not even a partial one.
+#include <sndfile.h>
+
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <thread>
 
 #include "tests/tools/RenderToolFixture.h"
 
@@ -43,6 +48,10 @@ TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
       {{"--block", "0"}, "in.wav", "--block"},
       {{"--precision", "16"}, "in.wav", "--precision must be 32 or 64"},
       {{"--louder"}, "in.wav", "unknown option --louder"},
+      {{"--channel", "2"}, "in.wav", "--channel 2: " + file("in.wav").string() + " has 1 channel"},
+      {{"--channel", "0"}, "in.wav", "--channel must be a channel number from 1"},
+      {{"--format", "mp4"}, "in.wav", "--format mp4 is not one of wav, flac"},
+      {{"--format", "flac", "--float"}, "in.wav", "flac files cannot hold float samples"},
   };
   const std::vector<std::string> before = folder_listing();
   for (const Case& c : cases) {
@@ -66,6 +75,74 @@ TEST_F(RenderErrorTest, AnOutputFolderThatCannotTakeTheFileIsReportedBeforeAnyWo
   EXPECT_NE(result.exit_code, 0);
   EXPECT_NE(result.err.find("cannot write"), std::string::npos) << result.err;
   EXPECT_FALSE(std::filesystem::exists(file("no-such-folder")));
+}
+
+TEST_F(RenderErrorTest, AnOutputThatIsTheInputFileUnderAnyNameIsRefusedAndNothingIsWritten) {
+  std::filesystem::create_directories(file("sub"));
+  std::filesystem::create_symlink(file("in.wav"), file("link.wav"));
+  std::filesystem::create_hard_link(file("in.wav"), file("hard.wav"));
+  const std::string in = file("in.wav");
+  const std::string folder = file("").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {in, folder + "./in.wav"},
+      {in, folder + "sub/../in.wav"},
+      {in, file("link.wav")},
+      {file("link.wav"), in},
+      {in, file("hard.wav")},
+      {"--plot", folder + "./in.wav", in, file("out.wav")},
+      {"--save-state", file("link.wav"), in, file("out.wav")},
+  };
+  const std::vector<std::uint8_t> original = read_bytes(in);
+  const std::vector<std::string> before = folder_listing();
+  for (const auto& arguments : cases) {
+    const ToolRun result = run(arguments);
+    EXPECT_NE(result.exit_code, 0) << arguments[1];
+    EXPECT_NE(result.err.find("is the input file"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(folder_listing(), before) << arguments[1];
+    EXPECT_EQ(read_bytes(in), original) << arguments[1];
+  }
+}
+
+TEST_F(RenderErrorTest, OutputsWhoseFormatCannotBeToldAreRefusedNamingTheSupportedExtensions) {
+  const std::vector<std::string> before = folder_listing();
+  for (const char* name : {"out.txt", "out", "out.wav.part"}) {
+    const ToolRun result = run({file("in.wav"), file(name)});
+    EXPECT_NE(result.exit_code, 0) << name;
+    EXPECT_NE(result.err.find("cannot tell the format of " + file(name).string()), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(".wav, .flac, .aiff, .ogg, .opus"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(folder_listing(), before) << name;
+  }
+}
+
+// Ctrl-C in the middle of a long render: the conventional exit code, and the
+// partial output is gone.
+TEST_F(RenderErrorTest, AnInterruptedRenderExitsWith130AndRemovesItsPartialOutput) {
+  // Four minutes at 8 kHz in blocks of one sample: long enough to be caught while streaming.
+  write_audio(file("long.wav"), {std::vector<double>(8000 * 240, 0.25), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+  const std::vector<std::string> before = folder_listing();
+  const pid_t tool = start({"--block", "1", "--plot", file("plot.png"), file("long.wav"), file("out.wav")},
+                           file("err.txt"));
+  ASSERT_GT(tool, 0);
+  // The audio output gets its header when streaming starts.
+  const auto streaming = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(file("")))
+      if (entry.path().filename().string().starts_with(".out.wav.partial-") && entry.file_size() > 0) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!streaming() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(streaming());
+  kill(tool, SIGINT);
+  EXPECT_EQ(wait_for_exit(tool), 130);
+  std::ifstream err(file("err.txt"));
+  std::string message;
+  std::getline(err, message);
+  EXPECT_EQ(message, "tamblor-render: interrupted; no output written");
+  std::filesystem::remove(file("err.txt"));
+  EXPECT_EQ(folder_listing(), before);
 }
 
 }  // namespace

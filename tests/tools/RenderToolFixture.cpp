@@ -1,6 +1,8 @@
 #include "tests/tools/RenderToolFixture.h"
 
+#include <fcntl.h>
 #include <sndfile.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -64,6 +66,29 @@ ToolRun RenderToolTest::run_program(const std::string& program, const std::vecto
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return result;
+}
+
+pid_t RenderToolTest::start(const std::vector<std::string>& arguments, const std::filesystem::path& err) const {
+  std::vector<std::string> words{TAMBLOR_RENDER_TOOL};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t process = -1;
+  EXPECT_EQ(posix_spawn(&process, argv[0], &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  return process;
+}
+
+int RenderToolTest::wait_for_exit(pid_t process) {
+  int status = 0;
+  if (waitpid(process, &status, 0) != process) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 std::vector<double> RenderToolTest::render(const std::vector<std::string>& arguments) const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -33,6 +34,10 @@ class RenderToolTest : public ::testing::Test {
   // tamblor-render with these arguments.
   ToolRun run(const std::vector<std::string>& arguments) const;
   ToolRun run_program(const std::string& program, const std::vector<std::string>& arguments) const;
+  // Starts tamblor-render without waiting, its standard error to `err`.
+  pid_t start(const std::vector<std::string>& arguments, const std::filesystem::path& err) const;
+  // The exit code of a started run; -1 when a signal ended it.
+  static int wait_for_exit(pid_t process);
   // Runs and expects success; the output's samples.
   std::vector<double> render(const std::vector<std::string>& arguments) const;
   std::vector<std::string> folder_listing() const;

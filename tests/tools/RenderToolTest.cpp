@@ -4,6 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <numbers>
+#include <sstream>
 
 #include "tests/tools/RenderToolFixture.h"
 
@@ -140,29 +144,141 @@ TEST_F(RenderTest, SingleAndDoublePrecisionAgreeToFloatPrecision) {
   EXPECT_NE(single_output, input_);
 }
 
-TEST_F(RenderTest, FirstChannelOfAStereoFileBecomesAMonoOutput) {
+TEST_F(RenderTest, EveryChannelGoesThroughItsOwnInstanceOrOneChannelAlone) {
+  // The right channel is quieter and later, so a shared detector would change both.
+  std::vector<double> right(input_.size(), 0.0);
+  for (std::size_t i = 4800; i < right.size(); ++i) right[i] = 0.3 * input_[i - 4800];
+  write_audio(file("right.wav"), {right});
   std::vector<double> stereo;
-  for (const double sample : input_) stereo.insert(stereo.end(), {sample, 0.5});
+  for (std::size_t i = 0; i < input_.size(); ++i) stereo.insert(stereo.end(), {input_[i], right[i]});
   write_audio(file("stereo.wav"), {stereo, 2});
-  const ToolRun run_result = run({file("stereo.wav"), out("from-stereo.wav")});
-  ASSERT_EQ(run_result.exit_code, 0) << run_result.err;
-  EXPECT_EQ(std::count(run_result.err.begin(), run_result.err.end(), '\n'), 1) << run_result.err;
-  EXPECT_NE(run_result.err.find("2 channels"), std::string::npos) << run_result.err;
-  const Audio from_stereo = read_audio(out("from-stereo.wav"));
-  EXPECT_EQ(from_stereo.channels, 1);
-  EXPECT_EQ(from_stereo.samples, render({in(), out("from-mono.wav")}));
+
+  const std::vector<double> left_alone = render({"--preset", "0", in(), out("left.wav")});
+  const std::vector<double> right_alone = render({"--preset", "0", file("right.wav"), out("right-out.wav")});
+  const ToolRun result = run({"--preset", "0", file("stereo.wav"), out("stereo-out.wav")});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_NE(result.out.find("stereo"), std::string::npos) << result.out;
+  const Audio both = read_audio(out("stereo-out.wav"));
+  ASSERT_EQ(both.channels, 2);
+  std::vector<double> left_out, right_out;
+  for (std::size_t i = 0; i + 1 < both.samples.size(); i += 2) {
+    left_out.push_back(both.samples[i]);
+    right_out.push_back(both.samples[i + 1]);
+  }
+  EXPECT_EQ(left_out, left_alone);
+  EXPECT_EQ(right_out, right_alone);
+
+  EXPECT_EQ(render({"--preset", "0", "--channel", "2", file("stereo.wav"), out("second.wav")}), right_alone);
+  EXPECT_EQ(read_audio(out("second.wav")).channels, 1);
 }
 
-TEST_F(RenderTest, OutputKeepsTheInputFormatUnlessItsExtensionNamesAnother) {
-  write_audio(file("in.flac"), {input_, 1, 44100, SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
-  render({file("in.flac"), out("same.flac")});
-  render({file("in.flac"), out("other.aiff")});
-  const Audio same = read_audio(out("same.flac"));
-  const Audio other = read_audio(out("other.aiff"));
-  EXPECT_EQ(same.format, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
-  EXPECT_EQ(same.sample_rate, 44100);
-  EXPECT_EQ(other.format, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
-  EXPECT_EQ(other.sample_rate, 44100);
+TEST_F(RenderTest, OutputFormatFollowsTheExtensionOrTheFormatOption) {
+  write_audio(file("in.flac"), {input_, 1, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
+  SF_INFO mp3{0, 48000, 1, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0, 0};
+  const bool writes_mp3 = sf_format_check(&mp3) != 0;
+  struct Case {
+    std::string input;
+    std::vector<std::string> options;
+    std::string output;
+    int format;
+  };
+  const Case cases[] = {
+      {"in.flac", {}, "same.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+      {"in.flac", {}, "other.AIFF", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
+      {"in.wav", {}, "float-in.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_24},
+      {"in.wav", {}, "vorbis.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
+      {"in.wav", {}, "speech.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+      {"in.flac", {"--format", "wav"}, "named.dat", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+      {"in.flac", {"--format", "float"}, "float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT},
+      {"in.flac", {"--float"}, "float.aiff", SF_FORMAT_AIFF | SF_FORMAT_FLOAT},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = c.options;
+    arguments.insert(arguments.end(), {file(c.input), out(c.output)});
+    const ToolRun result = run(arguments);
+    ASSERT_EQ(result.exit_code, 0) << c.output << ": " << result.err;
+    const Audio written = read_audio(out(c.output));
+    EXPECT_EQ(written.format, c.format) << c.output;
+    EXPECT_EQ(written.sample_rate, 48000) << c.output;
+  }
+  const ToolRun as_mp3 = run({in(), out("song.mp3")});
+  if (writes_mp3) {
+    ASSERT_EQ(as_mp3.exit_code, 0) << as_mp3.err;
+    EXPECT_EQ(read_audio(out("song.mp3")).format, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III);
+  } else {
+    EXPECT_NE(as_mp3.err.find("cannot tell the format"), std::string::npos) << as_mp3.err;
+  }
+}
+
+TEST_F(RenderTest, ClippingInAnIntegerFormatIsReportedAndFloatOutputKeepsThePeaks) {
+  // Far below the threshold's reach the tone passes at unity gain; 12 dB of makeup lifts it past full scale.
+  const std::vector<std::string> loud{"--preset", "0", "--set", "Threshold=-40", "--set", "Makeup Gain=12"};
+  auto as_float = loud;
+  as_float.insert(as_float.end(), {"--float", in(), out("loud.wav")});
+  const ToolRun float_run = run(as_float);
+  ASSERT_EQ(float_run.exit_code, 0) << float_run.err;
+  EXPECT_EQ(float_run.err, "");
+  const std::vector<double> unclipped = read_audio(out("loud.wav")).samples;
+  std::int64_t beyond = 0;
+  double peak = 0.0;
+  for (const double sample : unclipped) {
+    beyond += std::abs(sample) > 1.0;
+    peak = std::max(peak, std::abs(sample));
+  }
+  ASSERT_GT(beyond, 0);
+
+  auto as_integer = loud;
+  as_integer.insert(as_integer.end(), {in(), out("loud.flac")});
+  const ToolRun integer_run = run(as_integer);
+  ASSERT_EQ(integer_run.exit_code, 0) << integer_run.err;
+  char expected[160];
+  std::snprintf(expected, sizeof expected, "tamblor-render: %lld samples clipped in %s (peak %.1f dBFS); ",
+                static_cast<long long>(beyond), out("loud.flac").c_str(), level_db(peak));
+  EXPECT_EQ(integer_run.err.rfind(expected, 0), 0u) << integer_run.err << "expected: " << expected;
+  EXPECT_NE(integer_run.err.find("--float"), std::string::npos);
+  EXPECT_NE(integer_run.err.find("Makeup Gain"), std::string::npos);
+  EXPECT_EQ(std::count(integer_run.err.begin(), integer_run.err.end(), '\n'), 1) << integer_run.err;
+  for (const double sample : read_audio(out("loud.flac")).samples) ASSERT_LE(std::abs(sample), 1.0);
+}
+
+TEST_F(RenderTest, HelpListsEveryParameterAsSetTakesItWithItsRangeAndThePresets) {
+  const ToolRun help = run({"--help"});
+  ASSERT_EQ(help.exit_code, 0) << help.err;
+  std::istringstream lines(help.out.substr(help.out.find("Parameters (--set")));
+  std::string line;
+  std::getline(lines, line);
+  std::vector<std::string> lowest{"--preset", "0"}, highest{"--preset", "0"};
+  std::size_t parameters = 0;
+  while (std::getline(lines, line) && !line.empty()) {
+    // "  NAME  MIN to MAX [UNIT]", the name and the range apart by two spaces or more.
+    const std::size_t gap = line.find("  ", 2);
+    ASSERT_NE(gap, std::string::npos) << line;
+    const std::string name = line.substr(2, gap - 2);
+    std::istringstream range(line.substr(gap));
+    std::string minimum, to, maximum;
+    range >> minimum >> to >> maximum;
+    ASSERT_EQ(to, "to") << line;
+    lowest.insert(lowest.end(), {"--set", name + "=" + minimum});
+    highest.insert(highest.end(), {"--set", name + "=" + maximum});
+    ++parameters;
+  }
+  EXPECT_EQ(parameters, 12u) << help.out;
+  for (const std::string title : {"Power", "Max reduction", "Makeup Gain", "Dry/Wet"})
+    EXPECT_NE(help.out.find("\n  " + title + " "), std::string::npos) << title;
+  EXPECT_NE(help.out.find("-40 to 0 dB"), std::string::npos) << help.out;
+
+  // Every name and both ends of every range are taken as listed.
+  for (auto* arguments : {&lowest, &highest}) {
+    arguments->insert(arguments->end(), {in(), out("ends.wav")});
+    const ToolRun result = run(*arguments);
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+  }
+  const std::string presets = help.out.substr(help.out.find("Factory presets"));
+  for (const std::string name : {"Serial Expansion", "Parallel Expansion"}) {
+    EXPECT_NE(presets.find(name), std::string::npos) << presets;
+    EXPECT_EQ(run({"--preset", name, in(), out("preset.wav")}).exit_code, 0) << name;
+  }
 }
 
 TEST_F(RenderTest, PlotAndSummaryDescribeTheRender) {
@@ -175,6 +291,72 @@ TEST_F(RenderTest, PlotAndSummaryDescribeTheRender) {
   EXPECT_EQ(cairo_image_surface_get_width(png), 1600);
   EXPECT_EQ(cairo_image_surface_get_height(png), 760);
   cairo_surface_destroy(png);
+}
+
+// What the README tells a new user: the render examples, pasted after
+// `make demo`, run; the knob table's names are the parameters --set takes.
+TEST_F(RenderTest, ReadmeExamplesRunOnTheDemoInputAndItsKnobNamesAreTheParameters) {
+  std::ifstream readme(TAMBLOR_README);
+  ASSERT_TRUE(readme.good()) << TAMBLOR_README;
+  std::vector<std::string> examples;
+  std::vector<std::string> knobs;
+  bool in_knob_table = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.starts_with("$R ")) examples.push_back(line.substr(0, line.find("  #")));
+    if (line.starts_with("| knob |")) in_knob_table = true;
+    if (in_knob_table && !line.starts_with("|")) in_knob_table = false;
+    if (!in_knob_table || line.starts_with("| knob") || line.starts_with("|---")) continue;
+    std::istringstream names(line.substr(2, line.find(" |", 2) - 2));
+    for (std::string name; std::getline(names, name, ',');) knobs.push_back(name.substr(name.starts_with(" ")));
+  }
+  ASSERT_GE(examples.size(), 4u);
+  ASSERT_EQ(knobs.size(), 11u);
+
+  const std::string setup = "cd '" + file("").string() + "' && R='" + TAMBLOR_RENDER_TOOL +
+                            "' && mkdir -p out && $R --synth-demo out/demo-input.wav >/dev/null && ";
+  for (const std::string& example : examples) {
+    const ToolRun result = run_program("bash", {"-c", setup + example});
+    EXPECT_EQ(result.exit_code, 0) << example << "\n" << result.err;
+  }
+  const ToolRun help = run({"--help"});
+  for (const std::string& knob : knobs) EXPECT_NE(help.out.find("\n  " + knob + "  "), std::string::npos) << knob;
+}
+
+// A long file of short bursts: the level plot must still reach the bursts'
+// level, though one pixel column spans several times a burst's length.
+TEST_F(RenderTest, LevelPlotKeepsShortPeaksOfALongFile) {
+  constexpr int kRate = 8000;
+  constexpr std::size_t kBurst = 80;  // 10 ms, one level window
+  std::vector<double> bursts(static_cast<std::size_t>(kRate) * 30);
+  for (std::size_t i = 0; i < bursts.size(); ++i) {
+    const bool in_burst = i % (kRate * 3) >= kRate && i % (kRate * 3) < kRate + kBurst;
+    bursts[i] = in_burst ? 0.5 * std::sin(2 * std::numbers::pi * 1000.0 * i / kRate) : 1e-3 * ((i * 7919) % 13 - 6.0) / 6.0;
+  }
+  write_audio(file("bursts.wav"), {bursts, 1, kRate});
+  const ToolRun result = run({"--bypass", "--plot", file("plot.png"), file("bursts.wav"), out("bursts-out.wav")});
+  ASSERT_EQ(result.exit_code, 0) << result.err;
+
+  // The output level's ink (orange) in the levels chart: 760..1560 across, 130..460 down, 0 to -100 dB.
+  cairo_surface_t* png = cairo_image_surface_create_from_png(file("plot.png").c_str());
+  ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+  const unsigned char* pixels = cairo_image_surface_get_data(png);
+  const int stride = cairo_image_surface_get_stride(png);
+  int top_row = -1;
+  for (int y = 131; y < 460 && top_row < 0; ++y) {
+    for (int x = 761; x < 1560; ++x) {
+      const auto* pixel = reinterpret_cast<const std::uint32_t*>(pixels + y * stride) + x;
+      const int red = (*pixel >> 16) & 0xff;
+      const int blue = *pixel & 0xff;
+      if (red - blue > 60) {
+        top_row = y;
+        break;
+      }
+    }
+  }
+  cairo_surface_destroy(png);
+  const double burst_db = 20.0 * std::log10(0.5 / std::sqrt(2.0));  // RMS of the burst: -9 dB
+  const double expected_row = 130.0 + (0.0 - burst_db) / 100.0 * 330.0;
+  EXPECT_NEAR(top_row, expected_row, 4.0) << "the plot's highest level is " << -(top_row - 130) / 3.3 << " dB";
 }
 
 }  // namespace

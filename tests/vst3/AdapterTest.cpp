@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +45,19 @@ class ProbeEffect : public IEffectVST3 {
   int changes = 0;
   bool throwOnChange = false;
   std::int32_t longestBlock = 0;
+};
+
+// An editor surface that keeps the last value shown per parameter.
+class ShownValues : public IEditorSurface {
+ public:
+  explicit ShownValues(std::map<int, double>& shown) : shown_(shown) {}
+  void ShowParameterValue(int index, double value, bool isNormalized) override {
+    shown_[index] = isNormalized ? std::nan("") : value;
+  }
+  void PrepareBuffers() override {}
+
+ private:
+  std::map<int, double>& shown_;
 };
 
 class AdapterTest : public ::testing::Test {
@@ -265,6 +280,8 @@ TEST_F(AdapterTest, BothStatePairsCarryTheSameComponentState) {
 }
 
 TEST_F(AdapterTest, ShortStatesKeepTheValuesTheyCannotDeliverWhole) {
+  std::map<int, double> shown;
+  effect->AttachEditor(std::make_unique<ShownValues>(shown));
   const std::vector<unsigned char> state = savedState();
   effect->Parameter(0)->SetClamped(50.0);
   effect->Parameter(1)->SetClamped(-10.0);
@@ -273,9 +290,13 @@ TEST_F(AdapterTest, ShortStatesKeepTheValuesTheyCannotDeliverWhole) {
   EXPECT_EQ(effect->setState(&cut), kResultFalse);
   EXPECT_EQ(effect->Parameter(0)->Value(), 10.0);
   EXPECT_EQ(effect->Parameter(1)->Value(), -10.0);
+  EXPECT_EQ(shown[0], 10.0);
+  EXPECT_EQ(shown[1], -10.0);
+  // Without the bypass flag the values still apply, and the knobs show them.
   testhost::MemoryStream noFlag(std::vector<unsigned char>(state.begin(), state.end() - 4));
   EXPECT_EQ(effect->setState(&noFlag), kResultFalse);
   EXPECT_EQ(effect->Parameter(1)->Value(), 0.0);
+  EXPECT_EQ(shown[1], 0.0);
   EXPECT_EQ(effect->setState(nullptr), kInvalidArgument);
   EXPECT_EQ(effect->getState(nullptr), kInvalidArgument);
 }

@@ -3,8 +3,8 @@
 //   uni-small.png  78 × 1560, 20 knob frames, ring lit from the lower left
 //   bi-small.png   78 × 1482, 19 knob frames, ring lit from the top outwards
 // Build and run by hand from the repository root after changing the art:
-//   cmake --build build/ed-release --target tamblor-art
-//   build/ed-release/tools/art/tamblor-art resources/img
+//   cmake --build build/release --target tamblor-art
+//   build/release/tools/art/tamblor-art resources/img
 // With --preview FILE.png instead of a folder it writes one picture of the
 // panel with knobs at assorted positions, drawn at twice the size, for
 // judging the art by eye.

@@ -1,97 +1,82 @@
 #include "tools/render/AudioFile.h"
 
-#include <sndfile.h>
-
-#include <algorithm>
-#include <cctype>
-#include <memory>
-#include <string>
-#include <utility>
+#include <cmath>
 
 #include "tools/render/RenderError.h"
 
 namespace tamblor::render {
 namespace {
 
-struct SndfileCloser {
-  void operator()(SNDFILE* file) const { sf_close(file); }
-};
-using SndfileHandle = std::unique_ptr<SNDFILE, SndfileCloser>;
-
-constexpr sf_count_t kFramesPerRead = 65536;
-
-std::string lowercase_extension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return extension;
-}
-
-int container_for_extension(const std::string& extension) {
-  static const std::pair<const char*, int> kContainers[] = {
-      {".wav", SF_FORMAT_WAV}, {".wave", SF_FORMAT_WAV}, {".flac", SF_FORMAT_FLAC},
-      {".aif", SF_FORMAT_AIFF}, {".aiff", SF_FORMAT_AIFF}, {".aifc", SF_FORMAT_AIFF}};
-  for (const auto& [name, container] : kContainers)
-    if (extension == name) return container;
-  return 0;
-}
-
-bool format_is_valid(int sndfile_format, int sample_rate) {
-  SF_INFO info{};
-  info.format = sndfile_format;
-  info.channels = 1;
-  info.samplerate = sample_rate;
-  return sf_format_check(&info) != 0;
+// Integer encodings have a full scale, beyond which samples clip.
+bool holds_integers(int sndfile_format) {
+  const int subtype = sndfile_format & SF_FORMAT_SUBMASK;
+  return !is_lossy_encoding(sndfile_format) && subtype != SF_FORMAT_FLOAT && subtype != SF_FORMAT_DOUBLE;
 }
 
 }  // namespace
 
-MonoAudio read_first_channel(const std::filesystem::path& path) {
+bool is_lossy_encoding(int sndfile_format) {
+  switch (sndfile_format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_VORBIS:
+    case SF_FORMAT_OPUS:
+    case SF_FORMAT_MPEG_LAYER_I:
+    case SF_FORMAT_MPEG_LAYER_II:
+    case SF_FORMAT_MPEG_LAYER_III:
+      return true;
+    default:
+      return false;
+  }
+}
+
+AudioReader::AudioReader(const std::filesystem::path& path) : path_(path) {
   SF_INFO info{};
-  SndfileHandle file(sf_open(path.c_str(), SFM_READ, &info));
-  if (!file) throw RenderError("cannot read " + path.string() + ": " + sf_strerror(nullptr));
+  file_.reset(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file_) throw RenderError("cannot read " + path.string() + ": " + sf_strerror(nullptr));
   if (info.channels < 1 || info.samplerate < 1)
     throw RenderError("cannot read " + path.string() + ": no audio channels");
-  MonoAudio audio;
-  audio.format = {info.format, info.samplerate, info.channels};
-  audio.samples.reserve(static_cast<std::size_t>(std::max<sf_count_t>(info.frames, 0)));
-  std::vector<double> interleaved(static_cast<std::size_t>(kFramesPerRead * info.channels));
-  for (;;) {
-    const sf_count_t frames = sf_readf_double(file.get(), interleaved.data(), kFramesPerRead);
-    if (frames <= 0) break;
-    for (sf_count_t frame = 0; frame < frames; ++frame)
-      audio.samples.push_back(interleaved[static_cast<std::size_t>(frame * info.channels)]);
-  }
-  if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-    throw RenderError("cannot read " + path.string() + ": " + sf_strerror(file.get()));
-  if (audio.samples.empty()) throw RenderError("cannot read " + path.string() + ": the file holds no samples");
-  return audio;
+  if (info.frames < 1) throw RenderError("cannot read " + path.string() + ": the file holds no samples");
+  format_ = {info.format, info.samplerate, info.channels};
+  frames_ = info.frames;
 }
 
-AudioFileFormat output_format_for(const std::filesystem::path& output, const AudioFileFormat& input) {
-  AudioFileFormat format{input.sndfile_format, input.sample_rate, 1};
-  const int container = container_for_extension(lowercase_extension(output));
-  if (container == 0 || container == (input.sndfile_format & SF_FORMAT_TYPEMASK)) return format;
-  format.sndfile_format = container | (input.sndfile_format & SF_FORMAT_SUBMASK);
-  if (!format_is_valid(format.sndfile_format, format.sample_rate)) format.sndfile_format = container | SF_FORMAT_PCM_24;
-  return format;
+std::size_t AudioReader::read(std::span<double> interleaved) {
+  const auto wanted = static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(format_.channels));
+  const sf_count_t frames = sf_readf_double(file_.get(), interleaved.data(), wanted);
+  if (sf_error(file_.get()) != SF_ERR_NO_ERROR)
+    throw RenderError("cannot read " + path_.string() + ": " + sf_strerror(file_.get()));
+  return frames > 0 ? static_cast<std::size_t>(frames) : 0;
 }
 
-void write_mono(const std::filesystem::path& path, const std::vector<double>& samples, const AudioFileFormat& format) {
+AudioWriter::AudioWriter(const std::filesystem::path& path, const AudioFileFormat& format)
+    : path_(path), channels_(format.channels), clips_(holds_integers(format.sndfile_format)) {
   SF_INFO info{};
   info.format = format.sndfile_format;
-  info.channels = 1;
+  info.channels = format.channels;
   info.samplerate = format.sample_rate;
-  SndfileHandle file(sf_open(path.c_str(), SFM_WRITE, &info));
-  if (!file) throw RenderError("cannot write " + path.string() + ": " + sf_strerror(nullptr));
-  sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  file_.reset(sf_open(path.c_str(), SFM_WRITE, &info));
+  if (!file_) throw RenderError("cannot write " + path.string() + ": " + sf_strerror(nullptr));
+  sf_command(file_.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
   // The peak chunk of float files carries the time of writing; without it the
   // same render gives the same bytes.
-  sf_command(file.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
-  const auto count = static_cast<sf_count_t>(samples.size());
-  if (sf_writef_double(file.get(), samples.data(), count) != count)
-    throw RenderError("cannot write " + path.string() + ": " + sf_strerror(file.get()));
-  if (sf_close(file.release()) != 0) throw RenderError("cannot write " + path.string() + ": closing failed");
+  sf_command(file_.get(), SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+}
+
+void AudioWriter::write(std::span<const double> interleaved) {
+  if (clips_) {
+    for (const double sample : interleaved) {
+      const double magnitude = std::abs(sample);
+      if (!(magnitude > 1.0)) continue;
+      ++clipping_.samples;
+      clipping_.peak = std::max(clipping_.peak, magnitude);
+    }
+  }
+  const auto frames = static_cast<sf_count_t>(interleaved.size() / static_cast<std::size_t>(channels_));
+  if (sf_writef_double(file_.get(), interleaved.data(), frames) != frames)
+    throw RenderError("cannot write " + path_.string() + ": " + sf_strerror(file_.get()));
+}
+
+void AudioWriter::close() {
+  if (sf_close(file_.release()) != 0) throw RenderError("cannot write " + path_.string() + ": closing failed");
 }
 
 }  // namespace tamblor::render

@@ -168,6 +168,33 @@ void ChartAxes::fill_to(std::span<const double> xs, std::span<const double> ys, 
   cairo_restore(cairo_);
 }
 
+void ChartAxes::fill_between(std::span<const double> xs, std::span<const double> lows,
+                             std::span<const double> highs, Rgb color, double alpha) const {
+  cairo_save(cairo_);
+  clip_to_frame();
+  const double margin = (y_.high - y_.low) * 2.0;
+  const auto y = [&](double value) { return py(std::clamp(value, y_.low - margin, y_.high + margin)); };
+  const std::size_t count = std::min({xs.size(), lows.size(), highs.size()});
+  const auto present = [&](std::size_t i) { return !std::isnan(lows[i]) && !std::isnan(highs[i]); };
+  for (std::size_t start = 0; start < count;) {
+    if (!present(start)) {
+      ++start;
+      continue;
+    }
+    std::size_t end = start;
+    while (end < count && present(end)) ++end;
+    // Along the highs, then back along the lows.
+    cairo_move_to(cairo_, px(xs[start]), y(highs[start]));
+    for (std::size_t i = start + 1; i < end; ++i) cairo_line_to(cairo_, px(xs[i]), y(highs[i]));
+    for (std::size_t i = end; i-- > start;) cairo_line_to(cairo_, px(xs[i]), y(lows[i]));
+    cairo_close_path(cairo_);
+    start = end;
+  }
+  set_color(cairo_, color, alpha);
+  cairo_fill(cairo_);
+  cairo_restore(cairo_);
+}
+
 void ChartAxes::draw_vertical(double x, Rgb color, const std::string& label) const {
   if (x < x_.low || x > x_.high) return;
   const double column = std::round(px(x)) + 0.5;

@@ -32,6 +32,9 @@ class ChartAxes {
                  double alpha = 1.0, bool dashed = false) const;
   // The area between the points and the value `base`.
   void fill_to(std::span<const double> xs, std::span<const double> ys, double base, Rgb color, double alpha) const;
+  // The band between two series; NaN in either breaks it.
+  void fill_between(std::span<const double> xs, std::span<const double> lows, std::span<const double> highs,
+                    Rgb color, double alpha) const;
   // A labelled horizontal or vertical reference line across the chart.
   void draw_vertical(double x, Rgb color, const std::string& label) const;
   void draw_horizontal(double y, Rgb color, const std::string& label) const;

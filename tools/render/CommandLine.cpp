@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "tools/render/NumberText.h"
+#include "tools/render/OutputFormat.h"
 #include "tools/render/RenderError.h"
 
 namespace tamblor::render {
@@ -48,6 +49,13 @@ int parse_block_size(const std::string& text) {
   return *block;
 }
 
+int parse_channel(const std::string& text) {
+  const auto channel = parse_integer(text);
+  if (!channel || *channel < 1)
+    throw RenderError("--channel must be a channel number from 1, got \"" + text + "\"");
+  return *channel;
+}
+
 SamplePrecision parse_precision(const std::string& text) {
   if (text == "32") return SamplePrecision::Float32;
   if (text == "64") return SamplePrecision::Float64;
@@ -66,6 +74,9 @@ void check_picture_mode(const RenderOptions& options, const std::vector<std::str
   refuse(options.plot_file.has_value(), "--plot", mode);
   refuse(options.save_state_file.has_value(), "--save-state", mode);
   refuse(options.bypass, "--bypass", mode);
+  refuse(options.channel.has_value(), "--channel", mode);
+  refuse(options.output_format.format.has_value(), "--format", mode);
+  refuse(options.output_format.float_samples, "--float", mode);
   if (options.bundle_snapshot) {
     refuse(options.screenshot_file.has_value(), "--screenshot", mode);
     refuse(options.preset.has_value(), "--preset", mode);
@@ -86,7 +97,6 @@ void check_consistency(const RenderOptions& options, const std::vector<std::stri
     if (positional.size() != 2)
       throw RenderError("expected INPUT and OUTPUT files (got " + std::to_string(positional.size()) +
                         " file names); see --help");
-    if (positional[0] == positional[1]) throw RenderError("OUTPUT must differ from INPUT");
   }
   if (options.preset && options.state_file) throw RenderError("--preset and --state exclude each other");
 }
@@ -121,6 +131,13 @@ RenderOptions parse_command_line(const std::vector<std::string>& arguments, cons
     } else if (option == "--bypass") {
       if (inline_value) throw RenderError("--bypass takes no value");
       options.bypass = true;
+    } else if (option == "--channel") {
+      options.channel = parse_channel(value());
+    } else if (option == "--format") {
+      options.output_format.format = value();
+    } else if (option == "--float") {
+      if (inline_value) throw RenderError("--float takes no value");
+      options.output_format.float_samples = true;
     } else if (option == "--preset") {
       options.preset = value();
     } else if (option == "--set") {
@@ -162,9 +179,11 @@ std::string usage_text(const std::string& default_bundle) {
          "       tamblor-render [--bundle PATH] --bundle-snapshot\n"
          "       tamblor-render --synth-demo FILE\n"
          "\n"
-         "Runs the Tamblor expander on an audio file (WAV, FLAC or AIFF), offline, the way a\n"
-         "VST 3 host does. The first channel is processed; the output is mono, at the input's\n"
-         "sample rate, in the input's format unless OUTPUT's extension names another one.\n"
+         "Runs the Tamblor expander on an audio file, offline, the way a VST 3 host does:\n"
+         "every channel through an instance of its own, as a DAW runs a mono plug-in on\n"
+         "each channel of a track. The output has the input's sample rate and channels;\n"
+         "OUTPUT's extension names its format (" + supported_extensions() + "),\n"
+         "with the input's sample encoding where that format holds it, else 24 bits.\n"
          "\n"
          "Options:\n"
          "  --preset NAME|INDEX   start from a factory preset, by name or slot (from 0)\n"
@@ -172,6 +191,10 @@ std::string usage_text(const std::string& default_bundle) {
          "                        --set Threshold=-30 --set \"Max reduction=-40\"; repeatable,\n"
          "                        applied after the preset or state\n"
          "  --bypass              render with the plug-in bypassed\n"
+         "  --channel N           process channel N only (1 = the first); the output is mono\n"
+         "  --format NAME         the output format whatever OUTPUT's extension: wav, flac,\n"
+         "                        aiff, ogg, opus, mp3, or float (32-bit float WAV)\n"
+         "  --float               32-bit float samples (WAV or AIFF), which never clip\n"
          "  --state FILE          restore a saved component state before rendering\n"
          "  --save-state FILE     save the component state used for the render\n"
          "  --block N             samples per processing block (default 512)\n"
@@ -186,8 +209,10 @@ std::string usage_text(const std::string& default_bundle) {
          "  --synth-demo FILE     write a short demo input (tone bursts over noise) and stop\n"
          "  --help                show this text\n"
          "\n"
-         "Outputs appear only when everything succeeded. A summary of levels, gain reduction\n"
-         "and speed goes to standard output.\n";
+         "Outputs appear only when everything succeeded; an output that would replace the\n"
+         "input file is refused. A summary of levels, gain reduction and speed goes to\n"
+         "standard output; samples that an integer format had to clip are reported on\n"
+         "standard error. Ctrl-C stops the render, removes its outputs and exits with 130.\n";
 }
 
 }  // namespace tamblor::render

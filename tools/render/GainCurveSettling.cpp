@@ -57,7 +57,7 @@ ExpanderSettings settle_gain_curve(PluginInstance& plugin, ParameterChangeList& 
   const double tolerance = fine ? kSameGain64 : kSameGain32;
   const auto deadline = std::chrono::steady_clock::now() + kPatience;
   while (!table_answers(plugin, *settings, sample_rate, block, tolerance)) {
-    if (interrupted()) throw RenderError("interrupted; no output written");
+    stop_if_interrupted();
     if (std::chrono::steady_clock::now() > deadline)
       throw RenderError("the plug-in's gain table was not ready after a minute");
     std::this_thread::sleep_for(kPause);

@@ -12,4 +12,7 @@ std::optional<double> parse_real(const std::string& text);
 // The whole text must be a decimal integer that fits an int.
 std::optional<int> parse_integer(const std::string& text);
 
+// The shortest usual form: "-40", "0.01", "1.5".
+std::string number_text(double value);
+
 }  // namespace tamblor::render

@@ -21,6 +21,10 @@ bool same_ignoring_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string unit_suffix(const ParameterDescription& parameter) {
+  return parameter.units.empty() || parameter.units == "-" ? "" : " " + parameter.units;
+}
+
 ParameterCatalog::ParameterCatalog(PluginInstance& plugin) {
   vst3::IEditController& controller = plugin.controller();
   const std::int32_t count = controller.getParameterCount();

@@ -20,6 +20,9 @@ struct ParameterDescription {
   double maximum = 0.0;
 };
 
+// " dB", " ms", or nothing for unitless parameters.
+std::string unit_suffix(const ParameterDescription& parameter);
+
 class ParameterCatalog {
  public:
   explicit ParameterCatalog(PluginInstance& plugin);

@@ -1,18 +1,10 @@
 #include "tools/render/ParameterRequest.h"
 
-#include <cstdio>
-
 #include "tools/render/NumberText.h"
 #include "tools/render/RenderError.h"
 
 namespace tamblor::render {
 namespace {
-
-std::string number_text(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
 
 std::string preset_list(const ParameterCatalog& catalog) {
   std::string list;
@@ -55,9 +47,9 @@ void resolve_request(const RenderOptions& options, const ParameterCatalog& catal
     if (parameter == nullptr || (parameter->flags & vst3::kParameterIsProgramChange) != 0)
       throw RenderError("unknown parameter \"" + assignment.name + "\" (parameters: " + parameter_list(catalog) + ")");
     if (assignment.value < parameter->minimum || assignment.value > parameter->maximum) {
-      const std::string unit = parameter->units.empty() || parameter->units == "-" ? "" : " " + parameter->units;
       throw RenderError(parameter->title + " must be between " + number_text(parameter->minimum) + " and " +
-                        number_text(parameter->maximum) + unit + ", got " + number_text(assignment.value));
+                        number_text(parameter->maximum) + unit_suffix(*parameter) + ", got " +
+                        number_text(assignment.value));
     }
     const double normalized = controller.plainParamToNormalized(parameter->id, assignment.value);
     if ((parameter->flags & vst3::kParameterIsBypass) != 0) {

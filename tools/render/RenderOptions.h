@@ -12,11 +12,18 @@ struct ParameterAssignment {
   double value = 0.0;
 };
 
+struct OutputRequest {
+  std::optional<std::string> format;  // --format: a container name, or "float"
+  bool float_samples = false;         // --float
+};
+
 enum class SamplePrecision { Float32, Float64 };
 
 struct RenderOptions {
   std::string input;
   std::string output;
+  OutputRequest output_format;
+  std::optional<int> channel;  // --channel: from 1; every channel when absent
   std::optional<std::string> preset;
   std::vector<ParameterAssignment> assignments;
   bool bypass = false;

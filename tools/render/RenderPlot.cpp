@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "tools/render/ChartAxes.h"
@@ -75,33 +76,46 @@ void draw_transfer_curve(cairo_t* cairo, const PlotContent& content) {
   axes.draw_legend(labels, colors, ChartAxes::LegendPlace::TopLeft);
 }
 
+// The band of a series' lows and highs, edged by both.
+void draw_envelope(const ChartAxes& axes, std::span<const double> times, const Envelope& envelope, Rgb color,
+                   double band_alpha, double width) {
+  axes.fill_between(times, envelope.low, envelope.high, color, band_alpha);
+  axes.draw_line(times, envelope.low, color, width * 0.6, 0.8);
+  axes.draw_line(times, envelope.high, color, width);
+}
+
+Envelope negated(const Envelope& envelope) {
+  Envelope result;
+  for (const double high : envelope.high) result.low.push_back(-high);
+  for (const double low : envelope.low) result.high.push_back(-low);
+  return result;
+}
+
 void draw_levels_over_time(cairo_t* cairo, const PlotContent& content) {
   const LevelTrace& trace = content.trace;
+  const std::size_t columns = trace.input_db.high.size();
   std::vector<double> times;
-  for (std::size_t i = 0; i < trace.input_db.size(); ++i)
-    times.push_back((static_cast<double>(i) + 0.5) * trace.window_seconds);
-  const double duration = std::max(trace.window_seconds * static_cast<double>(trace.input_db.size()), 1e-3);
+  for (std::size_t i = 0; i < columns; ++i) times.push_back((static_cast<double>(i) + 0.5) * trace.column_seconds);
+  const double duration = std::max(trace.column_seconds * static_cast<double>(columns), 1e-3);
 
-  const double top = std::max(level_ceiling(trace.input_db), level_ceiling(trace.output_db));
+  const double top = std::max(level_ceiling(trace.input_db.high), level_ceiling(trace.output_db.high));
   const ChartAxes levels(cairo, 760, 130, 800, 330, {0.0, duration}, {kCurveLowestDb, top});
   levels.draw_title("Levels over time");
   levels.draw_grid("", "level (dBFS RMS)", " s");
-  levels.fill_to(times, trace.input_db, kCurveLowestDb, kInput, 0.22);
-  levels.draw_line(times, trace.input_db, kInput, 1.6);
-  levels.draw_line(times, trace.output_db, kOutput, 1.8);
+  levels.fill_to(times, trace.input_db.high, kCurveLowestDb, kInput, 0.22);
+  draw_envelope(levels, times, trace.input_db, kInput, 0.3, 1.6);
+  draw_envelope(levels, times, trace.output_db, kOutput, 0.4, 1.8);
   const std::string labels[] = {"input", "output"};
   const Rgb colors[] = {kInput, kOutput};
   levels.draw_legend(labels, colors, ChartAxes::LegendPlace::TitleRow);
 
-  const double deepest = std::max(6.0, std::ceil(finite_max(trace.reduction_db, 0.0) / 10.0 - 1e-9) * 10.0);
-  std::vector<double> negated(trace.reduction_db.size());
-  std::transform(trace.reduction_db.begin(), trace.reduction_db.end(), negated.begin(),
-                 [](double reduction) { return -reduction; });
+  const double deepest = std::max(6.0, std::ceil(finite_max(trace.reduction_db.high, 0.0) / 10.0 - 1e-9) * 10.0);
+  const Envelope reduction_drawn = negated(trace.reduction_db);
   const ChartAxes reduction(cairo, 760, 530, 800, 140, {0.0, duration}, {-deepest, 0.0});
   reduction.draw_title("Gain reduction");
   reduction.draw_grid("time", "reduction (dB)", " s");
-  reduction.fill_to(times, negated, 0.0, kReduction, 0.14);
-  reduction.draw_line(times, negated, kReduction, 1.6);
+  reduction.fill_to(times, reduction_drawn.low, 0.0, kReduction, 0.14);
+  draw_envelope(reduction, times, reduction_drawn, kReduction, 0.3, 1.6);
 }
 
 }  // namespace

@@ -22,8 +22,11 @@ std::string level_line(const char* name, const Level& level) {
 
 void print_summary(std::ostream& out, const RenderSummary& summary) {
   out << "Rendered " << summary.input << " -> " << summary.output << "\n";
-  out << printf_text("  %-16s %.2f s at %d Hz, mono, %d-bit blocks of %d samples\n", "audio", summary.seconds,
-                     summary.sample_rate, summary.precision_bits, summary.block);
+  const std::string channels = summary.channels == 1   ? "mono"
+                               : summary.channels == 2 ? "stereo"
+                                                       : std::to_string(summary.channels) + " channels";
+  out << printf_text("  %-16s %.2f s at %d Hz, %s, %d-bit blocks of %d samples\n", "audio", summary.seconds,
+                     summary.sample_rate, channels.c_str(), summary.precision_bits, summary.block);
   out << "  " << printf_text("%-16s ", "settings") << summary.settings_text << "\n";
   out << level_line("input", summary.input_level);
   out << level_line("output", summary.output_level);

@@ -15,6 +15,7 @@ struct RenderSummary {
   std::string settings_text;
   double seconds = 0.0;
   int sample_rate = 0;
+  int channels = 1;
   int block = 0;
   int precision_bits = 0;
   Level input_level{};

@@ -8,10 +8,12 @@
 #include <sndfile.h>
 
 #include "tools/render/AudioFile.h"
+#include "tools/render/Decibels.h"
 #include "tools/render/DemoSignal.h"
 #include "tools/render/GainCurveSettling.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/LevelTrace.h"
+#include "tools/render/OutputFormat.h"
 #include "tools/render/ParameterCatalog.h"
 #include "tools/render/ParameterRequest.h"
 #include "tools/render/PendingFile.h"
@@ -28,8 +30,8 @@
 namespace tamblor::render {
 namespace {
 
-// About one window per pixel column of the time plot.
-constexpr int kTraceWindows = 800;
+// About one column per pixel of the time plot.
+constexpr int kTraceColumns = 800;
 
 void write_bytes(const PendingFile& file, const std::vector<std::uint8_t>& bytes) {
   std::ofstream stream(file.temporary_path(), std::ios::binary | std::ios::trunc);
@@ -42,67 +44,146 @@ std::unique_ptr<PendingFile> pending_if(const std::optional<std::string>& path) 
   return path ? std::make_unique<PendingFile>(*path) : nullptr;
 }
 
-// Blocks of the input through the plug-in; the first block carries `first_changes`.
-std::vector<double> process_file(PluginInstance& plugin, const std::vector<double>& input, int block,
-                                 ParameterChangeList& first_changes) {
-  std::vector<double> output(input.size());
-  ProgressBar progress("rendering", static_cast<std::int64_t>(input.size()));
+// An output renamed into place over the input would destroy it: the same file
+// under another name (./in.wav, a link) is refused like the same name.
+void refuse_to_replace_input(const std::string& input, const std::optional<std::string>& output) {
+  std::error_code error;
+  if (output && std::filesystem::equivalent(input, *output, error))
+    throw RenderError(*output + " is the input file " + input + "; give the output another name");
+}
+
+// The input's channels that are processed, from 0.
+std::vector<int> processed_channels(const RenderOptions& options, int channels) {
+  if (options.channel) {
+    if (*options.channel > channels)
+      throw RenderError("--channel " + std::to_string(*options.channel) + ": " + options.input + " has " +
+                        std::to_string(channels) + (channels == 1 ? " channel" : " channels"));
+    return {*options.channel - 1};
+  }
+  std::vector<int> all(static_cast<std::size_t>(channels));
+  for (int channel = 0; channel < channels; ++channel) all[static_cast<std::size_t>(channel)] = channel;
+  return all;
+}
+
+struct StreamMeasurements {
+  LevelMeter input;
+  LevelMeter output;
+  ReductionMeter reduction;
+  std::chrono::duration<double> processing{};
+};
+
+// The file through the plug-ins, one per processed channel, a block at a time;
+// the first block carries `first_changes`.
+void stream_through(AudioReader& reader, const std::vector<int>& channels,
+                    const std::vector<std::unique_ptr<PluginInstance>>& plugins, int block,
+                    ParameterChangeList& first_changes, AudioWriter& writer, LevelTracer& tracer,
+                    StreamMeasurements& measured) {
+  const auto frames_per_block = static_cast<std::size_t>(block);
+  const auto file_channels = static_cast<std::size_t>(reader.format().channels);
+  const std::size_t count = channels.size();
+  std::vector<double> file_block(frames_per_block * file_channels);
+  std::vector<double> input_block(frames_per_block * count);
+  std::vector<double> output_block(frames_per_block * count);
+  std::vector<double> channel_in(frames_per_block);
+  std::vector<double> channel_out(frames_per_block);
+  ProgressBar progress("rendering", reader.frames());
   ParameterChangeList* changes = &first_changes;
-  for (std::size_t start = 0; start < input.size(); start += static_cast<std::size_t>(block)) {
-    if (interrupted()) throw RenderError("interrupted; no output written");
-    const std::size_t frames = std::min(static_cast<std::size_t>(block), input.size() - start);
-    plugin.process(std::span(input).subspan(start, frames), std::span(output).subspan(start, frames), changes);
+  std::int64_t done = 0;
+  while (const std::size_t frames = reader.read(file_block)) {
+    stop_if_interrupted();
+    for (std::size_t c = 0; c < count; ++c) {
+      const auto source = static_cast<std::size_t>(channels[c]);
+      for (std::size_t frame = 0; frame < frames; ++frame) channel_in[frame] = file_block[frame * file_channels + source];
+      const auto started = std::chrono::steady_clock::now();
+      plugins[c]->process(std::span(channel_in).first(frames), std::span(channel_out).first(frames), changes);
+      measured.processing += std::chrono::steady_clock::now() - started;
+      for (std::size_t frame = 0; frame < frames; ++frame) {
+        input_block[frame * count + c] = channel_in[frame];
+        output_block[frame * count + c] = channel_out[frame];
+      }
+    }
     changes = nullptr;
-    progress.update(static_cast<std::int64_t>(start + frames));
+    const auto input = std::span<const double>(input_block).first(frames * count);
+    const auto output = std::span<const double>(output_block).first(frames * count);
+    writer.write(output);
+    measured.input.add(input);
+    measured.output.add(output);
+    measured.reduction.add(input, output);
+    tracer.add(input, output);
+    done += static_cast<std::int64_t>(frames);
+    progress.update(done);
   }
   progress.finish();
-  return output;
+}
+
+void report_clipping(const Clipping& clipping, const std::string& output) {
+  if (clipping.samples == 0) return;
+  std::cerr << "tamblor-render: " << clipping.samples << (clipping.samples == 1 ? " sample" : " samples")
+            << " clipped in " << output << " (peak " << format_db(amplitude_to_db(clipping.peak))
+            << " dBFS); write 32-bit float with --float or --format float, or lower Makeup Gain\n";
 }
 
 }  // namespace
 
 void render(const RenderOptions& options, std::ostream& summary_out) {
-  const MonoAudio input = read_first_channel(options.input);
-  if (input.format.channels > 1)
-    std::cerr << "tamblor-render: " << options.input << " has " << input.format.channels
-              << " channels; only the first is processed and the output is mono\n";
+  for (const auto& output : {std::optional(options.output), options.plot_file, options.save_state_file})
+    refuse_to_replace_input(options.input, output);
+  AudioReader reader(options.input);
+  const int sample_rate = reader.format().sample_rate;
+  const std::vector<int> channels = processed_channels(options, reader.format().channels);
+  const int channel_count = static_cast<int>(channels.size());
+  const AudioFileFormat output_format =
+      choose_output_format(options.output, options.output_format, reader.format(), channel_count);
 
   PluginModule module(options.bundle);
   HostContext host;
-  PluginInstance plugin(module, host);
-  ParameterCatalog catalog(plugin);
+  std::vector<std::unique_ptr<PluginInstance>> plugins;
+  plugins.push_back(std::make_unique<PluginInstance>(module, host));
+  PluginInstance& lead = *plugins.front();
+  ParameterCatalog catalog(lead);
   ParameterRequest request;
-  apply_starting_values(options, plugin, catalog, request);
+  apply_starting_values(options, lead, catalog, request);
   const ParameterDescription* bypass_parameter = catalog.bypass();
   const bool bypass = request.bypass.value_or(
-      bypass_parameter != nullptr && plugin.controller().getParamNormalized(bypass_parameter->id) >= 0.5);
+      bypass_parameter != nullptr && lead.controller().getParamNormalized(bypass_parameter->id) >= 0.5);
 
   // Created before the work, so that a folder that cannot take them fails early.
   PendingFile audio_out(options.output);
   const auto state_out = pending_if(options.save_state_file);
   const auto plot_out = pending_if(options.plot_file);
 
-  const int sample_rate = input.format.sample_rate;
-  settle_gain_curve(plugin, request.changes, sample_rate, options.block_size, options.precision);
+  settle_gain_curve(lead, request.changes, sample_rate, options.block_size, options.precision);
+  // The other channels' instances start from the settings the first one settled on.
+  const std::vector<std::uint8_t> starting_state = lead.save_state();
+  while (plugins.size() < channels.size()) {
+    plugins.push_back(std::make_unique<PluginInstance>(module, host));
+    plugins.back()->restore_state(starting_state);
+    ParameterChangeList no_changes;
+    settle_gain_curve(*plugins.back(), no_changes, sample_rate, options.block_size, options.precision);
+  }
   ParameterChangeList bypass_change;
   if (bypass_parameter != nullptr) bypass_change.add_change(bypass_parameter->id, bypass ? 1.0 : 0.0);
-  const auto started = std::chrono::steady_clock::now();
-  const std::vector<double> output = process_file(plugin, input.samples, options.block_size, bypass_change);
-  const std::chrono::duration<double> processing = std::chrono::steady_clock::now() - started;
-  const std::vector<std::uint8_t> final_state = plugin.save_state();
+
+  AudioWriter writer(audio_out.temporary_path(), output_format);
+  LevelTracer tracer(sample_rate, reader.frames(), channel_count, kTraceColumns);
+  StreamMeasurements measured;
+  stream_through(reader, channels, plugins, options.block_size, bypass_change, writer, tracer, measured);
+  writer.close();
+  const std::vector<std::uint8_t> final_state = lead.save_state();
 
   RenderSummary summary;
   summary.input = options.input;
   summary.output = options.output;
-  summary.settings_text = describe_settings(catalog, plugin.controller(), request.preset_name, bypass);
-  summary.seconds = static_cast<double>(input.samples.size()) / sample_rate;
+  summary.settings_text = describe_settings(catalog, lead.controller(), request.preset_name, bypass);
+  summary.seconds = static_cast<double>(measured.input.samples()) / channel_count / sample_rate;
   summary.sample_rate = sample_rate;
+  summary.channels = channel_count;
   summary.block = options.block_size;
   summary.precision_bits = options.precision == SamplePrecision::Float32 ? 32 : 64;
-  summary.input_level = measure_level(input.samples);
-  summary.output_level = measure_level(output);
-  summary.reduction = measure_gain_reduction(input.samples, output);
-  summary.processing_seconds = processing.count();
+  summary.input_level = measured.input.level();
+  summary.output_level = measured.output.level();
+  summary.reduction = measured.reduction.reduction();
+  summary.processing_seconds = measured.processing.count();
 
   if (plot_out) {
     PlotContent plot;
@@ -110,11 +191,10 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
                  std::filesystem::path(options.output).filename().string();
     plot.settings_text = summary.settings_text;
     plot.curve = measure_transfer_curve(module, host, final_state, sample_rate, options.block_size);
-    plot.trace = trace_levels(input.samples, output, sample_rate, kTraceWindows);
+    plot.trace = tracer.finish();
     plot.bypassed = bypass;
     draw_render_plot(plot_out->temporary_path(), plot);
   }
-  write_mono(audio_out.temporary_path(), output, output_format_for(options.output, input.format));
   if (state_out) write_bytes(*state_out, final_state);
 
   for (PendingFile* file : {&audio_out, state_out.get(), plot_out.get()}) {
@@ -122,13 +202,16 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
     file->commit();
     summary.written.push_back(file->destination().string());
   }
+  report_clipping(writer.clipping(), options.output);
   print_summary(summary_out, summary);
 }
 
 void write_demo_input(const std::string& path) {
   const AudioFileFormat demo_format{SF_FORMAT_WAV | SF_FORMAT_PCM_24, kDemoSampleRate, 1};
   PendingFile file(path);
-  write_mono(file.temporary_path(), synthesize_demo(), output_format_for(path, demo_format));
+  AudioWriter writer(file.temporary_path(), choose_output_format(path, {}, demo_format, 1));
+  writer.write(synthesize_demo());
+  writer.close();
   file.commit();
 }
 

@@ -15,7 +15,7 @@ std::string describe_settings(const ParameterCatalog& catalog, vst3::IEditContro
         vst3::kResultOk)
       continue;
     text += (first ? "" : ", ") + parameter.title + " " + utf16_to_utf8(value, 128);
-    if (!parameter.units.empty() && parameter.units != "-") text += " " + parameter.units;
+    text += unit_suffix(parameter);
     first = false;
   }
   return bypassed ? text + " (bypassed)" : text;

@@ -8,15 +8,17 @@
 
 namespace tamblor::render {
 
-Level measure_level(std::span<const double> samples) {
-  double peak = 0.0;
-  double energy = 0.0;
+void LevelMeter::add(std::span<const double> samples) {
   for (const double sample : samples) {
-    peak = std::max(peak, std::abs(sample));
-    energy += sample * sample;
+    peak_ = std::max(peak_, std::abs(sample));
+    energy_ += sample * sample;
   }
-  const double mean_power = samples.empty() ? 0.0 : energy / static_cast<double>(samples.size());
-  return {amplitude_to_db(peak), power_to_db(mean_power)};
+  count_ += static_cast<std::int64_t>(samples.size());
+}
+
+Level LevelMeter::level() const {
+  const double mean_power = count_ == 0 ? 0.0 : energy_ / static_cast<double>(count_);
+  return {amplitude_to_db(peak_), power_to_db(mean_power)};
 }
 
 double sample_reduction_db(double input, double output) {
@@ -24,19 +26,19 @@ double sample_reduction_db(double input, double output) {
   return std::min(-amplitude_to_db(output / input), kDeepestReductionDb);
 }
 
-GainReduction measure_gain_reduction(std::span<const double> input, std::span<const double> output) {
-  double largest = 0.0;
-  double sum = 0.0;
-  std::size_t counted = 0;
+void ReductionMeter::add(std::span<const double> input, std::span<const double> output) {
   const std::size_t length = std::min(input.size(), output.size());
   for (std::size_t i = 0; i < length; ++i) {
     const double reduction = sample_reduction_db(input[i], output[i]);
     if (std::isnan(reduction)) continue;
-    largest = counted == 0 ? reduction : std::max(largest, reduction);
-    sum += reduction;
-    ++counted;
+    largest_ = count_ == 0 ? reduction : std::max(largest_, reduction);
+    sum_ += reduction;
+    ++count_;
   }
-  return {largest, counted == 0 ? 0.0 : sum / static_cast<double>(counted)};
+}
+
+GainReduction ReductionMeter::reduction() const {
+  return {largest_, count_ == 0 ? 0.0 : sum_ / static_cast<double>(count_)};
 }
 
 }  // namespace tamblor::render

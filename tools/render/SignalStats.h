@@ -1,6 +1,8 @@
-// Levels of a signal and the gain the plug-in applied to it.
+// Levels of a signal and the gain the plug-in applied to it, gathered block by
+// block.
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 namespace tamblor::render {
@@ -10,7 +12,17 @@ struct Level {
   double rms_dbfs;
 };
 
-Level measure_level(std::span<const double> samples);
+class LevelMeter {
+ public:
+  void add(std::span<const double> samples);
+  Level level() const;
+  std::int64_t samples() const { return count_; }
+
+ private:
+  double peak_ = 0.0;
+  double energy_ = 0.0;
+  std::int64_t count_ = 0;
+};
 
 // Gain reduction is input level minus output level, sample by sample, in dB.
 // Samples below kAudibleFloor at the input carry no gain information and are skipped.
@@ -25,6 +37,16 @@ struct GainReduction {
   double mean_db;
 };
 
-GainReduction measure_gain_reduction(std::span<const double> input, std::span<const double> output);
+class ReductionMeter {
+ public:
+  // Matching samples of the input and the output.
+  void add(std::span<const double> input, std::span<const double> output);
+  GainReduction reduction() const;
+
+ private:
+  double largest_ = 0.0;
+  double sum_ = 0.0;
+  std::int64_t count_ = 0;
+};
 
 }  // namespace tamblor::render

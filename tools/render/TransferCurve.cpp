@@ -6,7 +6,6 @@
 #include "tools/render/GainCurveSettling.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/ParameterCatalog.h"
-#include "tools/render/RenderError.h"
 #include "tools/render/SteadyResponse.h"
 
 namespace tamblor::render {
@@ -35,7 +34,7 @@ TransferCurve measure_transfer_curve(const PluginModule& module, HostContext& ho
   const std::int64_t samples = settling_samples(curve.settings, sample_rate, kTimeConstantsPerStep);
   const int steps = static_cast<int>(std::lround((kCurveHighestDb - kCurveLowestDb) / kCurveStepDb));
   for (int step = 0; step <= steps; ++step) {
-    if (interrupted()) throw RenderError("interrupted; no output written");
+    stop_if_interrupted();
     const double level_db = kCurveLowestDb + step * kCurveStepDb;
     const double output = steady_output(plugin, db_to_amplitude(level_db), samples, block, first);
     first = nullptr;

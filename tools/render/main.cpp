@@ -8,6 +8,7 @@
 #include "tools/render/CommandLine.h"
 #include "tools/render/EditorScreenshot.h"
 #include "tools/render/Interruption.h"
+#include "tools/render/ParameterHelp.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/Renderer.h"
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   try {
     const RenderOptions options = parse_command_line(arguments, TAMBLOR_DEFAULT_BUNDLE);
     if (options.help) {
-      std::cout << usage_text(TAMBLOR_DEFAULT_BUNDLE);
+      std::cout << usage_text(TAMBLOR_DEFAULT_BUNDLE) << "\n" << parameter_help(options.bundle);
       return 0;
     }
     catch_interruptions();
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
     }
     render(options, std::cout);
     return 0;
+  } catch (const Interrupted& interruption) {
+    std::cerr << "tamblor-render: " << interruption.what() << "\n";
+    return interruption.exit_code();
   } catch (const RenderError& error) {
     std::cerr << "tamblor-render: " << error.what() << "\n";
   } catch (const std::exception& error) {

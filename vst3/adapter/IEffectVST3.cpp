@@ -188,6 +188,7 @@ void IEffectVST3::ExportParameters() {
 
 tresult VST3_CALLCONV IEffectVST3::terminate() {
   return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
     views_.clear();
     exportedParameters_.removeAll();
     audioInputs_.clear();
@@ -198,17 +199,31 @@ tresult VST3_CALLCONV IEffectVST3::terminate() {
 
 tresult VST3_CALLCONV IEffectVST3::setActive(TBool state) {
   return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
     OnActiveChange(state != 0);
     return kResultOk;
   });
 }
 
+tresult VST3_CALLCONV IEffectVST3::activateBus(MediaType type, BusDirection dir, std::int32_t index, TBool state) {
+  return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
+    return SingleComponentEffect::activateBus(type, dir, index, state);
+  });
+}
+
+// The state's stream is read and written outside ParameterLock, and the
+// chunks get their room before it: under the lock only the values are
+// copied, so that a slow stream or an allocation never holds up process.
 tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   return AtBoundary([&] {
-    std::lock_guard lock(ParameterLock());
     StateChunk chunk;
-    if (!WriteState(chunk) || chunk.AppendInt32(IsBypassed() ? 1 : 0) < 0) return kResultFalse;
+    chunk.Reserve(StateSizeHint());
+    {
+      std::lock_guard lock(ParameterLock());
+      if (!WriteState(chunk) || chunk.AppendInt32(IsBypassed() ? 1 : 0) < 0) return kResultFalse;
+    }
     std::int32_t written = 0;
     const tresult result = state->write(chunk.Bytes(), chunk.Size(), &written);
     return result == kResultOk && written == chunk.Size() ? kResultOk : kResultFalse;
@@ -218,33 +233,43 @@ tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
 tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   return AtBoundary([&] {
-    std::lock_guard lock(ParameterLock());
     StateChunk chunk;
+    chunk.Reserve(StateSizeHint());
     WriteState(chunk);
-    if (chunk.Size() <= 0) return kResultFalse;
-    // Values the stream cannot deliver whole keep their current value.
-    std::vector<std::uint8_t> received(static_cast<std::size_t>(chunk.Size()));
+    const std::int32_t size = chunk.Size();
+    if (size <= 0) return kResultFalse;
+    std::vector<std::uint8_t> received(static_cast<std::size_t>(size));
     std::int32_t read = 0;
-    if (state->read(received.data(), chunk.Size(), &read) != kResultOk) read = 0;
-    const auto whole = static_cast<std::size_t>(std::clamp(read, 0, chunk.Size()) / 8 * 8);
-    std::memcpy(chunk.Bytes(), received.data(), whole);
-    ReadState(chunk, 0);
+    if (state->read(received.data(), size, &read) != kResultOk) read = 0;
     StateChunk flag;
     flag.Resize(kStateFlagSize);
     std::int32_t flagRead = 0;
     std::int32_t bypassFlag = 0;
-    if (state->read(flag.Bytes(), kStateFlagSize, &flagRead) != kResultOk || flagRead != kStateFlagSize ||
-        flag.ReadInt32(0, bypassFlag) < 0)
-      return kResultFalse;
-    SetBypassed(bypassFlag != 0);
+    const bool hasFlag = state->read(flag.Bytes(), kStateFlagSize, &flagRead) == kResultOk &&
+                         flagRead == kStateFlagSize && flag.ReadInt32(0, bypassFlag) >= 0;
+
+    std::lock_guard lock(ParameterLock());
+    // Values the stream cannot deliver whole keep the value they have now.
+    chunk.Resize(0);
+    WriteState(chunk);
+    const auto whole = static_cast<std::size_t>(std::clamp(read, 0, std::min(size, chunk.Size())) / 8 * 8);
+    std::memcpy(chunk.Bytes(), received.data(), whole);
+    ReadState(chunk, 0);
+    // Without the flag the bypass stays as it is; the values read apply all the same.
+    if (hasFlag) SetBypassed(bypassFlag != 0);
     RefreshEditorValues();
-    return kResultOk;
+    return hasFlag ? kResultOk : kResultFalse;
   });
+}
+
+std::int32_t IEffectVST3::StateSizeHint() const {
+  return static_cast<std::int32_t>(sizeof(double)) * ParameterCount() + static_cast<std::int32_t>(kStateFlagSize);
 }
 
 tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
                                                       SpeakerArrangement* outputs, std::int32_t numOuts) {
   return AtBoundary([&] {
+    std::lock_guard lock(ParameterLock());
     ConnectInputChannels(0, InputChannelCount(), false);
     ConnectOutputChannels(0, OutputChannelCount(), false);
     if (numIns < 1 || numOuts < 1 || inputs == nullptr || outputs == nullptr) return kResultFalse;
@@ -282,6 +307,7 @@ tresult VST3_CALLCONV IEffectVST3::setupProcessing(ProcessSetup& setup) {
   return AtBoundary([&] {
     // The buffers first: if they cannot be had, the rate stays as it was.
     SetMaxBlockSize(std::min(setup.maxSamplesPerBlock, kLargestScratchBlock));
+    std::lock_guard lock(ParameterLock());
     SetSampleRate(setup.sampleRate);
     // Bypass stays as the host last set it: hosts do not send an unchanged
     // bypass value again after a new setup, so clearing it here would process

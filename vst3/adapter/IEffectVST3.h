@@ -35,6 +35,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
 
   // IComponent
   tresult VST3_CALLCONV setActive(TBool state) override;
+  tresult VST3_CALLCONV activateBus(vst3::MediaType type, vst3::BusDirection dir, std::int32_t index,
+                                    TBool state) override;
   // The 92-byte component state, for IComponent and IEditController alike.
   tresult VST3_CALLCONV setState(vst3::IBStream* state) override;
   tresult VST3_CALLCONV getState(vst3::IBStream* state) override;
@@ -110,6 +112,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   void KeepPresetSelector(ParamValue value) noexcept;
   // The factory preset list, when there are presets.
   vst3::ProgramListID ProgramListOfRootUnit() const noexcept;
+  // Bytes of a stored state: a double per parameter and the bypass flag.
+  std::int32_t StateSizeHint() const;
 
   // Channel arrays of the current piece, sized once for the plug-in's
   // channels so that process does not allocate.

@@ -1,0 +1,228 @@
+// The module's process as an audio callback sees it, through the binary
+// interface: the worst block under curve automation and host calls, the cost
+// per sample at real-time pace against a hot loop, and what an instance costs
+// to create. Allocations and thread starts on the audio thread are counted
+// by the replacements of CallCounters.
+#include <benchmark/benchmark.h>
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "bench/MusicSignal.h"
+#include "tests/support/CallCounters.h"
+#include "tests/fuzz/ModuleInstance.h"
+#include "tests/fuzz/MonoBlocks.h"
+#include "tests/vst3/host/MemoryStream.h"
+#include "tests/vst3/host/ParameterChanges.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tamblor::counters::Counted;
+using tamblor::counters::CountedCallsOf;
+using tamblor::fuzz::ModuleInstance;
+using tamblor::fuzz::MonoBlocks;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kRate = 48000.0;
+constexpr vst3::ParamID kSlope = 4;
+
+// The time between two callbacks of `frames` at the bench's rate.
+Clock::duration BlockPeriod(std::int32_t frames) {
+  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frames / kRate));
+}
+
+double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+
+// The value at fraction `at` (0 ... 1) of the sorted `values`.
+double Quantile(std::vector<double> values, double at) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
+}
+
+// An instance started as a host starts it, 64-bit at 48 kHz, that has
+// processed a few blocks of music and finished its first gain table.
+struct RunningInstance {
+  explicit RunningInstance(std::int32_t maxBlock) : blocks(vst3::kSample64) {
+    plugin.StartAsHostDoes(vst3::kSample64, maxBlock, kRate);
+    const std::vector<double> music = Ombra::bench::music_signal(MonoBlocks::kLongestBlock);
+    std::copy(music.begin(), music.end(), blocks.input64.begin());
+    for (int warm = 0; warm < 16; ++warm) blocks.Process(*plugin.processor, maxBlock, nullptr);
+    std::this_thread::sleep_for(300ms);
+  }
+
+  ModuleInstance plugin;
+  MonoBlocks blocks;
+};
+
+// Puts the calling thread in SCHED_FIFO at priority 80, as audio threads
+// run; false when the system does not allow it (the thread stays as it was).
+bool RaiseToAudioPriority() {
+  sched_param priority{};
+  priority.sched_priority = 80;
+  return pthread_setschedparam(pthread_self(), SCHED_FIFO, &priority) == 0;
+}
+
+// Slope changes, one value per block, ready before the run: building them
+// during it would allocate on the audio thread.
+std::deque<vst3::testhost::ParameterChanges> SlopeChanges(std::size_t count) {
+  std::deque<vst3::testhost::ParameterChanges> changes(count);
+  for (std::size_t k = 0; k < count; ++k) changes[k].add(kSlope, 0, 0.2 + 0.6 * static_cast<double>(k % 7) / 6.0);
+  return changes;
+}
+
+// 10,000 blocks of 64 at real-time pace on an audio-priority thread, a Slope
+// change every 20 blocks, while a host thread restores the state at 20 Hz and
+// reads a value at 60 Hz (load 1); beside it the same blocks without either
+// (load 0).
+void BM_WorstCaseBlock(benchmark::State& state) {
+  constexpr std::int32_t kBlock = 64;
+  constexpr int kBlocks = 10000;
+  RunningInstance instance(kBlock);
+  const std::vector<unsigned char> saved = instance.plugin.State();
+  auto changes = SlopeChanges(kBlocks / 20);
+  std::vector<double> micros(kBlocks);
+  const bool loaded = state.range(0) != 0;
+  for (auto _ : state) {
+    std::atomic<bool> done{false};
+    std::thread host([&] {
+      auto next = Clock::now();
+      for (int tick = 0; !done.load(); ++tick) {
+        if (!loaded) break;
+        if (tick % 3 == 0) {
+          vst3::testhost::MemoryStream stream(saved);
+          instance.plugin.component->setState(&stream);
+        }
+        benchmark::DoNotOptimize(instance.plugin.controller->getParamNormalized(kSlope));
+        next += 1s / 60;
+        std::this_thread::sleep_until(next);
+      }
+    });
+    Counted counted;
+    bool realTime = false;
+    std::thread audio([&] {
+      realTime = RaiseToAudioPriority();
+      counted = CountedCallsOf([&] {
+        auto deadline = Clock::now();
+        for (int b = 0; b < kBlocks; ++b) {
+          auto* change = loaded && b % 20 == 0 ? &changes[static_cast<std::size_t>(b / 20)] : nullptr;
+          const auto start = Clock::now();
+          instance.blocks.Process(*instance.plugin.processor, kBlock, change);
+          micros[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start);
+          deadline += BlockPeriod(kBlock);
+          std::this_thread::sleep_until(deadline);
+        }
+      });
+    });
+    audio.join();
+    done.store(true);
+    host.join();
+    state.counters["sched_fifo"] = realTime ? 1.0 : 0.0;
+    state.counters["median_us"] = Quantile(micros, 0.5);
+    state.counters["p99_us"] = Quantile(micros, 0.99);
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    state.counters["audio_allocations"] = static_cast<double>(counted.allocations);
+    state.counters["audio_threads"] = static_cast<double>(counted.threadsStarted);
+  }
+}
+BENCHMARK(BM_WorstCaseBlock)->ArgName("load")->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What comes between two blocks. The eviction paces tell the cost of a
+// block that finds the caches cold (64 MiB swept, twice the L3 here) and how
+// much of it a 1-frame block just before takes away: that block touches the
+// code, the filter objects and one gain table entry, not the table at large.
+enum Pace {
+  kHotLoop,             // nothing: block after block
+  kSleep,               // asleep until the next deadline, as an audio callback
+  kSpin,                // awake, polling the clock until the next deadline
+  kEvicted,             // no wait, the caches swept
+  kEvictedThenOneFrame  // no wait, the caches swept, then a block of 1 frame
+};
+
+// One block of 512 per pace: ns/sample, median and mean over the blocks, with
+// Slope still (slope_automated 0) or changed every block (1).
+void BM_PacedBlock(benchmark::State& state) {
+  constexpr std::int32_t kBlock = 512;
+  constexpr int kBlocks = 300;
+  const auto pace = static_cast<Pace>(state.range(0));
+  const bool automated = state.range(1) != 0;
+  RunningInstance instance(kBlock);
+  auto changes = SlopeChanges(kBlocks);
+  const bool evicts = pace == kEvicted || pace == kEvictedThenOneFrame;
+  std::vector<unsigned char> sweep(evicts ? 64u << 20 : 0u, 1);
+  std::vector<double> nanosPerSample(kBlocks);
+  for (auto _ : state) {
+    auto deadline = Clock::now();
+    for (int b = 0; b < kBlocks; ++b) {
+      for (std::size_t at = 0; at < sweep.size(); at += 64) sweep[at] = static_cast<unsigned char>(b);
+      if (pace == kEvictedThenOneFrame) instance.blocks.Process(*instance.plugin.processor, 1, nullptr);
+      auto* change = automated ? &changes[static_cast<std::size_t>(b)] : nullptr;
+      const auto start = Clock::now();
+      instance.blocks.Process(*instance.plugin.processor, kBlock, change);
+      nanosPerSample[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start) * 1000.0 / kBlock;
+      deadline += BlockPeriod(kBlock);
+      if (pace == kSleep) std::this_thread::sleep_until(deadline);
+      if (pace == kSpin)
+        while (Clock::now() < deadline) {
+        }
+    }
+    benchmark::DoNotOptimize(sweep.data());
+  }
+  double sum = 0.0;
+  for (const double value : nanosPerSample) sum += value;
+  state.counters["median_ns_per_sample"] = Quantile(nanosPerSample, 0.5);
+  state.counters["mean_ns_per_sample"] = sum / kBlocks;
+}
+BENCHMARK(BM_PacedBlock)
+    ->ArgsProduct({{kHotLoop, kSleep, kSpin, kEvicted, kEvictedThenOneFrame}, {0, 1}})
+    ->ArgNames({"pace", "slope_automated"})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+std::size_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// 20 instances, each created as a host creates one: construction,
+// initialize with the first preset, buses, setup, activation and the first
+// block; all stay alive, so the resident memory grows by each one's share.
+void BM_InstanceCreation(benchmark::State& state) {
+  constexpr int kInstances = 20;
+  tamblor::fuzz::TamblorModule();
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<ModuleInstance>> instances;
+    MonoBlocks blocks(vst3::kSample64);
+    instances.reserve(kInstances);
+    const std::size_t residentBefore = ResidentBytes();
+    const auto start = Clock::now();
+    for (int k = 0; k < kInstances; ++k) {
+      instances.push_back(std::make_unique<ModuleInstance>());
+      instances.back()->StartAsHostDoes(vst3::kSample64, 512, kRate);
+      blocks.Process(*instances.back()->processor, 512, nullptr);
+    }
+    const double millis = Microseconds(Clock::now() - start) / 1000.0;
+    state.counters["ms_per_instance"] = millis / kInstances;
+    state.counters["MiB_per_instance"] =
+        static_cast<double>(ResidentBytes() - residentBefore) / kInstances / (1 << 20);
+    // The background rebuilds end before their instances go.
+    std::this_thread::sleep_for(300ms);
+  }
+}
+BENCHMARK(BM_InstanceCreation)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The cost of the Windows module's process at block 512 against the bare
+// loop of the chain's arithmetic compiled for the same target, both over the
+// same music-like signal. Prints each one's ns/sample and their ratio, the
+// medians over rounds that alternate the two, so that a change of machine
+// load weighs on both alike. A bench program, not a Google Benchmark: that
+// library has no Windows build here.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench/ActiveInstance.h"
+#include "bench/MusicSignal.h"
+#include "tests/dsp/EffectChain.h"
+#include "tests/windows/LoadedModule.h"
+
+namespace {
+
+using namespace vst3;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::int32_t kBlock = 512;
+constexpr std::size_t kSignalLength = 1 << 16;
+constexpr int kBlocksPerRound = 64;
+constexpr int kRounds = 201;
+
+// Runs kBlocksPerRound blocks from `position` on; returns ns/sample.
+template <class Processor>
+double Round(Processor& processor, const std::vector<double>& input, std::vector<double>& output,
+             std::size_t& position) {
+  const auto start = Clock::now();
+  for (int b = 0; b < kBlocksPerRound; ++b) {
+    if (position + kBlock > input.size()) position = 0;
+    processor.process(input.data() + position, output.data() + position, kBlock);
+    position += kBlock;
+  }
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / (kBlocksPerRound * kBlock);
+}
+
+double Median(std::vector<double> values) {
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  tamblor_windows::LoadedModule module(TAMBLOR_MODULE_PATH);
+  IPluginFactory* factory = module.Factory();
+  if (factory == nullptr) {
+    std::fprintf(stderr, "the module did not load\n");
+    return 1;
+  }
+  int status = 0;
+  {
+    bench::ActiveInstance<double> instance(*factory, nullptr, kBlock);
+    const Ombra::testing::ExpanderSettings settings;
+    const Ombra::testing::EffectChain tableSource(settings);
+    Ombra::testing::BareExpander bare(settings, tableSource.gain);
+    const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
+    std::vector<double> moduleOutput(input.size()), bareOutput(input.size());
+    std::size_t modulePosition = 0, barePosition = 0;
+    std::vector<double> moduleCosts, bareCosts, ratios;
+    for (int round = 0; round < kRounds; ++round) {
+      moduleCosts.push_back(Round(instance, input, moduleOutput, modulePosition));
+      bareCosts.push_back(Round(bare, input, bareOutput, barePosition));
+      ratios.push_back(moduleCosts.back() / bareCosts.back());
+    }
+    if (ratios.empty() || moduleOutput != bareOutput) {
+      std::fprintf(stderr, "the module and the bare loop computed different samples\n");
+      status = 1;
+    } else {
+      std::printf("%-10s block %d: module %.2f ns/sample, bare loop %.2f ns/sample, ratio %.2f\n",
+                  TAMBLOR_TARGET_NAME, kBlock, Median(moduleCosts), Median(bareCosts), Median(ratios));
+    }
+  }
+  factory->release();
+  return status;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <mutex>
+
+#if defined(__linux__)
+#include <pthread.h>
+#endif
+
+// The recursive mutex behind ParameterLock. The audio thread takes it for
+// every block while host and editor threads take it for their short edits;
+// on Linux a holder inherits the priority of a thread waiting for it, so a
+// host thread preempted inside its edit cannot keep a real-time audio thread
+// waiting behind every other thread of the machine.
+#if defined(__linux__)
+class ParameterMutex {
+public:
+  ParameterMutex() {
+    pthread_mutexattr_t attributes;
+    pthread_mutexattr_init(&attributes);
+    pthread_mutexattr_settype(&attributes, PTHREAD_MUTEX_RECURSIVE);
+    pthread_mutexattr_setprotocol(&attributes, PTHREAD_PRIO_INHERIT);
+    pthread_mutex_init(&mutex_, &attributes);
+    pthread_mutexattr_destroy(&attributes);
+  }
+  ~ParameterMutex() { pthread_mutex_destroy(&mutex_); }
+  ParameterMutex(const ParameterMutex&) = delete;
+  ParameterMutex& operator=(const ParameterMutex&) = delete;
+
+  void lock() { pthread_mutex_lock(&mutex_); }
+  bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
+  void unlock() { pthread_mutex_unlock(&mutex_); }
+
+private:
+  pthread_mutex_t mutex_;
+};
+#else
+using ParameterMutex = std::recursive_mutex;
+#endif

@@ -1,0 +1,68 @@
+// Hosts are not meant to change the processing setup or the buses while a
+// block is processed, but some do during device changes: a second thread
+// calls setupProcessing, setBusArrangements, activateBus and setActive while
+// the audio thread processes blocks. Meant for the tsan preset, which reports
+// any unserialised access to the block size, scratch buffers or buses; every
+// preset checks that the output stays the effect's output.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "tests/effect/ObservedTamblor.h"
+#include "tests/fuzz/MonoBlocks.h"
+#include "tests/stress/StartAsHost.h"
+#include "tests/vst3/host/HostApplication.h"
+
+namespace {
+
+using namespace vst3;
+using namespace std::chrono_literals;
+
+constexpr std::int32_t kHostBlock = 512;
+
+TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
+  ObservedTamblor plugin;
+  testhost::HostApplication host;
+  StartAsHost(plugin, host, kHostBlock);
+  SpeakerArrangement mono = kArrangementMono;
+
+  std::atomic<bool> stop{false};
+  std::atomic<long> blocks{0};
+  std::atomic<bool> finite{true};
+  std::thread audio([&] {
+    tamblor::fuzz::MonoBlocks buffers(kSample64);
+    for (std::int32_t i = 0; i < kHostBlock; ++i) buffers.input64[static_cast<std::size_t>(i)] = 0.5 * std::sin(0.01 * i);
+    while (!stop.load()) {
+      buffers.Process(plugin, kHostBlock, nullptr);
+      for (std::int32_t i = 0; i < kHostBlock; ++i) {
+        const double sample = buffers.output64[static_cast<std::size_t>(i)];
+        if (!std::isfinite(sample) || std::abs(sample) > 1.0) finite.store(false);
+      }
+      blocks.fetch_add(1);
+    }
+  });
+
+  // Every call a device change makes, with the block size and rate moving.
+  const std::int32_t maxBlocks[] = {64, kHostBlock, 1, 4096};
+  const double rates[] = {44100.0, 48000.0, 96000.0};
+  const auto until = std::chrono::steady_clock::now() + 1s;
+  for (int round = 0; std::chrono::steady_clock::now() < until || blocks.load() < 100; ++round) {
+    ProcessSetup changed{kRealtime, kSample64, maxBlocks[round % 4], rates[round % 3]};
+    EXPECT_EQ(plugin.setupProcessing(changed), kResultOk);
+    plugin.activateBus(kAudio, kOutput, 0, round % 2);
+    plugin.activateBus(kAudio, kInput, 0, round % 3 != 0);
+    plugin.setBusArrangements(&mono, 1, &mono, 1);
+    plugin.setActive(round % 2);
+    std::this_thread::yield();
+  }
+  stop.store(true);
+  audio.join();
+  EXPECT_TRUE(finite.load());
+  plugin.setActive(0);
+  EXPECT_EQ(plugin.terminate(), kResultOk);
+}
+
+}  // namespace
