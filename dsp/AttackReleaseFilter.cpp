@@ -1,7 +1,6 @@
 #include "dsp/AttackReleaseFilter.h"
 
-#include <stdexcept>
-
+#include "dsp/OutOfRange.h"
 #include "dsp/SettleState.h"
 
 namespace Ombra
@@ -16,27 +15,15 @@ namespace Ombra
 
   void AttackReleaseFilter::set_attack_factor(double factor)
   {
-    if (!(factor >= 0))
-    {
-      throw std::out_of_range("Attack factor must be positive value");
-    }
-    if (!(factor <= 1))
-    {
-      throw std::out_of_range("Attack factor must be less than 1");
-    }
+    throw_out_of_range_unless(factor >= 0, "Attack factor must be positive value");
+    throw_out_of_range_unless(factor <= 1, "Attack factor must be less than 1");
     attack_factor = factor;
   }
 
   void AttackReleaseFilter::set_release_factor(double factor)
   {
-    if (!(factor >= 0))
-    {
-      throw std::out_of_range("Release factor must be positive value");
-    }
-    if (!(factor <= 1))
-    {
-      throw std::out_of_range("Release factor must be less than 1");
-    }
+    throw_out_of_range_unless(factor >= 0, "Release factor must be positive value");
+    throw_out_of_range_unless(factor <= 1, "Release factor must be less than 1");
     release_factor = factor;
   }
 

@@ -41,7 +41,6 @@ namespace Ombra
     void set_output_rate(std::int32_t rate);
     std::int32_t get_input_rate() const { return input_rate; }
     std::int32_t get_output_rate() const { return output_rate; }
-    std::int64_t get_input_history() const { return input_history; }
     std::int64_t get_output_history() const { return output_history; }
     std::int32_t get_input_port_count() const { return input_port_count; }
     std::int32_t get_output_port_count() const { return output_port_count; }

@@ -1,6 +1,6 @@
 #include "dsp/DryWetFilter.h"
 
-#include <stdexcept>
+#include "dsp/OutOfRange.h"
 
 namespace Ombra
 {
@@ -13,10 +13,7 @@ namespace Ombra
 
   void DryWetFilter::set_dry_wet_factor(double factor)
   {
-    if (!(factor >= 0 && factor <= 1))
-    {
-      throw std::out_of_range("Dry/wet must be a value between 0 and 1");
-    }
+    throw_out_of_range_unless(factor >= 0 && factor <= 1, "Dry/wet must be a value between 0 and 1");
     dry_wet = factor;
   }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
+
+#include "dsp/OutOfRange.h"
 
 namespace Ombra
 {
@@ -19,19 +20,13 @@ namespace Ombra
 
   void GainFilter::set_threshold_factor(double threshold)
   {
-    if (!(threshold > 0))
-    {
-      throw std::out_of_range("Threshold factor must be strictly positive value");
-    }
+    throw_out_of_range_unless(threshold > 0, "Threshold factor must be strictly positive value");
     inverse_threshold = 1 / threshold;
   }
 
   void GainFilter::set_ratio_factor(double new_ratio)
   {
-    if (!(new_ratio > 0))
-    {
-      throw std::out_of_range("Ratio factor must be higher than 0");
-    }
+    throw_out_of_range_unless(new_ratio > 0, "Ratio factor must be higher than 0");
     if (ratio.load() != new_ratio)
     {
       ratio.store(new_ratio);

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
+
+#include "dsp/OutOfRange.h"
 
 namespace Ombra
 {
@@ -25,10 +26,7 @@ namespace Ombra
 
   void GainMaxColoredExpanderFilter::set_softness_factor(double new_softness)
   {
-    if (!(new_softness > 0))
-    {
-      throw std::out_of_range("Softness factor must be strictly positive value");
-    }
+    throw_out_of_range_unless(new_softness > 0, "Softness factor must be strictly positive value");
     change(softness, new_softness);
   }
 
@@ -48,10 +46,7 @@ namespace Ombra
 
   void GainMaxColoredExpanderFilter::set_quality_factor(double new_quality)
   {
-    if (!(new_quality > 0))
-    {
-      throw std::out_of_range("Quality factor must be a strictly positive value");
-    }
+    throw_out_of_range_unless(new_quality > 0, "Quality factor must be a strictly positive value");
     change(quality, new_quality);
   }
 

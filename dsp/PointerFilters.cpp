@@ -15,6 +15,37 @@ namespace Ombra
       }
       return std::clamp<std::int64_t>(frames - offset, 0, std::max<std::int64_t>(size, 0));
     }
+
+    /// Where frame `offset` of `channel` stands in an array of `frames`
+    /// frames, and how far apart its following frames stand.
+    struct ChannelRun
+    {
+      std::int64_t start;
+      std::int64_t stride;
+    };
+
+    ChannelRun channel_run(std::int32_t channel, std::int32_t channels, std::int64_t frames, std::int64_t offset, bool interleaved)
+    {
+      if (interleaved)
+      {
+        return ChannelRun{offset * channels + channel, channels};
+      }
+      return ChannelRun{channel * frames + offset, 1};
+    }
+
+    /// Copies `count` samples, `from_stride` apart in `from`, to `to`, `to_stride` apart.
+    void copy_strided(const double* from, std::int64_t from_stride, double* to, std::int64_t to_stride, std::int64_t count)
+    {
+      if (from_stride == 1 && to_stride == 1)
+      {
+        std::copy_n(from, count, to);
+        return;
+      }
+      for (std::int64_t i = 0; i < count; ++i)
+      {
+        to[i * to_stride] = from[i * from_stride];
+      }
+    }
   }
 
   ArrayLayout ArrayLayout::from_counts(std::int32_t first_count, std::int64_t second_count, bool interleaved)
@@ -51,16 +82,10 @@ namespace Ombra
     for (std::int32_t channel = 0; channel < channels; ++channel)
     {
       double* output = output_buffers[static_cast<std::size_t>(channel)];
-      if (interleaved)
+      if (available > 0)
       {
-        for (std::int64_t frame = 0; frame < available; ++frame)
-        {
-          output[frame] = array[(offset + frame) * channels + channel];
-        }
-      }
-      else
-      {
-        std::copy_n(array + channel * frames + offset, available, output);
+        const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
+        copy_strided(array + run.start, run.stride, output, 1, available);
       }
       std::fill(output + available, output + size, 0.0);
     }
@@ -91,17 +116,10 @@ namespace Ombra
     const std::int64_t writable = frames_left(array, frames, offset, size);
     for (std::int32_t channel = 0; channel < channels; ++channel)
     {
-      const double* input = input_buffers[static_cast<std::size_t>(channel)];
-      if (interleaved)
+      if (writable > 0)
       {
-        for (std::int64_t frame = 0; frame < writable; ++frame)
-        {
-          array[(offset + frame) * channels + channel] = input[frame];
-        }
-      }
-      else
-      {
-        std::copy_n(input, writable, array + channel * frames + offset);
+        const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
+        copy_strided(input_buffers[static_cast<std::size_t>(channel)], 1, array + run.start, run.stride, writable);
       }
     }
     offset += size;

@@ -1,7 +1,6 @@
 #include "dsp/PowerFilter.h"
 
-#include <stdexcept>
-
+#include "dsp/OutOfRange.h"
 #include "dsp/SettleState.h"
 
 namespace Ombra
@@ -16,10 +15,7 @@ namespace Ombra
 
   void PowerFilter::set_memory_factor(double factor)
   {
-    if (!(factor >= 0 && factor < 1))
-    {
-      throw std::out_of_range("Memory factor must be a positive value less than 1 (so that it doesn't diverge)");
-    }
+    throw_out_of_range_unless(factor >= 0 && factor < 1, "Memory factor must be a positive value less than 1 (so that it doesn't diverge)");
     memory_factor = factor;
   }
 

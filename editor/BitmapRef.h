@@ -10,7 +10,4 @@ struct BitmapRef {
   int height = 0;  // of the whole image
   int frameCount = 1;
   bool framesHorizontal = false;  // false: frames stacked top to bottom
-
-  int FrameWidth() const { return framesHorizontal ? width / frameCount : width; }
-  int FrameHeight() const { return framesHorizontal ? height : height / frameCount; }
 };

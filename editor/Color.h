@@ -11,10 +11,6 @@ struct Color {
     return (std::uint32_t(A & 0xFF) << 24) | (std::uint32_t(R & 0xFF) << 16) |
            (std::uint32_t(G & 0xFF) << 8) | std::uint32_t(B & 0xFF);
   }
-  // Native window-system colour (alpha dropped): R + G·2^8 + B·2^16.
-  constexpr std::uint32_t NativePacked() const {
-    return std::uint32_t(R & 0xFF) | (std::uint32_t(G & 0xFF) << 8) | (std::uint32_t(B & 0xFF) << 16);
-  }
 
   constexpr bool operator==(const Color&) const = default;
 };

@@ -30,6 +30,7 @@ class IControl {
   virtual void OnDoubleClick(int x, int y, const MouseModifiers& mods);
   virtual void OnWheel(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/, int /*notches*/) {}
   virtual bool OnKey(int /*x*/, int /*y*/, int /*keyCode*/) { return false; }
+  // For a window that tracks the pointer over the controls; none here does.
   virtual void OnHover(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/) {}
   virtual void OnLeave() {}
   virtual bool Render(IGraphics& surface) = 0;
@@ -42,12 +43,14 @@ class IControl {
   // A value the user entered (text entry or menu): applied and pushed.
   virtual void ApplyUserValue(double normalized);
   virtual void AcceptEnteredText(const char* /*text*/) {}
+  // For an effect whose layout changes; this one's never does.
   virtual void SetHidden(bool hidden);
   virtual void SetGreyed(bool greyed);
   virtual bool HitTest(int x, int y) const { return hitRect_.Contains(x, y); }
   virtual void MarkDirty(bool pushToPlugin);
   virtual void MarkClean();
   virtual bool NeedsRedraw() const { return dirty_; }
+  // For a surface with an idle tick for its controls; none here has one.
   virtual void OnIdle() {}
   // Any thread: a value for the aux pair at that position.
   virtual void ApplyPluginAuxValue(int position, double normalized);
@@ -64,18 +67,16 @@ class IControl {
   // value; a value the user set is formatted from the normalized value.
   void FormatValueText(char* out, int size, bool useNamedValues = true) const;
 
-  // Binds a further parameter to the control (before the editor is attached).
+  // Binds a further parameter to the control (before the editor is attached);
+  // for a control that shows several parameters, which none here does.
   void AddAuxParameter(int paramIndex);
   // The position of the first aux pair bound to the parameter, or −1.
   int AuxPosition(int paramIndex) const;
-  double AuxValue(int position) const { return aux_[std::size_t(position)].value; }
 
   // Set by the surface that takes ownership of the control.
   void AttachTo(IGraphics* surface) { surface_ = surface; }
 
   const Rect& GetRect() const { return rect_; }
-  const Rect& HitRect() const { return hitRect_; }
-  void SetHitRect(const Rect& rect) { hitRect_ = rect; }
   int ParamIndex() const { return paramIndex_; }
   double Value() const { return value_; }
   void SetValue(double value) { value_ = value; }
@@ -84,11 +85,9 @@ class IControl {
   bool IsGreyed() const { return greyed_; }
   bool HoverWhenGreyed() const { return hoverWhenGreyed_; }
   bool DoubleClickAsPress() const { return doubleClickAsPress_; }
-  bool RedrawAgain() const { return redrawAgain_; }
   bool PromptDisabled() const { return promptDisabled_; }
   // Most characters the value entry box takes.
   int EntryMaxChars() const { return entryMaxChars_; }
-  const BlendMode& Blend() const { return blend_; }
   const TextStyle& GetTextStyle() const { return textStyle_; }
   IEffectBase* Plugin() const { return plugin_; }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "editor/BitmapCache.h"
@@ -52,7 +53,15 @@ void IGraphics::ResizeSurface(int width, int height) {
   width_ = width;
   height_ = height;
   DropCapture();
-  controls_.clear();
+  std::vector<std::unique_ptr<IControl>> dropped;
+  {
+    // The controls leave under the lock that ShowParameterValue runs under
+    // off this thread, and are destroyed once it is released.
+    std::unique_lock<ParameterMutex> lock;
+    if (plugin_) lock = std::unique_lock(plugin_->ParameterLock());
+    dropped.swap(controls_);
+  }
+  dropped.clear();
   backBuffer_.reset();
   PrepareBuffers();
   if (plugin_) plugin_->RequestEditorSize(width, height);

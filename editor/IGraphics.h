@@ -23,7 +23,8 @@ using NativeWindowHandle = void*;
 // order; the last hit wins), the back buffer everything is drawn into, the
 // mouse and key dispatch, and dirty-area repainting. Platform classes supply
 // the window operations. Everything runs on the user-interface thread except
-// ShowParameterValue, which only posts values to the controls' mailboxes.
+// ShowParameterValue, which only posts values to the controls' mailboxes and
+// off that thread is called under the plug-in's ParameterLock.
 class IGraphics : public IEditorSurface {
  public:
   IGraphics(IEffectBase* plugin, int width, int height, int frameRate);
@@ -33,9 +34,12 @@ class IGraphics : public IEditorSurface {
 
   // Window operations.
   virtual bool PresentArea(const Rect& area) = 0;
+  // For a subclass's controls that lay out text; nothing here calls it yet.
   virtual bool MeasureText(TextStyle& style, const char* text, Rect& rect) { return RenderText(style, text, rect, true); }
   virtual void CancelTextEntry() = 0;
-  // Drops every control and the back buffer, then makes a new buffer.
+  // Drops every control and the back buffer, then makes a new buffer and asks
+  // the host for the new size. Called by a subclass's editor; nothing here
+  // calls it yet.
   virtual void ResizeSurface(int width, int height);
   virtual bool HasWindow() { return NativeWindow() != nullptr; }
   virtual std::string BackendName() { return {}; }
@@ -48,6 +52,7 @@ class IGraphics : public IEditorSurface {
   virtual void ModuleFolder(std::string& out) = 0;
   virtual void DesktopFolder(std::string& out) = 0;
   virtual void AppDataFolder(std::string& out, bool allUsers) = 0;
+  // For an effect that keeps files per user; this one keeps none.
   virtual void UserAppDataFolder(std::string& out) { AppDataFolder(out, false); }
   virtual void AskForFile(std::string& out, int action, std::string& folder, const char* extensions) = 0;
   virtual bool AskForColor(Color& color, const char* title) = 0;

@@ -16,7 +16,6 @@ class IKnobControl : public IControl {
   // 0.01 per notch, 0.001 with shift or control.
   void OnWheel(int x, int y, const MouseModifiers& mods, int notches) override;
 
-  int Direction() const { return direction_; }
   double Gearing() const { return gearing_; }
 
  private:

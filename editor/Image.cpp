@@ -7,4 +7,3 @@ Image::Image(int width, int height, std::uint32_t fill)
       height_(std::max(height, 0)),
       pixels_(std::size_t(width_) * std::size_t(height_), fill) {}
 
-void Image::Fill(std::uint32_t argb) { std::fill(pixels_.begin(), pixels_.end(), argb); }

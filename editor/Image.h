@@ -17,8 +17,6 @@ class Image {
   std::uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
   void SetPixel(int x, int y, std::uint32_t argb) { Row(y)[x] = argb; }
 
-  void Fill(std::uint32_t argb);
-
  private:
   int width_;
   int height_;

@@ -29,8 +29,6 @@ public:
   bool Equals(const char* text) const { return text && std::strcmp(bytes_, text) == 0; }
   bool Contains(const char* text) const { return text && std::strstr(bytes_, text) != nullptr; }
 
-  static constexpr std::size_t Capacity() { return Size; }
-
 private:
   char bytes_[Size] = {};
 };

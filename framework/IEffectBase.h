@@ -59,6 +59,7 @@ public:
   virtual void BeginHostEdit(int /*index*/) {}
   virtual void ReportHostEdit(int /*index*/, double /*normalized*/) {}
   virtual void EndHostEdit(int /*index*/) {}
+  // Host queries for the effect; this one asks only IsOfflineRendering.
   virtual bool IsOfflineRendering() { return false; }
   virtual std::int32_t HostSamplePosition() { return 0; }
   virtual double HostTempo() { return 0.0; }
@@ -145,6 +146,7 @@ public:
   std::int32_t UniqueCode() const { return uniqueCode_; }
   std::int32_t MakerCode() const { return makerCode_; }
   std::int32_t Version() const { return version_; }
+  // For adapter variants with instrument or MIDI buses; the VST 3 adapter here has neither.
   std::int32_t HostVersion() const { return hostVersion_; }
   bool IsInstrument() const { return instrument_; }
   bool HasMidiInput() const { return midiInput_; }

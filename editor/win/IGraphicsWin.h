@@ -26,7 +26,6 @@ class IGraphicsWin : public IGraphics {
 
   void SetModuleInstance(HINSTANCE instance) { moduleInstance_ = instance; }
   HINSTANCE ModuleInstance() const { return moduleInstance_; }
-  EntryState CurrentEntryState() const { return entryState_; }
   HWND EntryBox() const { return entryBox_; }
 
   bool PresentArea(const Rect& area) override;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <random>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "tests/dsp/FilterHarness.h"
@@ -171,13 +174,76 @@ namespace Ombra::testing
     EXPECT_GT(while_idle, 0);
   }
 
-  TEST(GainFilter, DestroyingRightAfterAChangeWaitsForTheRebuild)
+  /// What the rebuild of a `LingeringRebuild` saw; outlives the filter.
+  struct RebuildWitness
   {
-    for (int round = 0; round < 3; ++round)
+    std::atomic<bool> entered{false};
+    std::atomic<bool> filter_destroyed{false};
+    std::atomic<bool> outlived_the_filter{false};
+    std::atomic<bool> left{false};
+  };
+
+  /// Expander whose rebuild, once the filter starts retiring, stays on the
+  /// worker for a while and notes whether the filter's destructor returned
+  /// meanwhile. A destructor that waits for the rebuild cannot return while
+  /// it stays, so the note is only ever written when the wait is missing.
+  class LingeringRebuild : public GainMaxColoredExpanderFilter
+  {
+  public:
+    explicit LingeringRebuild(RebuildWitness& witness)
+      : GainMaxColoredExpanderFilter(1, 4096, 1024), witness(witness)
     {
-      GainMaxColoredExpanderFilter filter(1, 262144, 1024);
-      filter.set_color_factor(0.25);
     }
-    SUCCEED(); // the sanitizers report any access after destruction
+
+    ~LingeringRebuild() override
+    {
+      stop_rebuilds();
+    }
+
+  protected:
+    void rebuild_table() override
+    {
+      RebuildWitness& seen = witness;
+      seen.entered.store(true);
+      while (!restart_requested())
+      {
+        std::this_thread::yield();
+      }
+      // The bound only limits how long a destructor that does not wait gets
+      // to return; a waiting one never returns before it has passed.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+      while (!seen.filter_destroyed.load() && std::chrono::steady_clock::now() < until)
+      {
+        std::this_thread::yield();
+      }
+      seen.outlived_the_filter.store(seen.filter_destroyed.load());
+      seen.left.store(true);
+    }
+
+  private:
+    RebuildWitness& witness;
+  };
+
+  TEST(GainFilter, DestroyingDuringARebuildWaitsForTheWorker)
+  {
+    // Another filter keeps the pool alive: its destructor would join the
+    // workers and so wait for the rebuild whatever the filter does.
+    IdentityCurve keeps_the_pool(4096, 1024);
+    RebuildWitness witness;
+    // The storage outlives the filter, so that a rebuild that outlives it
+    // writes to memory still ours.
+    std::optional<LingeringRebuild> filter(std::in_place, witness);
+    filter->set_color_factor(0.25);
+    while (!witness.entered.load())
+    {
+      std::this_thread::yield();
+    }
+    filter.reset();
+    witness.filter_destroyed.store(true);
+    while (!witness.left.load())
+    {
+      std::this_thread::yield();
+    }
+    EXPECT_FALSE(witness.outlived_the_filter.load()) << "the destructor returned while a worker still rebuilt the table";
   }
 }

@@ -43,4 +43,34 @@ TEST(ConcurrencyTest, AudioThreadValuesWhileUiPaintsAndDrags) {
   EXPECT_DOUBLE_EQ(editor.power->DefaultValue(), editor.effect.Parameter(0)->NormalizeValue(10.0));
 }
 
+// A resize drops every control while the audio thread keeps posting values
+// to them; under ThreadSanitizer this proves the two never walk and free the
+// controls at once.
+TEST(ConcurrencyTest, ResizeDropsTheControlsWhileTheAudioThreadPosts) {
+  EditorFixture editor;
+  std::atomic<int> posted{0};
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    for (int i = 0; !stop.load(); ++i) {
+      std::lock_guard lock(editor.effect.ParameterLock());
+      editor.surface->ShowParameterValue(i % 3, (i % 100) / 99.0, true);
+      posted.fetch_add(1);
+    }
+  });
+  auto waitForPosts = [&](int count) {
+    const int until = posted.load() + count;
+    while (posted.load() < until) std::this_thread::yield();
+  };
+  waitForPosts(100);
+  editor.surface->ResizeSurface(640, 120);
+  waitForPosts(100);
+  stop = true;
+  audio.join();
+
+  EXPECT_EQ(editor.surface->ControlCount(), 0);
+  ASSERT_NE(editor.surface->BackBuffer(), nullptr);
+  EXPECT_EQ(editor.surface->BackBuffer()->Width(), 640);
+  EXPECT_EQ(editor.surface->BackBuffer()->Height(), 120);
+}
+
 }  // namespace

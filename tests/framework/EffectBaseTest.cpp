@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <limits>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -100,14 +102,41 @@ TEST(EditorLink, ApplyEditorChangeIgnoresBadIndicesAndValues) {
   EXPECT_TRUE(effect.log.empty());
 }
 
+// Parks an editor change inside ReportHostEdit, after the value is assigned
+// and before listeners hear of it, until the test lets it go on.
+class ParkingEffect : public RecordingEffect {
+public:
+  void ReportHostEdit(int, double) override {
+    std::unique_lock lock(mutex_);
+    parked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_; });
+  }
+  void WaitUntilParked() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return parked_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool parked_ = false;
+  bool released_ = false;
+};
+
 TEST(ParameterLock, IsHeldByEditorChangesAgainstOtherThreads) {
-  RecordingEffect effect;
-  std::unique_lock held(effect.ParameterLock());
+  ParkingEffect effect;
   std::thread editor([&] { effect.ApplyEditorChange(0, 1.0); });
-  // The editor thread cannot finish while this thread holds the lock.
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_EQ(effect.Parameter(0)->Value(), 0.25);
-  held.unlock();
+  effect.WaitUntilParked();
+  const bool lockFree = effect.ParameterLock().try_lock();
+  if (lockFree) effect.ParameterLock().unlock();
+  EXPECT_FALSE(lockFree) << "an editor change runs without the parameter lock";
+  effect.Release();
   editor.join();
   EXPECT_EQ(effect.Parameter(0)->Value(), 1.0);
 }

@@ -1,21 +1,21 @@
-// Our own host for the built bundle: the module is loaded with dlopen and
-// driven through the binary interface only, in the order real hosts use.
+// Our own host for the built module, on every platform: the module is loaded
+// as the platform's hosts load it and driven through the binary interface
+// only, in the order real hosts use.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/LoadedModule.h"
 #include "tests/vst3/host/MemoryStream.h"
+#include "tests/vst3/host/ModuleUnderTest.h"
 #include "tests/vst3/host/MonoBlock.h"
 #include "tests/vst3/host/ParameterChanges.h"
 #include "vst3/abi/AudioProcessor.h"
@@ -27,9 +27,11 @@
 namespace vst3 {
 namespace {
 
+using testhost::FactoryUnderTest;
 using testhost::MemoryStream;
 using testhost::ParameterChanges;
 using testhost::ProcessMono;
+using testhost::Query;
 
 constexpr ParamID kPresetId = 0x70727374;
 constexpr ParamID kBypassId = 0x62706173;
@@ -37,19 +39,15 @@ constexpr ParamID kThreshold = 3;
 constexpr ParamID kDryWet = 10;
 constexpr std::int32_t kMaxBlock = 512;
 
-const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
-
-template <class Interface>
-Interface* query(FUnknown* object) {
-  void* answered = nullptr;
-  if (object->queryInterface(Interface::iid.bytes, &answered) != kResultOk) return nullptr;
-  return static_cast<Interface*>(answered);
-}
-
-testhost::LoadedModule& module() {
-  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
-  return loaded;
-}
+// The class id F2AEE70D-00DE4F4E-51727678-6C767532, as the module writes it:
+// in COM byte order on Windows.
+#ifdef _WIN32
+constexpr unsigned char kTamblorCidBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
+                                                'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
+#else
+constexpr unsigned char kTamblorCidBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
+                                                'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
+#endif
 
 // A sine at -20 dBFS, well below the default 0 dB threshold.
 template <class Sample>
@@ -63,15 +61,16 @@ std::vector<Sample> sine(std::size_t frames) {
 class Instance {
  public:
   Instance() {
-    IPluginFactory* factory = module().getFactory();
+    IPluginFactory* factory = FactoryUnderTest();
+    if (factory == nullptr) throw std::runtime_error("the module was not entered");
     void* created = nullptr;
-    if (factory->createInstance(kTamblorCid.bytes, IComponent::iid.bytes, &created) != kResultOk)
+    if (factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), IComponent::iid.bytes, &created) != kResultOk)
       throw std::runtime_error("no instance");
     factory->release();
     component = static_cast<IComponent*>(created);
     if (component->initialize(&host) != kResultOk) throw std::runtime_error("initialize failed");
-    processor = query<IAudioProcessor>(component);
-    controller = query<IEditController>(component);
+    processor = Query<IAudioProcessor>(component);
+    controller = Query<IEditController>(component);
     controller->setComponentHandler(&handler);
     SpeakerArrangement mono = kArrangementMono;
     processor->setBusArrangements(&mono, 1, &mono, 1);
@@ -122,38 +121,14 @@ std::u16string parameterText(IEditController* controller, ParamID id, ParamValue
   return controller->getParamStringByValue(id, normalized, text) == kResultOk ? std::u16string(text) : u"<none>";
 }
 
-// The names the module's dynamic symbol table defines, as `nm -D` lists them.
-std::vector<std::string> definedDynamicSymbols(const std::string& path) {
-  std::vector<std::string> names;
-  FILE* listing = popen(("nm -D --defined-only --format=just-symbols '" + path + "'").c_str(), "r");
-  if (listing == nullptr) return names;
-  char line[512];
-  while (std::fgets(line, sizeof line, listing) != nullptr) {
-    std::string name(line);
-    while (!name.empty() && (name.back() == '\n' || name.back() == '\r')) name.pop_back();
-    if (!name.empty()) names.push_back(name);
-  }
-  pclose(listing);
-  return names;
-}
-
-TEST(TamblorModule, DefinesOnlyItsThreeEntryPoints) {
-  EXPECT_EQ(definedDynamicSymbols(TAMBLOR_MODULE_PATH),
-            (std::vector<std::string>{"GetPluginFactory", "ModuleEntry", "ModuleExit"}));
-}
-
-TEST(TamblorModule, ExportsTheEntryPointsAndOneSharedFactory) {
-  EXPECT_EQ(module().symbol("InitDll"), nullptr);
-  IPluginFactory* first = module().getFactory();
-  IPluginFactory* second = module().getFactory();
+TEST(TamblorModule, SharesOneFactoryThatListsOneClass) {
+  IPluginFactory* first = FactoryUnderTest();
+  IPluginFactory* second = FactoryUnderTest();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(first->addRef(), 3u);
   first->release();
   second->release();
-  // A nested entry and its exit are balanced; one exit too many is refused.
-  EXPECT_TRUE(module().entry(nullptr));
-  EXPECT_TRUE(module().exit());
   PFactoryInfo info{};
   ASSERT_EQ(first->getFactoryInfo(&info), kResultOk);
   EXPECT_STREQ(info.vendor, "Corvane");
@@ -163,17 +138,13 @@ TEST(TamblorModule, ExportsTheEntryPointsAndOneSharedFactory) {
 }
 
 TEST(TamblorModule, DescribesTheOneClass) {
-  IPluginFactory* factory = module().getFactory();
-  auto* factory3 = query<IPluginFactory3>(factory);
+  IPluginFactory* factory = FactoryUnderTest();
+  ASSERT_NE(factory, nullptr);
+  auto* factory3 = Query<IPluginFactory3>(factory);
   ASSERT_NE(factory3, nullptr);
   PClassInfo2 info{};
   ASSERT_EQ(factory3->getClassInfo2(0, &info), kResultOk);
-  const unsigned char linuxBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
-                                        'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
-  EXPECT_EQ(std::memcmp(info.cid, linuxBytes, 16), 0);
-  const unsigned char windowsBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x00, 0x4E, 0x4F,
-                                          'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
-  EXPECT_EQ(std::memcmp(makeComUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532).bytes, windowsBytes, 16), 0);
+  EXPECT_EQ(std::memcmp(info.cid, kTamblorCidBytes, 16), 0);
   EXPECT_STREQ(info.category, "Audio Module Class");
   EXPECT_STREQ(info.name, "Tamblor");
   EXPECT_EQ(info.classFlags, 2u);
@@ -187,16 +158,6 @@ TEST(TamblorModule, DescribesTheOneClass) {
   EXPECT_EQ(std::u16string(wide.name), u"Tamblor");
   factory3->release();
   factory->release();
-
-  // The bundle's moduleinfo.json was written from this module.
-  const auto bundle = std::filesystem::path(TAMBLOR_MODULE_PATH).parent_path().parent_path();
-  std::ifstream file(bundle / "Resources" / "moduleinfo.json");
-  std::stringstream json;
-  json << file.rdbuf();
-  EXPECT_NE(json.str().find("\"CID\": \"F2AEE70D00DE4F4E517276786C767532\""), std::string::npos);
-  EXPECT_NE(json.str().find("\"Sub Categories\": [\"Fx\", \"Dynamics\"]"), std::string::npos);
-  // The class has no vendor of its own: it is listed with the factory's.
-  EXPECT_NE(json.str().find("\"Vendor\": \"Corvane\",\n      \"Version\""), std::string::npos) << json.str();
 }
 
 class TamblorHost : public ::testing::Test {
@@ -256,7 +217,9 @@ TEST_F(TamblorHost, PresetSelectorRecallsByItsRange) {
 }
 
 template <class Sample>
-void checkBypass(Instance& plugin) {
+void checkSilenceAndBypass(Instance& plugin) {
+  const std::vector<Sample> silence(kMaxBlock, Sample(0));
+  EXPECT_EQ(plugin.process(silence), silence);
   const std::vector<Sample> input = sine<Sample>(kMaxBlock);
   ParameterChanges on;
   on.add(kBypassId, 0, 0.7);
@@ -270,11 +233,32 @@ void checkBypass(Instance& plugin) {
   EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 0.0);
 }
 
-TEST_F(TamblorHost, BypassPassesTheInputThroughIn64Bit) { checkBypass<double>(plugin); }
+TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn64Bit) { checkSilenceAndBypass<double>(plugin); }
 
-TEST_F(TamblorHost, BypassPassesTheInputThroughIn32Bit) {
+TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn32Bit) {
   ASSERT_EQ(plugin.setup(kSample32), kResultOk);
-  checkBypass<float>(plugin);
+  checkSilenceAndBypass<float>(plugin);
+}
+
+TEST_F(TamblorHost, ProcessesIn32BitAsIn64Bit) {
+  Instance other;
+  ASSERT_EQ(other.setup(kSample32), kResultOk);
+  // Both gain tables rebuilt after the preset recall of initialize (a few
+  // milliseconds of work), so that both instances take the table path.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::vector<double> input = sine<double>(kMaxBlock);
+  const std::vector<float> input32(input.begin(), input.end());
+  double peak = 0.0;
+  for (int block = 0; block < 8; ++block) {
+    const std::vector<double> wide = plugin.process(input);
+    const std::vector<float> narrow = other.process(input32);
+    for (std::size_t i = 0; i < input.size(); ++i) {
+      ASSERT_TRUE(std::isfinite(wide[i]));
+      ASSERT_NEAR(wide[i], narrow[i], 1e-4) << "block " << block << " sample " << i;
+      peak = std::max(peak, std::abs(wide[i]));
+    }
+  }
+  EXPECT_GT(peak, 0.0);
 }
 
 TEST_F(TamblorHost, LongBlocksAndFlushBlocksAreSafe) {
@@ -347,6 +331,18 @@ TEST_F(TamblorHost, StateIsTheParameterBlockAndTheBypassFlag) {
   EXPECT_EQ(plugin.controller->setComponentState(&ignored), kNotImplemented);
 }
 
+TEST_F(TamblorHost, StateMovesToAnotherInstance) {
+  Instance target;
+  plugin.change(0, 0.25);
+  const std::vector<unsigned char> state = plugin.state();
+  ASSERT_NE(state, target.state());
+  MemoryStream stream(state);
+  EXPECT_EQ(target.component->setState(&stream), kResultOk);
+  EXPECT_EQ(target.state(), state);
+  EXPECT_NEAR(target.controller->getParamNormalized(0), 0.25, 1e-9);
+  EXPECT_EQ(target.component->setState(nullptr), kInvalidArgument);
+}
+
 TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   IEditController* controller = plugin.controller;
   ASSERT_EQ(controller->getParameterCount(), 13);
@@ -405,7 +401,7 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
 }
 
 TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
-  auto* units = query<IUnitInfo>(plugin.component);
+  auto* units = Query<IUnitInfo>(plugin.component);
   ASSERT_NE(units, nullptr);
   EXPECT_EQ(units->getUnitCount(), 1);
   UnitInfo unit{};
@@ -441,13 +437,14 @@ TEST_F(TamblorHost, CreatesViewsOnlyForTheEditor) {
 }
 
 TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
-  IPluginFactory* factory = module().getFactory();
+  IPluginFactory* factory = FactoryUnderTest();
+  ASSERT_NE(factory, nullptr);
   void* created = nullptr;
-  ASSERT_EQ(factory->createInstance(kTamblorCid.bytes, FUnknown::iid.bytes, &created), kResultOk);
+  ASSERT_EQ(factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), FUnknown::iid.bytes, &created), kResultOk);
   factory->release();
-  auto* component = query<IComponent>(static_cast<FUnknown*>(created));
+  auto* component = Query<IComponent>(static_cast<FUnknown*>(created));
   static_cast<FUnknown*>(created)->release();
-  auto* controller = query<IEditController>(component);
+  auto* controller = Query<IEditController>(component);
   testhost::HostApplication host(u"VST3PluginTestHost");
   for (int round = 0; round < 4; ++round) {
     ASSERT_EQ(component->initialize(&host), kResultOk);

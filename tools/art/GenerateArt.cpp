@@ -122,17 +122,29 @@ void PaintBrushedMetal(cairo_t* cr) {
   cairo_stroke(cr);
 }
 
+// Fills the disc of `radius` around (cx, cy) with `shading`, then destroys the pattern.
+void FillDisc(cairo_t* cr, double cx, double cy, double radius, cairo_pattern_t* shading) {
+  cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
+  cairo_set_source(cr, shading);
+  cairo_fill(cr);
+  cairo_pattern_destroy(shading);
+}
+
+// Strokes the rim of the disc of `radius` around (cx, cy) in black or white
+// (`level` 0 or 1) at `alpha`, `width` wide.
+void OutlineDisc(cairo_t* cr, double cx, double cy, double radius, double level, double alpha, double width) {
+  cairo_arc(cr, cx, cy, radius, 0, 2 * kPi);
+  cairo_set_source_rgba(cr, level, level, level, alpha);
+  cairo_set_line_width(cr, width);
+  cairo_stroke(cr);
+}
+
 void PaintScrew(cairo_t* cr, double cx, double cy) {
   cairo_pattern_t* head = cairo_pattern_create_radial(cx - 1.5, cy - 1.5, 0.5, cx, cy, 4.5);
   cairo_pattern_add_color_stop_rgb(head, 0, 0.85, 0.82, 0.76);
   cairo_pattern_add_color_stop_rgb(head, 1, 0.25, 0.23, 0.21);
-  cairo_arc(cr, cx, cy, 4.5, 0, 2 * kPi);
-  cairo_set_source(cr, head);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(head);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
-  cairo_set_line_width(cr, 0.8);
-  cairo_stroke(cr);
+  FillDisc(cr, cx, cy, 4.5, head);
+  OutlineDisc(cr, cx, cy, 4.5, 0, 0.6, 0.8);
   cairo_set_line_width(cr, 1.2);
   cairo_move_to(cr, cx - 3, cy + 1.5);
   cairo_line_to(cr, cx + 3, cy - 1.5);
@@ -145,10 +157,7 @@ void FillDarkHalo(cairo_t* cr, double cx, double cy, double inner, double outer,
   cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, inner, cx, cy, outer);
   cairo_pattern_add_color_stop_rgba(halo, 0, 0, 0, 0, alpha);
   cairo_pattern_add_color_stop_rgba(halo, 1, 0, 0, 0, 0);
-  cairo_arc(cr, cx, cy, outer, 0, 2 * kPi);
-  cairo_set_source(cr, halo);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
+  FillDisc(cr, cx, cy, outer, halo);
 }
 
 // A recessed well behind each knob: the knob seems to sit in the panel.
@@ -231,21 +240,14 @@ void PaintLamp(cairo_t* cr, double cx, double cy, double angle, double brightnes
   const double radius = 34.5;
   const double x = cx + radius * std::cos(angle), y = cy + radius * std::sin(angle);
   // Unlit lamp: a dark lens with a faint rim.
-  cairo_arc(cr, x, y, 2.1, 0, 2 * kPi);
-  cairo_set_source_rgb(cr, 0.16, 0.10, 0.06);
-  cairo_fill_preserve(cr);
-  cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
-  cairo_set_line_width(cr, 0.6);
-  cairo_stroke(cr);
+  FillDisc(cr, x, y, 2.1, cairo_pattern_create_rgb(0.16, 0.10, 0.06));
+  OutlineDisc(cr, x, y, 2.1, 0, 0.8, 0.6);
   if (brightness <= 0) return;
   cairo_pattern_t* glow = cairo_pattern_create_radial(x, y, 0, x, y, 4.5);
   cairo_pattern_add_color_stop_rgba(glow, 0.0, 1.0, 0.78, 0.40, brightness);
   cairo_pattern_add_color_stop_rgba(glow, 0.35, 1.0, 0.50, 0.08, brightness);
   cairo_pattern_add_color_stop_rgba(glow, 1.0, 1.0, 0.40, 0.0, 0.0);
-  cairo_arc(cr, x, y, 4.5, 0, 2 * kPi);
-  cairo_set_source(cr, glow);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
+  FillDisc(cr, x, y, 4.5, glow);
 }
 
 void PaintKnobBody(cairo_t* cr, double cx, double cy) {
@@ -257,10 +259,7 @@ void PaintKnobBody(cairo_t* cr, double cx, double cy) {
   cairo_pattern_add_color_stop_rgb(skirt, 0, 0.42, 0.42, 0.43);
   cairo_pattern_add_color_stop_rgb(skirt, 0.5, 0.13, 0.13, 0.14);
   cairo_pattern_add_color_stop_rgb(skirt, 1, 0.05, 0.05, 0.05);
-  cairo_arc(cr, cx, cy, 27, 0, 2 * kPi);
-  cairo_set_source(cr, skirt);
-  cairo_fill(cr);
-  cairo_pattern_destroy(skirt);
+  FillDisc(cr, cx, cy, 27, skirt);
   cairo_set_line_width(cr, 0.7);
   for (int i = 0; i < 48; ++i) {
     const double a = 2 * kPi * i / 48;
@@ -275,13 +274,8 @@ void PaintKnobBody(cairo_t* cr, double cx, double cy) {
   cairo_pattern_add_color_stop_rgb(cap, 0, 0.30, 0.30, 0.31);
   cairo_pattern_add_color_stop_rgb(cap, 0.6, 0.12, 0.12, 0.13);
   cairo_pattern_add_color_stop_rgb(cap, 1, 0.06, 0.06, 0.06);
-  cairo_arc(cr, cx, cy, 22.5, 0, 2 * kPi);
-  cairo_set_source(cr, cap);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(cap);
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.10);
-  cairo_set_line_width(cr, 1.0);
-  cairo_stroke(cr);
+  FillDisc(cr, cx, cy, 22.5, cap);
+  OutlineDisc(cr, cx, cy, 22.5, 1, 0.10, 1.0);
 }
 
 void PaintPointer(cairo_t* cr, double cx, double cy, double angle) {

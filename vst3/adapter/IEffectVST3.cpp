@@ -141,7 +141,7 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
     OnHostKnown();
     RecallPreset(0);
     if (result == kResultOk) {
-      const SpeakerArrangement input = ArrangementForChannels(InputChannelCount() - sideChainChannels_);
+      const SpeakerArrangement input = ArrangementForChannels(InputChannelCount());
       if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);
       audioOutputs_.add(OutputBusName(0), ArrangementForChannels(OutputChannelCount()), kMain, kDefaultActive);
       ExportParameters();

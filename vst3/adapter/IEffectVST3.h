@@ -125,7 +125,6 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   template <class Sample>
   PieceArrays<Sample>& Piece() noexcept;
 
-  std::int32_t sideChainChannels_ = 0;
   vst3::ProcessContext processContext_{};
   std::vector<IEffectVST3View*> views_;
   PieceArrays<float> piece32_;
