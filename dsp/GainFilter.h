@@ -73,7 +73,7 @@ namespace Ombra
     /// Fills the table from `evaluate_gain`, starting over whenever a restart
     /// is requested, and leaves the machinery idle. Runs on one thread, the
     /// rebuild's coordinator, a pool worker; `fill_table` spreads the entries.
-    /// Never takes a lock the audio thread holds (ParameterLock above all).
+    /// Never takes a lock the audio thread may hold.
     virtual void rebuild_table();
 
     /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again

@@ -51,7 +51,7 @@ public:
   // Main thread, from the view, outside ParameterLock.
   virtual void OnEditorOpen() {}
   virtual void OnEditorClose() {}
-  // Main thread, under ParameterLock; must not block on the audio thread.
+  // Main thread, under ParameterLock; must not allocate or block.
   virtual void OnActiveChange(bool active);
   // Main or audio thread (presets), under ParameterLock; must not call the host.
   // WriteState allocates unless the chunk has its room already.
@@ -74,8 +74,8 @@ public:
   virtual void BeginHostEdit(int /*index*/) {}
   virtual void ReportHostEdit(int /*index*/, double /*normalized*/) {}
   virtual void EndHostEdit(int /*index*/) {}
-  // Any thread; the transport queries give the last block's context, so the audio
-  // thread asks them under ParameterLock. None blocks, allocates or calls the host.
+  // Any thread; they read what the last setup and block recorded, which changes
+  // under ParameterLock. None blocks, allocates or calls the host.
   virtual bool IsOfflineRendering() { return false; }
   virtual std::int32_t HostSamplePosition() { return 0; }
   virtual double HostTempo() { return 0.0; }
