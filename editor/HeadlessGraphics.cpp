@@ -1,6 +1,5 @@
 #include "editor/HeadlessGraphics.h"
 
-#include "editor/EmbeddedData.h"
 #include "editor/PngDecoder.h"
 
 Rect HeadlessGraphics::Tick() {
@@ -41,6 +40,7 @@ void HeadlessGraphics::BeginTextEntry(IControl* control, const TextStyle& style,
 }
 
 std::unique_ptr<Image> HeadlessGraphics::LoadPngResource(int resourceId, const char* /*name*/) {
-  const auto bytes = EmbeddedPng(resourceId);
+  if (pngSource == nullptr) return nullptr;
+  const auto bytes = pngSource(resourceId);
   return DecodePng(bytes.data(), bytes.size());
 }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "editor/IGraphics.h"
 
 // A surface without a window, for tools and tests: it paints into its back
-// buffer, loads images from the module's embedded data, and records the value
-// entries and menus that a window would show. A menu is answered with
-// menuAnswer (−1: dismissed).
+// buffer, loads images from the bytes pngSource gives for a resource id, and
+// records the value entries and menus that a window would show. A menu is
+// answered with menuAnswer (−1: dismissed).
 class HeadlessGraphics : public IGraphics {
  public:
   struct TextEntry {
@@ -25,6 +26,9 @@ class HeadlessGraphics : public IGraphics {
     Rect area;
   };
 
+  // The PNG bytes of the image with that resource id; empty when there is none.
+  using PngSource = std::span<const unsigned char> (*)(int resourceId);
+
   using IGraphics::IGraphics;
 
   // One timer tick: paints the union of the dirty controls; returns that
@@ -37,6 +41,7 @@ class HeadlessGraphics : public IGraphics {
   std::vector<MenuRequest> menus;
   std::vector<Rect> presented;
   int menuAnswer = -1;
+  PngSource pngSource = nullptr;  // null: the surface has no images
 
   bool PresentArea(const Rect& area) override;
   void CancelTextEntry() override { textEntry.reset(); }

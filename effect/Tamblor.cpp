@@ -5,9 +5,9 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "editor/TamblorEditor.h"
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
+#include "effect/editor/TamblorEditor.h"
 
 namespace {
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "effect/TamblorIdentity.h"
 #include "effect/TamblorParameters.h"
 #include "framework/EffectConfig.h"
+#include "framework/StateLayout.h"
 
 inline constexpr std::int32_t kTamblorPresetCount = 2;
+// 92 bytes: the eleven plain values and the bypass flag.
+inline constexpr std::int32_t kTamblorStateSize = StateSize(kTamblorParameterCount);
 
 // Identity and layout of the plug-in: mono in, mono out.
 inline EffectConfig TamblorConfig() {
@@ -11,12 +15,12 @@ inline EffectConfig TamblorConfig() {
   config.parameterCount = kTamblorParameterCount;
   config.channelIO = "1-1";
   config.presetCount = kTamblorPresetCount;
-  config.effectName = "Tamblor";
+  config.effectName = kTamblorName;
   config.productName = "";
-  config.makerName = "Corvane";
-  config.version = 0x00010000;
-  config.uniqueCode = FourCharCode("lvu2");
-  config.makerCode = FourCharCode("Qrvx");
+  config.makerName = kTamblorVendor;
+  config.version = kTamblorVersion;
+  config.uniqueCode = kTamblorUniqueCode;
+  config.makerCode = kTamblorMakerCode;
   config.latency = 0;
   config.formatKind = kFormatVST3;
   config.midiInput = false;

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "editor/EmbeddedData.h"
 #include "editor/HeadlessGraphics.h"
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
+#include "effect/editor/EmbeddedData.h"
 #include "framework/IEffectBase.h"
 
 // A plug-in base that records what the editor asks of the host, in order.
@@ -60,6 +60,7 @@ struct EditorFixture {
   EditorFixture() {
     auto graphics = std::make_unique<HeadlessGraphics>(&effect, 1158, 155, 25);
     surface = graphics.get();
+    surface->pngSource = EmbeddedPng;
     surface->SetBackground(kMetalPngId, "metal.png");
     const BitmapRef strip = surface->LoadStrip(kUniSmallPngId, "uni-small.png", 20);
     const TextStyle style(10, Color{255, 255, 255, 255}, EmphasisBold);

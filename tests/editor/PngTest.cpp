@@ -6,9 +6,9 @@
 #include <iterator>
 #include <vector>
 
-#include "editor/EmbeddedData.h"
 #include "editor/PngDecoder.h"
 #include "editor/PngWriter.h"
+#include "effect/editor/EmbeddedData.h"
 
 namespace {
 

@@ -12,8 +12,9 @@
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
 #include "editor/PngDecoder.h"
-#include "editor/TamblorEditor.h"
 #include "effect/Tamblor.h"
+#include "effect/editor/EmbeddedData.h"
+#include "effect/editor/TamblorEditor.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ HeadlessGraphics& HeadlessEditorOf(Tamblor& effect) {
 #if defined(_WIN32)
   auto graphics = std::make_unique<HeadlessGraphics>(&effect, kTamblorEditorWidth, kTamblorEditorHeight,
                                                      kTamblorEditorFrameRate);
+  graphics->pngSource = EmbeddedPng;
   LayOutTamblorEditor(*graphics, effect);
   HeadlessGraphics& surface = *graphics;
   effect.AttachEditor(std::move(graphics));

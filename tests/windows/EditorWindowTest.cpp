@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/EmbeddedData.h"
 #include "editor/HeadlessGraphics.h"
 #include "editor/PngDecoder.h"
-#include "editor/TamblorEditor.h"
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
+#include "effect/editor/EmbeddedData.h"
+#include "effect/editor/TamblorEditor.h"
 #include "tests/vst3/host/ComponentHandler.h"
 #include "tests/vst3/host/HostApplication.h"
 #include "tests/vst3/host/MemoryStream.h"
@@ -131,6 +131,7 @@ Picture ReferencePicture(const Values& values) {
   for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
   auto graphics = std::make_unique<HeadlessGraphics>(&effect, kTamblorEditorWidth, kTamblorEditorHeight,
                                                      kTamblorEditorFrameRate);
+  graphics->pngSource = EmbeddedPng;
   LayOutTamblorEditor(*graphics, effect);
   HeadlessGraphics& surface = *graphics;
   effect.AttachEditor(std::move(graphics));  // the knobs take the parameters' values

@@ -6,7 +6,7 @@
 #include "tools/render/EditorScreenshot.h"
 #include "tools/render/PluginModule.h"
 #include "tools/render/RenderError.h"
-#include "tools/vst3-moduleinfo/SnapshotPath.h"
+#include "vst3/bundle/SnapshotPath.h"
 
 namespace tamblor::render {
 
@@ -14,7 +14,7 @@ void write_bundle_snapshot(const std::filesystem::path& bundle) {
   std::string snapshot;
   {
     const PluginModule module(bundle);
-    snapshot = tamblor_moduleinfo::SnapshotPath(module.effect_class().cid);
+    snapshot = tamblor_bundle::SnapshotPath(module.effect_class().cid);
   }
   const std::filesystem::path destination = bundle / "Contents" / "Resources" / snapshot;
   std::error_code error;

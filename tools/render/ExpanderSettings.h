@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "effect/TamblorConfig.h"
+
 namespace tamblor::render {
 
-inline constexpr std::size_t kExpanderStateSize = 11 * 8 + 4;
+inline constexpr std::size_t kExpanderStateSize = kTamblorStateSize;
 
 struct ExpanderSettings {
   double power_ms;

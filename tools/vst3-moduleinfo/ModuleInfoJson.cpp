@@ -1,7 +1,7 @@
 #include "tools/vst3-moduleinfo/ModuleInfoJson.h"
 
-#include "tools/vst3-moduleinfo/ClassIdText.h"
-#include "tools/vst3-moduleinfo/SnapshotPath.h"
+#include "vst3/bundle/ClassIdText.h"
+#include "vst3/bundle/SnapshotPath.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,14 +64,14 @@ vst3::PClassInfo2 ClassInfo(vst3::IPluginFactory& factory, vst3::IPluginFactory2
 
 void WriteSnapshots(std::ostringstream& json, const vst3::PClassInfo2& info, const std::filesystem::path& resources) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(resources / SnapshotPath(info.cid), error)) {
+  if (!std::filesystem::is_regular_file(resources / tamblor_bundle::SnapshotPath(info.cid), error)) {
     json << "[]";
     return;
   }
   json << "[\n"
        << "        {\n"
        << "          \"Scale Factor\": 1,\n"
-       << "          \"Path\": " << Quoted(SnapshotPathInBundle(info.cid)) << "\n"
+       << "          \"Path\": " << Quoted(tamblor_bundle::SnapshotPathInBundle(info.cid)) << "\n"
        << "        }\n"
        << "      ]";
 }
@@ -82,7 +82,7 @@ void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info, std::st
                 const std::filesystem::path& resources) {
   const std::string_view vendor = FieldText(info.vendor).empty() ? factoryVendor : FieldText(info.vendor);
   json << "    {\n"
-       << "      \"CID\": " << Quoted(IdentifierText(info.cid)) << ",\n"
+       << "      \"CID\": " << Quoted(tamblor_bundle::IdentifierText(info.cid)) << ",\n"
        << "      \"Category\": " << Quoted(FieldText(info.category)) << ",\n"
        << "      \"Name\": " << Quoted(FieldText(info.name)) << ",\n"
        << "      \"Vendor\": " << Quoted(vendor) << ",\n"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/HostIdentification.h"
+#include "framework/StateLayout.h"
 #include "vst3/abi/ContextMenu.h"
 #include "vst3/abi/HostApplication.h"
 #include "vst3/abi/PlugView.h"
@@ -27,7 +28,6 @@ constexpr const char* kRootUnitName = "Root Unit";
 constexpr const char* kProgramListName = "Factory Presets";
 constexpr const char* kReplacedInputBusName = "Input";
 constexpr std::size_t kHostNameLength = 127;
-constexpr std::size_t kStateFlagSize = 4;
 // The scratch buffers hold at most this many frames however large a maximum
 // block the host announces; longer blocks are processed in pieces, which the
 // chain cannot tell from one block.
@@ -249,7 +249,8 @@ tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
     // Values the stream cannot deliver whole keep the value they have now.
     chunk.Resize(0);
     WriteState(chunk);
-    const auto whole = static_cast<std::size_t>(std::clamp(read, 0, std::min(size, chunk.Size())) / 8 * 8);
+    const std::int32_t usable = std::clamp(read, 0, std::min(size, chunk.Size()));
+    const auto whole = static_cast<std::size_t>(usable - usable % kStateValueSize);
     std::memcpy(chunk.Bytes(), received.data(), whole);
     ReadState(chunk, 0);
     // Without the flag the bypass stays as it is; the values read apply all the same.
@@ -260,7 +261,7 @@ tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
 }
 
 std::int32_t IEffectVST3::StateSizeHint() const {
-  return static_cast<std::int32_t>(sizeof(double)) * ParameterCount() + static_cast<std::int32_t>(kStateFlagSize);
+  return StateSize(ParameterCount());
 }
 
 tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,

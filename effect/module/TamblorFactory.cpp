@@ -1,10 +1,11 @@
-#include "vst3/module/TamblorFactory.h"
+#include "effect/module/TamblorFactory.h"
 
 #include <cstring>
 #include <mutex>
 
 #include "effect/Tamblor.h"
-#include "vst3/module/ModuleHandle.h"
+#include "effect/TamblorIdentity.h"
+#include "effect/module/ModuleHandle.h"
 #include "vst3/platform/ExceptionBoundary.h"
 #include "vst3/platform/PluginFactory.h"
 #include "vst3/platform/Utf16.h"
@@ -23,9 +24,9 @@ std::mutex creationLock;
 
 PFactoryInfo FactoryInfo() {
   PFactoryInfo info{};
-  copyInto(info.vendor, "Corvane");
-  copyInto(info.url, "https://corvane.example");
-  copyInto(info.email, "plugins@corvane.example");
+  copyInto(info.vendor, kTamblorVendor);
+  copyInto(info.url, kTamblorUrl);
+  copyInto(info.email, kTamblorEmail);
   info.flags = kFactoryUnicode;
   return info;
 }
@@ -35,11 +36,11 @@ PClassInfo2 TamblorClassInfo() {
   std::memcpy(info.cid, kTamblorClassId.bytes, sizeof info.cid);
   info.cardinality = kManyInstances;
   copyInto(info.category, kVstAudioEffectClass);
-  copyInto(info.name, "Tamblor");
+  copyInto(info.name, kTamblorName);
   info.classFlags = kComponentSimpleModeSupported;
-  copyInto(info.subCategories, "Fx|Dynamics");
+  copyInto(info.subCategories, kTamblorCategories);
   copyInto(info.vendor, "");
-  copyInto(info.version, "1.0.0");
+  copyInto(info.version, kTamblorVersionText);
   copyInto(info.sdkVersion, "VST 3.6.0");
   return info;
 }

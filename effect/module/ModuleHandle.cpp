@@ -1,4 +1,4 @@
-#include "vst3/module/ModuleHandle.h"
+#include "effect/module/ModuleHandle.h"
 
 #include <atomic>
 

@@ -1,8 +1,8 @@
-#include "tools/vst3-moduleinfo/ClassIdText.h"
+#include "vst3/bundle/ClassIdText.h"
 
 #include <cstdio>
 
-namespace tamblor_moduleinfo {
+namespace tamblor_bundle {
 
 std::string IdentifierText(const char (&bytes)[16]) {
 #if defined(_WIN32)
@@ -19,4 +19,4 @@ std::string IdentifierText(const char (&bytes)[16]) {
   return text;
 }
 
-}  // namespace tamblor_moduleinfo
+}  // namespace tamblor_bundle

@@ -1,11 +1,11 @@
-#include "tools/vst3-moduleinfo/SnapshotPath.h"
+#include "vst3/bundle/SnapshotPath.h"
 
-#include "tools/vst3-moduleinfo/ClassIdText.h"
+#include "vst3/bundle/ClassIdText.h"
 
-namespace tamblor_moduleinfo {
+namespace tamblor_bundle {
 
 std::string SnapshotPath(const char (&classId)[16]) { return "Snapshots/" + IdentifierText(classId) + "_snapshot.png"; }
 
 std::string SnapshotPathInBundle(const char (&classId)[16]) { return "Contents/Resources/" + SnapshotPath(classId); }
 
-}  // namespace tamblor_moduleinfo
+}  // namespace tamblor_bundle

@@ -1,4 +1,4 @@
-#include "editor/EmbeddedData.h"
+#include "effect/editor/EmbeddedData.h"
 
 std::span<const unsigned char> EmbeddedPng(int resourceId) {
   switch (resourceId) {

@@ -1,10 +1,10 @@
-#include "editor/TamblorEditor.h"
+#include "effect/editor/TamblorEditor.h"
 
-#include "editor/EmbeddedData.h"
 #include "editor/HeadlessGraphics.h"
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
 #include "effect/TamblorParameters.h"
+#include "effect/editor/EmbeddedData.h"
 #include "framework/IEffectBase.h"
 #if defined(_WIN32)
 #include "editor/win/IGraphicsWin.h"
@@ -23,7 +23,8 @@ void UseModuleOf(const IEffectBase& plugin, IGraphicsWin& surface) {
 #else
 using PlatformGraphics = HeadlessGraphics;
 
-void UseModuleOf(const IEffectBase&, HeadlessGraphics&) {}
+// Without a module of resources, the images come from the copies compiled in.
+void UseModuleOf(const IEffectBase&, HeadlessGraphics& surface) { surface.pngSource = EmbeddedPng; }
 #endif
 
 constexpr int kKnobTop = 40;

@@ -5,9 +5,9 @@
 // ExitDll answers true whatever came before, as Windows hosts expect.
 #include <atomic>
 
+#include "effect/module/ModuleHandle.h"
+#include "effect/module/TamblorFactory.h"
 #include "vst3/abi/PluginFactory.h"
-#include "vst3/module/ModuleHandle.h"
-#include "vst3/module/TamblorFactory.h"
 
 #if defined(_WIN32)
 #include <windows.h>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace tamblor_moduleinfo {
+namespace tamblor_bundle {
 
 std::string IdentifierText(const char (&bytes)[16]);
 
-}  // namespace tamblor_moduleinfo
+}  // namespace tamblor_bundle
