@@ -25,8 +25,13 @@ namespace Ombra
     GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution);
     ~GainFilter() override;
 
+    /// Audio thread; never blocks, allocates or takes a lock: reads the table only
+    /// when idle, else evaluates the curve directly.
     void compute(std::int64_t size) override;
 
+    /// Setters: one thread at a time, serialised with `compute` by the caller; they
+    /// never block or allocate, at most wake a worker, and throw std::out_of_range
+    /// for a value outside their domain.
     /// Threshold as a linear power ratio; takes effect from the next block, without a rebuild.
     void set_threshold_factor(double threshold);
     /// Ratio of the curve; requests a rebuild when it changes.
@@ -41,10 +46,12 @@ namespace Ombra
     /// True when no rebuild is under way and the table matches the curve.
     bool is_idle() const { return rebuild_state.load(std::memory_order_acquire) == RebuildState::idle; }
     /// Blocks until no rebuild is under way or waiting for a worker: the
-    /// filter is idle, or stalled for want of workers.
+    /// filter is idle, or stalled for want of workers. Takes the pool's mutex;
+    /// not for the audio thread, except when rendering offline.
     void wait_for_rebuild();
 
-    /// The curve for a normalised level (level × inverse threshold).
+    /// The curve for a normalised level (level × inverse threshold). Audio thread
+    /// and the pool's workers at once: reads only, never blocks or allocates.
     virtual double evaluate_gain(double normalised_level) const = 0;
     /// `evaluate_gain(inverse * levels[i])` for `size` levels: the direct
     /// path of a block. A curve overrides it to work out the terms that do
@@ -56,16 +63,17 @@ namespace Ombra
     /// over. Never blocks, takes no lock and allocates nothing.
     void request_rebuild();
     /// Fills the whole table on the calling thread and the idle workers, and
-    /// returns when it is done; for the constructor of a concrete curve.
+    /// returns when it is done; for the constructor of a concrete curve. Blocks.
     void build_table_now();
     /// Ends the rebuilds for good: a running one stops at its next entry,
     /// and on return no worker touches the filter. For the destructor of a
-    /// concrete curve, before its members go.
+    /// concrete curve, before its members go. Blocks on the pool's mutex.
     void stop_rebuilds();
 
     /// Fills the table from `evaluate_gain`, starting over whenever a restart
     /// is requested, and leaves the machinery idle. Runs on one thread, the
-    /// rebuild's coordinator; `fill_table` spreads the entries.
+    /// rebuild's coordinator, a pool worker; `fill_table` spreads the entries.
+    /// Never takes a lock the audio thread may hold.
     virtual void rebuild_table();
 
     /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again

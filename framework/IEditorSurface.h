@@ -5,18 +5,21 @@
 class IEditorSurface {
 public:
   virtual ~IEditorSurface() = default;
-  // Shows a parameter's value on the controls bound to it.
+  // Shows a parameter's value on the controls bound to it. Any thread, audio
+  // included, often under ParameterLock: must not allocate, block or call back.
   virtual void ShowParameterValue(int index, double value, bool isNormalized) = 0;
   // Makes a normalized value the default that the controls bound to the
-  // parameter return to (a double-click).
+  // parameter return to (a double-click). Main thread, from initialize.
   virtual void SetParameterDefault(int /*index*/, double /*normalized*/) {}
-  // Creates the drawing buffers.
+  // Creates the drawing buffers. Main thread, from AttachEditor under
+  // ParameterLock; allocates.
   virtual void PrepareBuffers() = 0;
   // The editor's native window inside the host's parent window, or null when
-  // the surface makes none; CloseEditorWindow closes it again.
+  // the surface makes none; CloseEditorWindow closes it again. Main thread,
+  // from the view, outside ParameterLock; they may allocate and call the system.
   virtual void* OpenEditorWindow(void* /*parent*/) { return nullptr; }
   virtual void CloseEditorWindow() {}
-  // The editor's size in pixels.
+  // The editor's size in pixels. Main thread; they never block.
   virtual int EditorWidth() const { return 0; }
   virtual int EditorHeight() const { return 0; }
 };

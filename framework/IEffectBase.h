@@ -36,30 +36,47 @@ public:
   IEffectBase& operator=(const IEffectBase&) = delete;
 
   // Hooks of the effect.
+  // Main thread, from setupProcessing and the effect's constructor, under
+  // ParameterLock; must not block, and process waits while it runs.
   virtual void OnReset();
+  // Audio or main thread, always under ParameterLock; must not allocate, block
+  // or call the host: a curve change only requests a rebuild.
   virtual void OnParameterChange(int index);
-  // Default: copies input j to output j and zeroes the outputs beyond them.
+  // Audio thread, under ParameterLock, for every block; must not allocate, block
+  // or call the host. Default: copies input j to output j and zeroes the rest.
   virtual void ProcessSamples(const double* const* inputs, double* const* outputs,
                               std::int32_t frames);
 
   // Hooks of the editor view and the adapter.
+  // Main thread, from the view, outside ParameterLock.
   virtual void OnEditorOpen() {}
   virtual void OnEditorClose() {}
+  // Main thread, under ParameterLock; must not allocate or block.
   virtual void OnActiveChange(bool active);
+  // Main or audio thread (presets), under ParameterLock; must not call the host.
+  // WriteState allocates unless the chunk has its room already.
   virtual bool WriteState(StateChunk& chunk) { return SerializeParams(chunk); }
   virtual std::int32_t ReadState(const StateChunk& chunk, std::int32_t start) {
     return UnserializeParams(chunk, start);
   }
+  // Main thread, from the view, outside ParameterLock.
   virtual void OnEditorWindowResized() {}
+  // Main thread, from initialize, before the first preset; no lock held.
   virtual void OnHostKnown() {}
+  // Main thread, from the editor, outside ParameterLock; blocks while the menu is open.
   virtual void ShowHostParameterMenu(int /*index*/, int /*x*/, int /*y*/) {}
   // The editor turned a control: sets the parameter, tells the host and the
   // effect. An invalid index or a value that is not finite changes nothing.
+  // Main thread, from the editor; takes ParameterLock and calls the host inside it.
   virtual void ApplyEditorChange(int index, double normalized);
+  // Main thread, from the editor, outside ParameterLock (ReportHostEdit: inside
+  // it, from ApplyEditorChange); they call the host, never from the audio thread.
   virtual void BeginHostEdit(int /*index*/) {}
   virtual void ReportHostEdit(int /*index*/, double /*normalized*/) {}
   virtual void EndHostEdit(int /*index*/) {}
-  // Host queries for the effect; this one asks only IsOfflineRendering.
+  // Host queries for the effect (this one asks only IsOfflineRendering). Any
+  // thread; they read what the last setup and block recorded, which changes
+  // under ParameterLock. None blocks, allocates or calls the host.
   virtual bool IsOfflineRendering() { return false; }
   virtual std::int32_t HostSamplePosition() { return 0; }
   virtual double HostTempo() { return 0.0; }
@@ -67,17 +84,24 @@ public:
   virtual void HostTimeInfo(TransportInfo& /*info*/) {}
   virtual std::int32_t HostKind() { return hostKind_; }
   virtual std::int32_t ApiKind() { return formatKind_; }
+  // Main thread, from the editor, outside ParameterLock; calls the host's frame.
   virtual void RequestEditorSize(int /*width*/, int /*height*/) {}
   // Takes ownership; shows every parameter's normalized value on the surface
   // and lets it create its buffers. A null surface changes nothing.
+  // Main thread, from the effect's constructor; takes ParameterLock.
   virtual void AttachEditor(std::unique_ptr<IEditorSurface> surface);
   // Shows every parameter's plain value on the attached surface.
+  // Audio or main thread, under ParameterLock; must not allocate or block.
   virtual void RefreshEditorValues();
+  // Main or audio thread, under ParameterLock; must not allocate or block.
   virtual void OnPresetRecalled() {}
   // Resizes every scratch buffer to frames zeros when the size changes.
+  // Main thread; allocates outside ParameterLock and swaps the buffers under it.
   virtual void SetMaxBlockSize(std::int32_t frames);
 
   // Parameters.
+  // The lock process holds for every block: holders must not allocate, block or
+  // call into a stream; recursive, so a hook may take it again.
   ParameterMutex& ParameterLock() { return parameterLock_; }
   std::int32_t ParameterCount() const { return static_cast<std::int32_t>(parameters_.size()); }
   // Null for an index outside the table.
@@ -88,6 +112,8 @@ public:
   // (whole numbers for kinds 1 to 3). Returns false, storing nothing, when no
   // slot is free or the count of values differs from the parameter count.
   bool DefinePreset(const char* name, std::initializer_list<double> values);
+  // Main thread (initialize) or audio thread (process), under ParameterLock; must
+  // not allocate, except that an empty slot's chunk grows to hold the values.
   bool RecallPreset(int index);
   std::int32_t PresetCount() const { return static_cast<std::int32_t>(presets_.size()); }
   // The empty text for an index outside the slots.
@@ -95,6 +121,7 @@ public:
   std::int32_t CurrentPreset() const { return currentPreset_; }
 
   // The parameter block: every plain value as a double, in index order.
+  // Both under ParameterLock held by the caller.
   bool SerializeParams(StateChunk& chunk);
   // Reads a parameter block at start; returns the position after it, or -1
   // when the chunk ends early. Every parameter's OnParameterChange runs.
@@ -111,6 +138,7 @@ public:
   // one by one by the connected channels of the range; a missing (null) host
   // array binds the channel's scratch buffer instead (silence on an input).
   // Blocks are limited to the block size set by SetMaxBlockSize.
+  // Audio thread (Connect*: main thread too), under ParameterLock; none allocates.
   void ConnectInputChannels(std::int32_t first, std::int32_t count, bool connected);
   void ConnectOutputChannels(std::int32_t first, std::int32_t count, bool connected);
   void BindInputs(std::int32_t first, std::int32_t count, const double* const* hostArrays);

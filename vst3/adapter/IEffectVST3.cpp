@@ -212,9 +212,6 @@ tresult VST3_CALLCONV IEffectVST3::activateBus(MediaType type, BusDirection dir,
   });
 }
 
-// The state's stream is read and written outside ParameterLock, and the
-// chunks get their room before it: under the lock only the values are
-// copied, so that a slow stream or an allocation never holds up process.
 tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   return AtBoundary([&] {
@@ -469,8 +466,6 @@ ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamVa
   return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->NormalizeValue(plainValue) : plainValue;
 }
 
-// The host's main thread reads and writes values that process changes on the
-// audio thread, so both take ParameterLock as process does.
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
   return guarded(0.0, [&] {
     std::lock_guard lock(ParameterLock());

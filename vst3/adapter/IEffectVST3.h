@@ -29,29 +29,35 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   std::uint32_t VST3_CALLCONV addRef() override;
   std::uint32_t VST3_CALLCONV release() override;
 
-  // IPluginBase
+  // IPluginBase. Main thread, never while processing; terminate takes ParameterLock.
   tresult VST3_CALLCONV initialize(vst3::FUnknown* context) override;
   tresult VST3_CALLCONV terminate() override;
 
-  // IComponent
+  // IComponent. Main thread; both take ParameterLock.
   tresult VST3_CALLCONV setActive(TBool state) override;
   tresult VST3_CALLCONV activateBus(vst3::MediaType type, vst3::BusDirection dir, std::int32_t index,
                                     TBool state) override;
   // The 92-byte component state, for IComponent and IEditController alike.
+  // Main thread. The stream is read and written outside ParameterLock and the
+  // chunks get their room before it: under the lock only the values are copied.
   tresult VST3_CALLCONV setState(vst3::IBStream* state) override;
   tresult VST3_CALLCONV getState(vst3::IBStream* state) override;
 
-  // IAudioProcessor
+  // IAudioProcessor. Main thread, except process; setBusArrangements and
+  // setupProcessing apply under ParameterLock (setupProcessing sizes the buffers first).
   tresult VST3_CALLCONV setBusArrangements(vst3::SpeakerArrangement* inputs, std::int32_t numIns,
                                            vst3::SpeakerArrangement* outputs, std::int32_t numOuts) override;
   tresult VST3_CALLCONV canProcessSampleSize(std::int32_t symbolicSampleSize) override;
   std::uint32_t VST3_CALLCONV getLatencySamples() override;
   tresult VST3_CALLCONV setupProcessing(vst3::ProcessSetup& setup) override;
+  // Audio thread; holds ParameterLock for the whole block; never allocates,
+  // blocks on a worker (offline rendering excepted) or calls the host.
   tresult VST3_CALLCONV process(vst3::ProcessData& data) override;
   std::uint32_t VST3_CALLCONV getTailSamples() override;
   std::uint32_t VST3_CALLCONV getProcessContextRequirements() override;
 
-  // IEditController
+  // IEditController. Main thread; getParamNormalized and setParamNormalized take
+  // ParameterLock, for process changes the same values on the audio thread.
   tresult VST3_CALLCONV getParamStringByValue(ParamID id, ParamValue valueNormalized, vst3::char16* string) override;
   tresult VST3_CALLCONV getParamValueByString(ParamID id, vst3::char16* string, ParamValue& valueNormalized) override;
   ParamValue VST3_CALLCONV plainParamToNormalized(ParamID id, ParamValue plainValue) override;
@@ -59,7 +65,7 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   tresult VST3_CALLCONV setParamNormalized(ParamID id, ParamValue value) override;
   vst3::IPlugView* VST3_CALLCONV createView(const char* name) override;
 
-  // IUnitInfo
+  // IUnitInfo. Main thread; no lock, nothing allocated.
   std::int32_t VST3_CALLCONV getUnitCount() override;
   tresult VST3_CALLCONV getUnitInfo(std::int32_t unitIndex, vst3::UnitInfo& info) override;
   std::int32_t VST3_CALLCONV getProgramListCount() override;
@@ -78,7 +84,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   tresult VST3_CALLCONV setUnitProgramData(std::int32_t listOrUnitId, std::int32_t programIndex,
                                            vst3::IBStream* data) override;
 
-  // Plug-in base operations that need the host.
+  // Plug-in base operations that need the host. The edits, the menu and the size
+  // request run on the main thread and call the host; the transport queries only read.
   void BeginHostEdit(int index) override;
   void ReportHostEdit(int index, double normalized) override;
   void EndHostEdit(int index) override;
@@ -90,7 +97,7 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   void HostTimeSignature(std::int32_t& numerator, std::int32_t& denominator) override;
   void HostTimeInfo(TransportInfo& info) override;
 
-  // Views call these from their constructor and destructor.
+  // Views call these from their constructor and destructor, on the main thread.
   void AddView(IEffectVST3View* view);
   void RemoveView(IEffectVST3View* view) noexcept;
   const std::vector<IEffectVST3View*>& Views() const noexcept { return views_; }

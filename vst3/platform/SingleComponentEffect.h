@@ -25,17 +25,19 @@ class SingleComponentEffect : public IComponent,
   SingleComponentEffect(const SingleComponentEffect&) = delete;
   SingleComponentEffect& operator=(const SingleComponentEffect&) = delete;
 
-  // FUnknown. The object's identity is its IComponent face.
+  // FUnknown. The object's identity is its IComponent face. Any thread; atomic
+  // count, no lock; the last release deletes the object.
   tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) override;
   std::uint32_t VST3_CALLCONV addRef() override;
   std::uint32_t VST3_CALLCONV release() override;
 
   // IPluginBase: initialize keeps the context (kResultFalse when one is
-  // already held); terminate drops the parameters, handler and context.
+  // already held); terminate drops the parameters, handler and context. Main
+  // thread, never while processing.
   tresult VST3_CALLCONV initialize(FUnknown* context) override;
   tresult VST3_CALLCONV terminate() override;
 
-  // IComponent
+  // IComponent. Main thread; they take no lock here (the effect adds ParameterLock).
   tresult VST3_CALLCONV getControllerClassId(char* classId) override;
   tresult VST3_CALLCONV setIoMode(std::int32_t mode) override;
   std::int32_t VST3_CALLCONV getBusCount(MediaType type, BusDirection dir) override;
@@ -47,7 +49,8 @@ class SingleComponentEffect : public IComponent,
   tresult VST3_CALLCONV setState(IBStream* state) override;
   tresult VST3_CALLCONV getState(IBStream* state) override;
 
-  // IAudioProcessor
+  // IAudioProcessor. Main thread, except setProcessing and process, which run on the
+  // audio thread and must not allocate, block or call the host.
   tresult VST3_CALLCONV setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
                                            SpeakerArrangement* outputs, std::int32_t numOuts) override;
   tresult VST3_CALLCONV getBusArrangement(BusDirection dir, std::int32_t index, SpeakerArrangement& arr) override;
@@ -58,7 +61,7 @@ class SingleComponentEffect : public IComponent,
   tresult VST3_CALLCONV process(ProcessData& data) override;
   std::uint32_t VST3_CALLCONV getTailSamples() override;
 
-  // IEditController
+  // IEditController. Main thread; no lock here (the effect adds ParameterLock).
   tresult VST3_CALLCONV setComponentState(IBStream* state) override;
   std::int32_t VST3_CALLCONV getParameterCount() override;
   tresult VST3_CALLCONV getParameterInfo(std::int32_t paramIndex, ParameterInfo& info) override;
@@ -71,12 +74,12 @@ class SingleComponentEffect : public IComponent,
   tresult VST3_CALLCONV setComponentHandler(IComponentHandler* handler) override;
   IPlugView* VST3_CALLCONV createView(const char* name) override;
 
-  // IEditController2
+  // IEditController2. Main thread.
   tresult VST3_CALLCONV setKnobMode(std::int32_t mode) override;
   tresult VST3_CALLCONV openHelp(TBool onlyCheck) override;
   tresult VST3_CALLCONV openAboutBox(TBool onlyCheck) override;
 
-  // IProcessContextRequirements: the context fields the effect reads.
+  // IProcessContextRequirements: the context fields the effect reads. Main thread.
   std::uint32_t VST3_CALLCONV getProcessContextRequirements() override;
 
   FUnknown* hostContext() const noexcept { return hostContext_; }
@@ -84,7 +87,8 @@ class SingleComponentEffect : public IComponent,
   const ProcessSetup& processSetup() const noexcept { return processSetup_; }
 
  protected:
-  // Edits reported to the host; kResultFalse without a component handler.
+  // Edits reported to the host; kResultFalse without a component handler. Main
+  // thread only: they call the host, so never from process.
   tresult beginEdit(ParamID id) noexcept;
   tresult performEdit(ParamID id, ParamValue valueNormalized) noexcept;
   tresult endEdit(ParamID id) noexcept;
