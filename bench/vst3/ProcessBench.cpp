@@ -10,8 +10,8 @@
 #include "bench/AlternatingBatches.h"
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/LoadedModule.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/LoadedModule.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using Ombra::bench::Contender;
 constexpr std::int32_t kMaxBlock = 512;
 constexpr std::size_t kSignalLength = 1 << 16;
 
-testhost::LoadedModule& module() {
-  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
+host::LoadedModule& module() {
+  static host::LoadedModule loaded(TAMBLOR_MODULE_PATH);
   return loaded;
 }
 
@@ -33,7 +33,7 @@ testhost::LoadedModule& module() {
 // ExpanderSettings, so both compute the same samples (checked).
 template <class Sample>
 void BM_ModuleProcess(benchmark::State& state) {
-  testhost::HostApplication host;
+  host::HostApplication host;
   IPluginFactory* factory = module().getFactory();
   bench::ActiveInstance<Sample> instance(*factory, &host, kMaxBlock);
   factory->release();

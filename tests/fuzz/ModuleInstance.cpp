@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "tests/vst3/host/MemoryStream.h"
+#include "vst3/host/MemoryStream.h"
 
 namespace tamblor::fuzz {
 namespace {
@@ -19,8 +19,8 @@ Interface* Query(FUnknown* object) {
 
 }  // namespace
 
-testhost::LoadedModule& TamblorModule() {
-  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
+host::LoadedModule& TamblorModule() {
+  static host::LoadedModule loaded(TAMBLOR_MODULE_PATH);
   return loaded;
 }
 
@@ -62,13 +62,13 @@ tresult ModuleInstance::Setup(std::int32_t sampleSize, std::int32_t maxBlock, do
 }
 
 std::vector<unsigned char> ModuleInstance::State() {
-  testhost::MemoryStream stream;
+  host::MemoryStream stream;
   if (component->getState(&stream) != kResultOk) return {};
   return stream.bytes();
 }
 
 tresult ModuleInstance::Restore(const std::vector<unsigned char>& bytes) {
-  testhost::MemoryStream stream(bytes);
+  host::MemoryStream stream(bytes);
   return component->setState(&stream);
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/vst3/host/ComponentHandler.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/LoadedModule.h"
-#include "tests/vst3/host/MonoBlock.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/LoadedModule.h"
+#include "vst3/host/MonoBlock.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -22,7 +22,7 @@ inline constexpr ParamID kBypassId = 0x62706173;
 inline constexpr std::int32_t kParameterCount = 11;
 inline constexpr std::int32_t kStateSize = 8 * kParameterCount + 4;
 
-testhost::LoadedModule& TamblorModule();
+host::LoadedModule& TamblorModule();
 
 class ModuleInstance {
  public:
@@ -41,13 +41,13 @@ class ModuleInstance {
   std::vector<unsigned char> State();
   tresult Restore(const std::vector<unsigned char>& bytes);
 
-  testhost::HostApplication host;
-  testhost::ComponentHandler handler;
+  host::HostApplication host;
+  host::ComponentHandler handler;
   IComponent* component = nullptr;
   IAudioProcessor* processor = nullptr;
   IEditController* controller = nullptr;
 };
 
-using vst3::testhost::ProcessMono;
+using vst3::host::ProcessMono;
 
 }  // namespace tamblor::fuzz

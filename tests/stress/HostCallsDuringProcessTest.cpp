@@ -14,7 +14,7 @@
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/fuzz/MonoBlocks.h"
 #include "tests/stress/StartAsHost.h"
-#include "tests/vst3/host/HostApplication.h"
+#include "vst3/host/HostApplication.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr std::int32_t kHostBlock = 512;
 
 TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
   ObservedTamblor plugin;
-  testhost::HostApplication host;
+  host::HostApplication host;
   StartAsHost(plugin, host, kHostBlock);
   SpeakerArrangement mono = kArrangementMono;
 

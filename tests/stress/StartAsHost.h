@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "tests/effect/ObservedTamblor.h"
-#include "tests/vst3/host/HostApplication.h"
+#include "vst3/host/HostApplication.h"
 
-inline void StartAsHost(ObservedTamblor& plugin, vst3::testhost::HostApplication& host, std::int32_t maxBlock) {
+inline void StartAsHost(ObservedTamblor& plugin, vst3::host::HostApplication& host, std::int32_t maxBlock) {
   using namespace vst3;
   ASSERT_EQ(plugin.initialize(&host), kResultOk);
   SpeakerArrangement mono = kArrangementMono;

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/vst3/host/ComponentHandler.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/LoadedModule.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/MonoBlock.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/LoadedModule.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/MonoBlock.h"
+#include "vst3/host/ParameterChanges.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -27,9 +27,9 @@
 namespace vst3 {
 namespace {
 
-using testhost::MemoryStream;
-using testhost::ParameterChanges;
-using testhost::ProcessMono;
+using host::MemoryStream;
+using host::ParameterChanges;
+using host::ProcessMono;
 
 constexpr ParamID kPresetId = 0x70727374;
 constexpr ParamID kBypassId = 0x62706173;
@@ -46,8 +46,8 @@ Interface* query(FUnknown* object) {
   return static_cast<Interface*>(answered);
 }
 
-testhost::LoadedModule& module() {
-  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
+host::LoadedModule& module() {
+  static host::LoadedModule loaded(TAMBLOR_MODULE_PATH);
   return loaded;
 }
 
@@ -109,8 +109,8 @@ class Instance {
     return stream.bytes();
   }
 
-  testhost::HostApplication host;
-  testhost::ComponentHandler handler;
+  host::HostApplication host;
+  host::ComponentHandler handler;
   IComponent* component = nullptr;
   IAudioProcessor* processor = nullptr;
   IEditController* controller = nullptr;
@@ -448,7 +448,7 @@ TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
   auto* component = query<IComponent>(static_cast<FUnknown*>(created));
   static_cast<FUnknown*>(created)->release();
   auto* controller = query<IEditController>(component);
-  testhost::HostApplication host(u"VST3PluginTestHost");
+  host::HostApplication host(u"VST3PluginTestHost");
   for (int round = 0; round < 4; ++round) {
     ASSERT_EQ(component->initialize(&host), kResultOk);
     EXPECT_EQ(component->initialize(&host), kResultFalse);

@@ -9,9 +9,9 @@
 #include <numbers>
 #include <vector>
 
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/ParameterChanges.h"
 #include "tests/windows/LoadedModule.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
@@ -78,7 +78,7 @@ class ModuleHost : public ::testing::Test {
   static inline LoadedModule* module = nullptr;
   IPluginFactory* factory = nullptr;
   std::vector<IComponent*> instances;
-  testhost::HostApplication host;
+  host::HostApplication host;
 };
 
 // One block through `component` at the given sample size; the output as doubles.
@@ -115,7 +115,7 @@ std::vector<double> Sine(double amplitude) {
 }
 
 std::vector<unsigned char> SavedState(IComponent* component) {
-  testhost::MemoryStream stream;
+  host::MemoryStream stream;
   EXPECT_EQ(component->getState(&stream), kResultOk);
   return stream.bytes();
 }
@@ -174,7 +174,7 @@ TEST_P(ModuleProcessing, SilenceStaysSilentAndBypassPassesTheInputThrough) {
   for (double sample : Process(instance, GetParam(), std::vector<double>(kBlock, 0.0))) ASSERT_EQ(sample, 0.0);
 
   const std::vector<double> input = Sine(0.5);
-  testhost::ParameterChanges bypassOn;
+  host::ParameterChanges bypassOn;
   bypassOn.add(BypassParameterId, 0, 1.0);
   const std::vector<double> bypassed = Process(instance, GetParam(), input, &bypassOn);
   for (std::size_t i = 0; i < input.size(); ++i)
@@ -210,21 +210,21 @@ TEST_F(ModuleHost, StateMovesBetweenInstancesAndShortStatesAreRefused) {
   IComponent* source = NewInstance(kSample64);
   IComponent* target = NewInstance(kSample64);
   ASSERT_TRUE(source != nullptr && target != nullptr);
-  testhost::ParameterChanges change;
+  host::ParameterChanges change;
   change.add(0, 0, 0.25);
   Process(source, kSample64, std::vector<double>(kBlock, 0.0), &change);
 
   const std::vector<unsigned char> state = SavedState(source);
   ASSERT_EQ(state.size(), kStateSize);
   ASSERT_NE(state, SavedState(target));
-  testhost::MemoryStream stream(state);
+  host::MemoryStream stream(state);
   EXPECT_EQ(target->setState(&stream), kResultOk);
   EXPECT_EQ(SavedState(target), state);
   auto* controller = Query<IEditController>(target);
   ASSERT_NE(controller, nullptr);
   EXPECT_NEAR(controller->getParamNormalized(0), 0.25, 1e-9);
 
-  testhost::MemoryStream shortStream(std::vector<unsigned char>(state.begin(), state.begin() + 10));
+  host::MemoryStream shortStream(std::vector<unsigned char>(state.begin(), state.begin() + 10));
   EXPECT_EQ(target->setState(&shortStream), kResultFalse);
   EXPECT_EQ(target->setState(nullptr), kInvalidArgument);
   controller->release();

@@ -37,7 +37,7 @@ PluginModule::PluginModule(const std::filesystem::path& bundle) : bundle_(bundle
   if (!entry(library_.get())) fail("ModuleEntry refused to start");
   module_exit_.exit = exit;
 
-  factory_ = InterfacePtr<vst3::IPluginFactory>::adopt(get_factory());
+  factory_ = vst3::host::InterfacePtr<vst3::IPluginFactory>::adopt(get_factory());
   if (!factory_) fail("GetPluginFactory gave no factory");
   const std::int32_t classes = factory_->countClasses();
   for (std::int32_t index = 0; index < classes; ++index) {

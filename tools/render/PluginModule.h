@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/render/InterfacePtr.h"
+#include "vst3/host/InterfacePtr.h"
 #include "vst3/abi/PluginFactory.h"
 
 namespace tamblor::render {
@@ -47,7 +47,7 @@ class PluginModule {
   std::filesystem::path bundle_;
   std::unique_ptr<void, LibraryCloser> library_;
   ModuleExitCall module_exit_;
-  InterfacePtr<vst3::IPluginFactory> factory_;
+  vst3::host::InterfacePtr<vst3::IPluginFactory> factory_;
   vst3::PClassInfo effect_class_{};
 };
 

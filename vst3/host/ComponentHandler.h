@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/vst3/host/HostObject.h"
+#include "vst3/host/HostObject.h"
 #include "vst3/abi/EditController.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 struct RecordedEdit {
   std::string call;  // "begin", "perform", "end", "restart"
@@ -33,4 +33,4 @@ class ComponentHandler : public HostObject<IComponentHandler> {
   }
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

@@ -9,7 +9,7 @@
 
 #include "vst3/abi/AudioProcessor.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 template <class Sample>
 std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input,
@@ -35,4 +35,4 @@ std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> 
   return output;
 }
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

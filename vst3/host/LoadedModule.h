@@ -9,7 +9,7 @@
 
 #include "vst3/abi/PluginFactory.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 class LoadedModule {
  public:
@@ -38,4 +38,4 @@ class LoadedModule {
   void* handle_;
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

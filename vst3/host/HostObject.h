@@ -7,7 +7,7 @@
 
 #include "vst3/abi/Unknown.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 template <class Interface>
 class HostObject : public Interface {
@@ -32,4 +32,4 @@ class HostObject : public Interface {
   std::atomic<std::uint32_t> references_{1};
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

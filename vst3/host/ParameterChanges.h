@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/vst3/host/HostObject.h"
+#include "vst3/host/HostObject.h"
 #include "vst3/abi/ParameterChanges.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 class ParamValueQueue final : public HostObject<IParamValueQueue> {
  public:
@@ -73,4 +73,4 @@ class ParameterChanges final : public HostObject<IParameterChanges> {
   std::deque<ParamValueQueue> queues_;  // stable addresses while growing
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "tests/vst3/host/HostObject.h"
+#include "vst3/host/HostObject.h"
 #include "vst3/abi/HostApplication.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 class HostApplication : public HostObject<IHostApplication> {
  public:
@@ -27,4 +27,4 @@ class HostApplication : public HostObject<IHostApplication> {
   std::u16string name_;
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host
