@@ -1,11 +1,10 @@
-// The built module, loaded the way a Linux host loads it: dlopen, then
-// ModuleEntry with the handle; ModuleExit and dlclose on destruction.
+// A VST 3 module binary loaded the way a host loads it. On Linux: dlopen,
+// then ModuleEntry with the handle; ModuleExit and dlclose when dropped. On
+// Windows: LoadLibrary, then InitDll when the module exports it; ExitDll and
+// FreeLibrary when dropped.
 #pragma once
 
-#include <dlfcn.h>
-
-#include <stdexcept>
-#include <string>
+#include <filesystem>
 
 #include "vst3/abi/PluginFactory.h"
 
@@ -13,29 +12,36 @@ namespace vst3::host {
 
 class LoadedModule {
  public:
-  explicit LoadedModule(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL)) {
-    if (handle_ == nullptr) throw std::runtime_error(dlerror());
-    entry = reinterpret_cast<ModuleEntryProc>(dlsym(handle_, "ModuleEntry"));
-    exit = reinterpret_cast<ModuleExitProc>(dlsym(handle_, "ModuleExit"));
-    getFactory = reinterpret_cast<GetFactoryProc>(dlsym(handle_, "GetPluginFactory"));
-    if (entry == nullptr || exit == nullptr || getFactory == nullptr) throw std::runtime_error("missing entry points");
-    if (!entry(handle_)) throw std::runtime_error("ModuleEntry failed");
-  }
-  ~LoadedModule() {
-    exit();
-    dlclose(handle_);
-  }
+#if defined(_WIN32)
+  using EntryProc = bool (*)();  // InitDll
+#else
+  using EntryProc = ModuleEntryProc;
+#endif
+  using ExitProc = ModuleExitProc;  // ModuleExit, ExitDll
+
+  // Host thread; throws std::runtime_error naming the step that failed, with
+  // nothing left loaded.
+  explicit LoadedModule(const std::filesystem::path& binary);
+  // Host thread, after every object of the module has been released.
+  ~LoadedModule();
   LoadedModule(const LoadedModule&) = delete;
   LoadedModule& operator=(const LoadedModule&) = delete;
 
-  void* symbol(const char* name) const { return dlsym(handle_, name); }
+  // Any thread: the export of that plain name, or null.
+  void* symbol(const char* name) const;
 
-  ModuleEntryProc entry = nullptr;
-  ModuleExitProc exit = nullptr;
+  // The module's own entry points, for hosts that call them again. `entry`
+  // and `exit` are null on Windows when the module does not export them.
+  EntryProc entry = nullptr;
+  ExitProc exit = nullptr;
+  // Returns a new reference to the factory (the caller releases it), or null.
   GetFactoryProc getFactory = nullptr;
 
  private:
-  void* handle_;
+  void unload();
+
+  void* library_ = nullptr;
+  bool entered_ = false;
 };
 
 }  // namespace vst3::host
