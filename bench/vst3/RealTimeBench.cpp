@@ -21,7 +21,7 @@
 #include "bench/MusicSignal.h"
 #include "tests/support/CallCounters.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/fuzz/MonoBlocks.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ParameterChanges.h"
 
@@ -31,7 +31,7 @@ using namespace std::chrono_literals;
 using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using tamblor::fuzz::ModuleInstance;
-using tamblor::fuzz::MonoBlocks;
+using vst3::host::MonoBlocks;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kRate = 48000.0;

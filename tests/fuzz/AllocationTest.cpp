@@ -12,7 +12,7 @@
 
 #include "tests/support/CallCounters.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/fuzz/MonoBlocks.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ParameterChanges.h"
 
@@ -21,6 +21,7 @@ namespace {
 using namespace tamblor::fuzz;
 using tamblor::counters::CountedCallsOf;
 using tamblor::counters::Counted;
+using vst3::host::MonoBlocks;
 
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {

@@ -8,7 +8,7 @@
 
 #include "vst3/abi/AudioProcessor.h"
 
-namespace tamblor::fuzz {
+namespace vst3::host {
 
 class MonoBlocks {
  public:
@@ -53,4 +53,4 @@ class MonoBlocks {
   vst3::AudioBusBuffers nullBus_{1, 0, {}};
 };
 
-}  // namespace tamblor::fuzz
+}  // namespace vst3::host
