@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "bench/MusicSignal.h"
+#include "tests/support/BuiltModule.h"
 #include "tests/support/CallCounters.h"
-#include "tests/fuzz/ModuleInstance.h"
-#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/MemoryStream.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
 namespace {
@@ -30,7 +30,7 @@ namespace {
 using namespace std::chrono_literals;
 using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
-using tamblor::fuzz::ModuleInstance;
+using ModuleInstance = tamblor::built::TamblorInstance;
 using vst3::host::MonoBlocks;
 using Clock = std::chrono::steady_clock;
 
@@ -203,7 +203,7 @@ std::size_t ResidentBytes() {
 // block; all stay alive, so the resident memory grows by each one's share.
 void BM_InstanceCreation(benchmark::State& state) {
   constexpr int kInstances = 20;
-  tamblor::fuzz::TamblorModule();
+  tamblor::built::TamblorModule();
   for (auto _ : state) {
     std::vector<std::unique_ptr<ModuleInstance>> instances;
     MonoBlocks blocks(vst3::kSample64);

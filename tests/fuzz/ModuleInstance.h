@@ -1,11 +1,10 @@
-// One Tamblor instance created through the built module's factory, with the
-// three faces a host talks to. The module is loaded once per process.
+// The fuzz harness's view of the built module: its instances and the
+// identifiers and state size the targets check against.
 #pragma once
 
 #include <cstdint>
 
-#include "vst3/host/LoadedModule.h"
-#include "vst3/host/ModuleInstance.h"
+#include "tests/support/BuiltModule.h"
 #include "vst3/host/MonoBlock.h"
 
 namespace tamblor::fuzz {
@@ -17,14 +16,8 @@ inline constexpr ParamID kBypassId = 0x62706173;
 inline constexpr std::int32_t kParameterCount = 11;
 inline constexpr std::int32_t kStateSize = 8 * kParameterCount + 4;
 
-host::LoadedModule& TamblorModule();
-
-// Created, not initialized.
-class ModuleInstance : public host::ModuleInstance {
- public:
-  ModuleInstance();
-};
-
+using ModuleInstance = tamblor::built::TamblorInstance;
+using tamblor::built::TamblorModule;
 using vst3::host::ProcessMono;
 
 }  // namespace tamblor::fuzz
