@@ -9,9 +9,6 @@
 
 #if defined(__linux__)
 #include "tests/support/CallCounters.h"
-#define TAMBLOR_COUNTS_ALLOCATIONS 1
-#else
-#define TAMBLOR_COUNTS_ALLOCATIONS 0
 #endif
 
 namespace {
@@ -134,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, BadInput,
 // Setups at the same rate and at a new one, and a curve change: the blocks
 // after them allocate nothing, the buffers having been made at the setup.
 TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
-  if (!TAMBLOR_COUNTS_ALLOCATIONS) GTEST_SKIP() << "allocations are counted on Linux";
+#if !defined(__linux__)
+  GTEST_SKIP() << "allocations are counted on Linux";
+#else
   HostedTamblor effect;
   const std::vector<double> input = NoiseFloor(kBlock, 1);
   std::vector<double> output(kBlock);
@@ -160,6 +159,7 @@ TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
     EXPECT_EQ(counted.threadsStarted, 0) << step.name;
   }
   effect.WaitForGainTable();
+#endif
 }
 
 // Offline, a block that finds a rebuild under way waits for the new table,
