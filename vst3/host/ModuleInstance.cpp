@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "vst3/host/MemoryStream.h"
+#include "vst3/host/StartAsHost.h"
 
 namespace vst3::host {
 namespace {
@@ -43,11 +44,8 @@ ModuleInstance::~ModuleInstance() {
 void ModuleInstance::StartAsHostDoes(std::int32_t sampleSize, std::int32_t maxBlock, double rate) {
   if (component->initialize(&host) != kResultOk) throw std::runtime_error("initialize failed");
   controller->setComponentHandler(&handler);
-  SpeakerArrangement mono = kArrangementMono;
-  processor->setBusArrangements(&mono, 1, &mono, 1);
-  component->activateBus(kAudio, kInput, 0, 1);
-  component->activateBus(kAudio, kOutput, 0, 1);
-  if (Setup(sampleSize, maxBlock, rate) != kResultOk) throw std::runtime_error("setup failed");
+  if (StartProcessing(*component, *processor, {kRealtime, sampleSize, maxBlock, rate}) != kResultOk)
+    throw std::runtime_error("setup failed");
 }
 
 tresult ModuleInstance::Setup(std::int32_t sampleSize, std::int32_t maxBlock, double rate) {

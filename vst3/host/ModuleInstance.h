@@ -26,7 +26,7 @@ class ModuleInstance {
   ModuleInstance& operator=(const ModuleInstance&) = delete;
 
   // Host thread. What a host does before its first block: initialize, the
-  // handler, mono buses, the buses active, the processing setup, active.
+  // handler, then StartProcessing.
   // Throws std::runtime_error when initialize or the setup is refused.
   void StartAsHostDoes(std::int32_t sampleSize, std::int32_t maxBlock, double rate = 48000.0);
   // Host thread, not while a block is processed: inactive, a new processing
