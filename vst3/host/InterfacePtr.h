@@ -1,4 +1,5 @@
 // Owning pointer to a VST 3 interface: releases its one reference when dropped.
+// Used on one thread at a time, like the reference it holds.
 #pragma once
 
 #include <utility>

@@ -11,6 +11,8 @@
 
 namespace vst3::host {
 
+// Host or test thread acting as the audio thread; allocates the output, so
+// not for measuring the plug-in's own allocations (MonoBlocks is).
 template <class Sample>
 std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input,
                                 IParameterChanges* changes = nullptr, tresult* result = nullptr,
