@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/CallCounters.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "vst3/host/MonoBlocks.h"
+#include "tests/support/CallCounters.h"
 #include "vst3/host/MemoryStream.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
 namespace {

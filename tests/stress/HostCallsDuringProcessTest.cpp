@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "tests/effect/ObservedTamblor.h"
-#include "vst3/host/MonoBlocks.h"
 #include "tests/stress/StartAsHost.h"
 #include "vst3/host/HostApplication.h"
+#include "vst3/host/MonoBlocks.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "tests/effect/ObservedTamblor.h"
 #include "vst3/host/HostApplication.h"
-#include "vst3/host/StartAsHost.h"
+#include "vst3/host/StartProcessing.h"
 
 inline void StartAsHost(ObservedTamblor& plugin, vst3::host::HostApplication& host, std::int32_t maxBlock) {
   using namespace vst3;

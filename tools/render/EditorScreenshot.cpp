@@ -2,13 +2,13 @@
 
 #include "editor/EditorPicture.h"
 #include "effect/Tamblor.h"
-#include "vst3/host/InterfacePtr.h"
 #include "tools/render/ParameterCatalog.h"
 #include "tools/render/ParameterRequest.h"
 #include "tools/render/PendingFile.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/StartingValues.h"
+#include "vst3/host/InterfacePtr.h"
 
 namespace tamblor::render {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/render/ParameterCatalog.h"
-#include "vst3/host/ParameterChanges.h"
 #include "tools/render/RenderOptions.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::render {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "vst3/host/MemoryStream.h"
 #include "tools/render/RenderError.h"
+#include "vst3/host/MemoryStream.h"
 
 namespace tamblor::render {
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "vst3/host/ComponentHandler.h"
-#include "vst3/host/HostApplication.h"
-#include "vst3/host/InterfacePtr.h"
-#include "vst3/host/ParameterChanges.h"
 #include "tools/render/PluginModule.h"
 #include "tools/render/RenderOptions.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
 #include "vst3/abi/UnitInfo.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/InterfacePtr.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::render {
 

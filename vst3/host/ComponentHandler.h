@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "vst3/host/HostObject.h"
 #include "vst3/abi/EditController.h"
+#include "vst3/host/HostObject.h"
 
 namespace vst3::host {
 

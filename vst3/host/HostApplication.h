@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "vst3/host/HostObject.h"
 #include "vst3/abi/HostApplication.h"
+#include "vst3/host/HostObject.h"
 
 namespace vst3::host {
 

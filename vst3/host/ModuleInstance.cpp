@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "vst3/host/MemoryStream.h"
-#include "vst3/host/StartAsHost.h"
+#include "vst3/host/StartProcessing.h"
 
 namespace vst3::host {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "vst3/host/HostObject.h"
 #include "vst3/abi/ParameterChanges.h"
+#include "vst3/host/HostObject.h"
 
 namespace vst3::host {
 

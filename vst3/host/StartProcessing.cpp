@@ -1,4 +1,4 @@
-#include "vst3/host/StartAsHost.h"
+#include "vst3/host/StartProcessing.h"
 
 namespace vst3::host {
 
