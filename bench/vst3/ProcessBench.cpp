@@ -10,8 +10,6 @@
 #include "bench/AlternatingBatches.h"
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/LoadedModule.h"
 
 namespace {
 
@@ -22,21 +20,13 @@ using Ombra::bench::Contender;
 constexpr std::int32_t kMaxBlock = 512;
 constexpr std::size_t kSignalLength = 1 << 16;
 
-testhost::LoadedModule& module() {
-  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
-  return loaded;
-}
-
 // The module's process against the bare loop, which reads the signal as
 // doubles: for 32-bit samples the module's conversions count against it.
 // The module runs the first factory preset at 48 kHz, the default of
 // ExpanderSettings, so both compute the same samples (checked).
 template <class Sample>
 void BM_ModuleProcess(benchmark::State& state) {
-  testhost::HostApplication host;
-  IPluginFactory* factory = module().getFactory();
-  bench::ActiveInstance<Sample> instance(*factory, &host, kMaxBlock);
-  factory->release();
+  bench::ActiveInstance<Sample> instance(kMaxBlock);
   const Ombra::testing::ExpanderSettings settings;
   const Ombra::testing::EffectChain tableSource(settings);
   Ombra::testing::BareExpander bare(settings, tableSource.gain);

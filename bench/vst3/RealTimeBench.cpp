@@ -19,19 +19,19 @@
 #include <vector>
 
 #include "bench/MusicSignal.h"
+#include "tests/support/BuiltModule.h"
 #include "tests/support/CallCounters.h"
-#include "tests/fuzz/ModuleInstance.h"
-#include "tests/fuzz/MonoBlocks.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/MonoBlocks.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
-using tamblor::fuzz::ModuleInstance;
-using tamblor::fuzz::MonoBlocks;
+using ModuleInstance = tamblor::built::TamblorInstance;
+using vst3::host::MonoBlocks;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kRate = 48000.0;
@@ -75,8 +75,8 @@ bool RaiseToAudioPriority() {
 
 // Slope changes, one value per block, ready before the run: building them
 // during it would allocate on the audio thread.
-std::deque<vst3::testhost::ParameterChanges> SlopeChanges(std::size_t count) {
-  std::deque<vst3::testhost::ParameterChanges> changes(count);
+std::deque<vst3::host::ParameterChanges> SlopeChanges(std::size_t count) {
+  std::deque<vst3::host::ParameterChanges> changes(count);
   for (std::size_t k = 0; k < count; ++k) changes[k].add(kSlope, 0, 0.2 + 0.6 * static_cast<double>(k % 7) / 6.0);
   return changes;
 }
@@ -100,7 +100,7 @@ void BM_WorstCaseBlock(benchmark::State& state) {
       for (int tick = 0; !done.load(); ++tick) {
         if (!loaded) break;
         if (tick % 3 == 0) {
-          vst3::testhost::MemoryStream stream(saved);
+          vst3::host::MemoryStream stream(saved);
           instance.plugin.component->setState(&stream);
         }
         benchmark::DoNotOptimize(instance.plugin.controller->getParamNormalized(kSlope));
@@ -203,7 +203,7 @@ std::size_t ResidentBytes() {
 // block; all stay alive, so the resident memory grows by each one's share.
 void BM_InstanceCreation(benchmark::State& state) {
   constexpr int kInstances = 20;
-  tamblor::fuzz::TamblorModule();
+  tamblor::built::TamblorModule();
   for (auto _ : state) {
     std::vector<std::unique_ptr<ModuleInstance>> instances;
     MonoBlocks blocks(vst3::kSample64);

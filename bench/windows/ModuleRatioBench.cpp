@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include "bench/ActiveInstance.h"
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
-#include "tests/windows/LoadedModule.h"
 
 namespace {
 
@@ -45,15 +45,9 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  tamblor_windows::LoadedModule module(TAMBLOR_MODULE_PATH);
-  IPluginFactory* factory = module.Factory();
-  if (factory == nullptr) {
-    std::fprintf(stderr, "the module did not load\n");
-    return 1;
-  }
   int status = 0;
-  {
-    bench::ActiveInstance<double> instance(*factory, nullptr, kBlock);
+  try {
+    bench::ActiveInstance<double> instance(kBlock);
     const Ombra::testing::ExpanderSettings settings;
     const Ombra::testing::EffectChain tableSource(settings);
     Ombra::testing::BareExpander bare(settings, tableSource.gain);
@@ -73,7 +67,9 @@ int main() {
       std::printf("%-10s block %d: module %.2f ns/sample, bare loop %.2f ns/sample, ratio %.2f\n",
                   TAMBLOR_TARGET_NAME, kBlock, Median(moduleCosts), Median(bareCosts), Median(ratios));
     }
+  } catch (const std::runtime_error& error) {
+    std::fprintf(stderr, "the module did not load: %s\n", error.what());
+    return 1;
   }
-  factory->release();
   return status;
 }

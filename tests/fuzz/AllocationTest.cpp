@@ -10,17 +10,18 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/CallCounters.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/fuzz/MonoBlocks.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "tests/support/CallCounters.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/MonoBlocks.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace {
 
 using namespace tamblor::fuzz;
 using tamblor::counters::CountedCallsOf;
 using tamblor::counters::Counted;
+using vst3::host::MonoBlocks;
 
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {
@@ -39,7 +40,7 @@ TEST(CountingAllocator, SeesAllocationsInsideTheModule) {
   ModuleInstance plugin;
   plugin.StartAsHostDoes(kSample64, 512);
   // getState builds its chunk on the heap; the stream has room already.
-  testhost::MemoryStream stream{std::vector<unsigned char>(kStateSize)};
+  host::MemoryStream stream{std::vector<unsigned char>(kStateSize)};
   EXPECT_GT(CountedCallsOf([&] { plugin.component->getState(&stream); }).allocations, 0);
 #if TAMBLOR_COUNTS_LIBC_CALLS
   // Through a volatile pointer: the compiler drops a malloc freed unused.
@@ -73,7 +74,7 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
   for (const std::int32_t sampleSize : {kSample64, kSample32}) {
     SCOPED_TRACE(sampleSize);
     StartedInstance instance(sampleSize, 512);
-    std::deque<testhost::ParameterChanges> automation(8);
+    std::deque<host::ParameterChanges> automation(8);
     for (std::size_t b = 0; b < automation.size(); ++b) {
       for (ParamID id = 0; id < kParameterCount; ++id) automation[b].add(id, 0, static_cast<double>(b) / 8.0);
       automation[b].add(kBypassId, 0, b % 3 == 0 ? 1.0 : 0.0);
@@ -83,7 +84,7 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
     }
     // Curve parameters alone, one a block, and the preset selector, each
     // finding the gain table idle: a change then starts a rebuild.
-    std::deque<testhost::ParameterChanges> curveChanges;
+    std::deque<host::ParameterChanges> curveChanges;
     for (ParamID id = kSlope; id <= kMaxReduction; ++id) curveChanges.emplace_back().add(id, 0, 0.1 * id);
     curveChanges.emplace_back().add(kPresetId, 0, 1.0);
     curveChanges.emplace_back().add(kPresetId, 0, 0.0);
@@ -93,7 +94,7 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
         const std::int32_t frames[] = {512, 1, 0, 100, 513, 2048};
         instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0);
       }
-      for (testhost::ParameterChanges& change : curveChanges) {
+      for (host::ParameterChanges& change : curveChanges) {
         std::this_thread::sleep_for(kRebuildTime);
         instance.Process(512, &change);
         instance.Process(512, nullptr);

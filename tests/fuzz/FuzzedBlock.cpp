@@ -8,7 +8,7 @@
 
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::fuzz {
 namespace {
@@ -46,14 +46,14 @@ ParamID FuzzedId(ByteSource& in) {
   return in.flag() ? in.pick(table) : in.raw<ParamID>();
 }
 
-std::unique_ptr<vst3::testhost::ParameterChanges> FuzzedChanges(ByteSource& in, std::int32_t frames) {
+std::unique_ptr<vst3::host::ParameterChanges> FuzzedChanges(ByteSource& in, std::int32_t frames) {
   const int queueCounts[] = {-1, 0, 1, 1, 2, 3, 5, 13, 40};
   const int queues = in.pick(queueCounts);
   if (queues < 0) return nullptr;
-  auto changes = std::make_unique<vst3::testhost::ParameterChanges>();
+  auto changes = std::make_unique<vst3::host::ParameterChanges>();
   const int pointCounts[] = {0, 1, 1, 2, 3, 100, 5000};
   for (int q = 0; q < queues; ++q) {
-    vst3::testhost::ParamValueQueue& queue = changes->addQueue(FuzzedId(in));
+    vst3::host::ParamValueQueue& queue = changes->addQueue(FuzzedId(in));
     const int points = in.pick(pointCounts);
     for (int p = 0; p < points; ++p) {
       const std::int32_t offsets[] = {0, frames / 2, frames, -1, std::numeric_limits<std::int32_t>::max(), p};

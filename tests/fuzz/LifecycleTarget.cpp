@@ -11,7 +11,7 @@
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/FuzzedBlock.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/vst3/host/MemoryStream.h"
+#include "vst3/host/MemoryStream.h"
 #include "vst3/abi/PlugView.h"
 #include "vst3/abi/UnitInfo.h"
 
@@ -109,7 +109,7 @@ class Session {
       plugin_.controller->getState(nullptr);
       return;
     }
-    testhost::MemoryStream stream;
+    host::MemoryStream stream;
     if (plugin_.component->getState(&stream) == kResultOk)
       TAMBLOR_FUZZ_CHECK(stream.bytes().size() == static_cast<std::size_t>(kStateSize), "getState writes a whole state");
     saved_ = stream.bytes();
@@ -121,7 +121,7 @@ class Session {
       return;
     }
     std::vector<unsigned char> bytes = in.flag() ? saved_ : in.bytes(static_cast<std::size_t>(in.inRange(0, 100)));
-    testhost::MemoryStream stream(std::move(bytes));
+    host::MemoryStream stream(std::move(bytes));
     plugin_.component->setState(&stream);
   }
 

@@ -1,17 +1,11 @@
-// One plug-in instance created through the built module's factory, with the
-// three faces a host talks to. The module is loaded once per process.
+// The fuzz harness's view of the built module: its instances and the
+// identifiers and state size the targets check against.
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
-#include "tests/vst3/host/ComponentHandler.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/LoadedModule.h"
-#include "tests/vst3/host/MonoBlock.h"
-#include "vst3/abi/AudioProcessor.h"
-#include "vst3/abi/Component.h"
-#include "vst3/abi/EditController.h"
+#include "tests/support/BuiltModule.h"
+#include "vst3/host/MonoBlock.h"
 
 namespace tamblor::fuzz {
 
@@ -22,32 +16,8 @@ inline constexpr ParamID kBypassId = 0x62706173;
 inline constexpr std::int32_t kParameterCount = 11;
 inline constexpr std::int32_t kStateSize = 8 * kParameterCount + 4;
 
-testhost::LoadedModule& TamblorModule();
-
-class ModuleInstance {
- public:
-  // Created, not initialized.
-  ModuleInstance();
-  ~ModuleInstance();
-  ModuleInstance(const ModuleInstance&) = delete;
-  ModuleInstance& operator=(const ModuleInstance&) = delete;
-
-  // What a host does before its first block: initialize, mono buses, the
-  // buses active, the processing setup, active.
-  void StartAsHostDoes(std::int32_t sampleSize, std::int32_t maxBlock, double rate = 48000.0);
-  // Restarts the detector and smoother and clears bypass, as a new setup does.
-  tresult Setup(std::int32_t sampleSize, std::int32_t maxBlock, double rate);
-
-  std::vector<unsigned char> State();
-  tresult Restore(const std::vector<unsigned char>& bytes);
-
-  testhost::HostApplication host;
-  testhost::ComponentHandler handler;
-  IComponent* component = nullptr;
-  IAudioProcessor* processor = nullptr;
-  IEditController* controller = nullptr;
-};
-
-using vst3::testhost::ProcessMono;
+using ModuleInstance = tamblor::built::TamblorInstance;
+using tamblor::built::TamblorModule;
+using vst3::host::ProcessMono;
 
 }  // namespace tamblor::fuzz

@@ -9,8 +9,8 @@
 
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ TEST(StateProperty, RoundTripKeepsEveryByte) {
   for (int set = 0; set < 100000; ++set) {
     for (ParamID id = 0; id < kParameterCount; ++id) edited.controller->setParamNormalized(id, HostValue(random));
     if (set % 16 == 0) {
-      testhost::ParameterChanges bypass;
+      host::ParameterChanges bypass;
       bypass.add(kBypassId, 0, static_cast<double>(random() % 2));
       ProcessMono<double>(*edited.processor, {}, &bypass);
     }
@@ -87,7 +87,7 @@ std::vector<std::vector<double>> Signals(std::size_t frames) {
 // serves it.
 TEST(OutputProperty, FiniteInputGivesFiniteOutput) {
   ObservedTamblor effect;
-  testhost::HostApplication host;
+  host::HostApplication host;
   ASSERT_EQ(effect.initialize(&host), kResultOk);
   ProcessSetup setup64{kRealtime, kSample64, 256, 48000.0};
   ProcessSetup setup32{kRealtime, kSample32, 256, 48000.0};

@@ -8,7 +8,7 @@
 #include "tests/fuzz/FuzzCheck.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/ModuleInstance.h"
-#include "tests/vst3/host/MemoryStream.h"
+#include "vst3/host/MemoryStream.h"
 
 namespace tamblor::fuzz {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 constexpr std::int32_t kMaxBlock = 512;
 
 // A stream whose reads deliver at most `piece` bytes each, or fail.
-class PieceStream : public testhost::MemoryStream {
+class PieceStream : public host::MemoryStream {
  public:
   PieceStream(std::vector<unsigned char> bytes, std::int32_t piece) : MemoryStream(std::move(bytes)), piece_(piece) {}
   tresult VST3_CALLCONV read(void* buffer, std::int32_t numBytes, std::int32_t* numBytesRead) override {

@@ -28,9 +28,9 @@
 #include "editor/HeadlessGraphics.h"
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/stress/StartAsHost.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/ParameterChanges.h"
 #include "vst3/abi/EditController.h"
 #include "vst3/adapter/ParameterIds.h"
 
@@ -48,7 +48,7 @@ const MouseModifiers kLeft{true, false, false, false, false};
 
 // The host's component handler: the last edit reported per parameter, and
 // begins and ends, which must pair up.
-class EditRecorder : public testhost::HostObject<IComponentHandler> {
+class EditRecorder : public host::HostObject<IComponentHandler> {
  public:
   tresult VST3_CALLCONV beginEdit(ParamID id) override { return Count(begins_, id); }
   tresult VST3_CALLCONV performEdit(ParamID id, ParamValue value) override {
@@ -123,7 +123,7 @@ std::vector<double> Process(ObservedTamblor& plugin, std::vector<double> input, 
 }
 
 std::vector<unsigned char> StateOf(ObservedTamblor& plugin) {
-  testhost::MemoryStream stream;
+  host::MemoryStream stream;
   plugin.getState(&stream);
   return stream.bytes();
 }
@@ -192,7 +192,7 @@ class ConcurrentHost : public testing::Test {
     surface->HandleButtonUp(x, y + direction * pixels, kLeft);
   }
 
-  testhost::HostApplication host;
+  host::HostApplication host;
   EditRecorder edits;
   ObservedTamblor plugin;
   HeadlessGraphics* surface = nullptr;
@@ -209,7 +209,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   std::thread audio([&] {
     std::mt19937 random(1);
     while (!audioStop) {
-      testhost::ParameterChanges changes;
+      host::ParameterChanges changes;
       for (const auto& [id, value] : automation.Take()) {
         changes.add(id, 0, value);
         delivered[id] = value;
@@ -264,7 +264,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
     };
     while (!hostStop) {
       std::vector<unsigned char> state = StateOf(plugin);
-      testhost::MemoryStream stream(state);
+      host::MemoryStream stream(state);
       plugin.setState(&stream);
       for (int i = 0; i < 8; ++i) touch();
     }
@@ -298,7 +298,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   for (const auto& [id, value] : automation.Posted())
     EXPECT_EQ(delivered[id], value) << "automation of parameter " << id << " never reached a block";
   ObservedTamblor reference;
-  testhost::HostApplication referenceHost;
+  host::HostApplication referenceHost;
   StartAsHost(reference, referenceHost, kBlock);
   for (const auto& [id, value] : sent) reference.setParamNormalized(id, value);
   ASSERT_EQ(sent.size(), static_cast<std::size_t>(kTamblorParameterCount));
@@ -312,7 +312,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
         << "knob of parameter " << param;
 
   // The chain runs on it: the same output as an instance restored from it.
-  testhost::MemoryStream stream(finalState);
+  host::MemoryStream stream(finalState);
   ASSERT_EQ(reference.setState(&stream), kResultOk);
   ProcessSetup setup{kRealtime, kSample64, kBlock, 48000.0};
   for (ObservedTamblor* instance : {&plugin, &reference}) {
@@ -334,7 +334,7 @@ TEST_F(ConcurrentHost, HostEditsAndAutomationOfOneParameter) {
   std::thread audio([&] {
     std::mt19937 random(5);
     for (int block = 0; !stop; ++block) {
-      testhost::ParameterChanges changes;
+      host::ParameterChanges changes;
       changes.add(kThreshold, 0, (block % 10) / 10.0);
       changes.add(BypassParameterId, 0, block % 2);
       Process(plugin, Noise(random, 32), &changes);

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "tests/effect/ObservedTamblor.h"
-#include "tests/fuzz/MonoBlocks.h"
 #include "tests/stress/StartAsHost.h"
-#include "tests/vst3/host/HostApplication.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/MonoBlocks.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr std::int32_t kHostBlock = 512;
 
 TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
   ObservedTamblor plugin;
-  testhost::HostApplication host;
+  host::HostApplication host;
   StartAsHost(plugin, host, kHostBlock);
   SpeakerArrangement mono = kArrangementMono;
 
@@ -33,7 +33,7 @@ TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
   std::atomic<long> blocks{0};
   std::atomic<bool> finite{true};
   std::thread audio([&] {
-    tamblor::fuzz::MonoBlocks buffers(kSample64);
+    host::MonoBlocks buffers(kSample64);
     for (std::int32_t i = 0; i < kHostBlock; ++i) buffers.input64[static_cast<std::size_t>(i)] = 0.5 * std::sin(0.01 * i);
     while (!stop.load()) {
       buffers.Process(plugin, kHostBlock, nullptr);

@@ -6,16 +6,11 @@
 #include <cstdint>
 
 #include "tests/effect/ObservedTamblor.h"
-#include "tests/vst3/host/HostApplication.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/StartProcessing.h"
 
-inline void StartAsHost(ObservedTamblor& plugin, vst3::testhost::HostApplication& host, std::int32_t maxBlock) {
+inline void StartAsHost(ObservedTamblor& plugin, vst3::host::HostApplication& host, std::int32_t maxBlock) {
   using namespace vst3;
   ASSERT_EQ(plugin.initialize(&host), kResultOk);
-  SpeakerArrangement mono = kArrangementMono;
-  plugin.setBusArrangements(&mono, 1, &mono, 1);
-  plugin.activateBus(kAudio, kInput, 0, 1);
-  plugin.activateBus(kAudio, kOutput, 0, 1);
-  ProcessSetup setup{kRealtime, kSample64, maxBlock, 48000.0};
-  ASSERT_EQ(plugin.setupProcessing(setup), kResultOk);
-  plugin.setActive(1);
+  ASSERT_EQ(host::StartProcessing(plugin, plugin, {kRealtime, kSample64, maxBlock, 48000.0}), kResultOk);
 }

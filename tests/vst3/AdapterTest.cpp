@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/ParameterChanges.h"
 #include "vst3/abi/PlugView.h"
 #include "vst3/adapter/IEffectVST3.h"
 #include "vst3/adapter/IEffectVST3View.h"
@@ -93,13 +93,13 @@ class AdapterTest : public ::testing::Test {
     return output;
   }
   std::vector<unsigned char> savedState() {
-    testhost::MemoryStream stream;
+    host::MemoryStream stream;
     EXPECT_EQ(effect->getState(&stream), kResultOk);
     return stream.bytes();
   }
 
   ProbeEffect* effect = new ProbeEffect;
-  testhost::HostApplication host;
+  host::HostApplication host;
   tresult lastResult = kResultOk;
   std::uint64_t lastSilenceFlags = 0;
 };
@@ -114,7 +114,7 @@ TEST_F(AdapterTest, BlocksLongerThanTheSetupMaximumAreProcessedInPieces) {
 }
 
 TEST_F(AdapterTest, FlushBlocksApplyChangesWithoutAudio) {
-  testhost::ParameterChanges changes;
+  host::ParameterChanges changes;
   changes.add(1, 0, 0.25);
   ProcessData empty{kRealtime, kSample64, 0, 0, 0, nullptr, nullptr, &changes, nullptr, nullptr, nullptr, nullptr};
   EXPECT_EQ(effect->process(empty), kResultOk);
@@ -195,28 +195,28 @@ TEST_F(AdapterTest, AnOutputThatIsExactlyZeroIsFlaggedSilent) {
     run(c.input);
     EXPECT_EQ(lastSilenceFlags, c.flags) << c.what;
   }
-  testhost::ParameterChanges bypass;
+  host::ParameterChanges bypass;
   bypass.add(BypassParameterId, 0, 1.0);
   run(std::vector<double>(16, 0.0), &bypass);
   EXPECT_EQ(lastSilenceFlags, 1u) << "bypassed";
 }
 
 TEST_F(AdapterTest, BypassSurvivesANewSetup) {
-  testhost::ParameterChanges bypass;
+  host::ParameterChanges bypass;
   bypass.add(BypassParameterId, 0, 0.7);
   const std::vector<double> input{0.5, -0.25, 0.125, 1.0};
   EXPECT_EQ(run(input, &bypass), input);
   ASSERT_EQ(setup(64, 44100.0), kResultOk);
   EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 1.0);
   EXPECT_EQ(run(input), input);
-  testhost::ParameterChanges unbypass;
+  host::ParameterChanges unbypass;
   unbypass.add(BypassParameterId, 0, 0.3);
   run(input, &unbypass);
   EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 0.0);
 }
 
 TEST_F(AdapterTest, NormalizedValuesOutsideTheUnitRangeTakeTheNearestEnd) {
-  testhost::ParameterChanges changes;
+  host::ParameterChanges changes;
   changes.add(1, 0, -5.82901e+303).add(2, 0, 1.5);
   run(std::vector<double>(4, 0.0), &changes);
   EXPECT_EQ(effect->Parameter(1)->Value(), -40.0);
@@ -228,7 +228,7 @@ TEST_F(AdapterTest, NormalizedValuesOutsideTheUnitRangeTakeTheNearestEnd) {
 }
 
 TEST_F(AdapterTest, OnlyTheLastPointOfAQueueApplies) {
-  testhost::ParameterChanges changes;
+  host::ParameterChanges changes;
   changes.add(1, 0, 0.0).add(1, 40, 0.5).addEmpty(2).add(0, 10, NAN);
   const int before = effect->changes;
   run(std::vector<double>(64, 0.0), &changes);
@@ -254,28 +254,28 @@ TEST_F(AdapterTest, ExportedRangesUseTheParametersShapedMapping) {
 
 TEST_F(AdapterTest, BothStatePairsCarryTheSameComponentState) {
   effect->Parameter(2)->SetClamped(0.25);
-  testhost::ParameterChanges bypass;
+  host::ParameterChanges bypass;
   bypass.add(BypassParameterId, 0, 1.0);
   run(std::vector<double>(4, 0.0), &bypass);
   const std::vector<unsigned char> component = savedState();
   ASSERT_EQ(component.size(), 3u * 8 + 4);
-  testhost::MemoryStream controllerStream;
+  host::MemoryStream controllerStream;
   ASSERT_EQ(static_cast<IEditController*>(effect)->getState(&controllerStream), kResultOk);
   EXPECT_EQ(controllerStream.bytes(), component);
 
   effect->Parameter(2)->SetClamped(1.0);
-  testhost::ParameterChanges unbypass;
+  host::ParameterChanges unbypass;
   unbypass.add(BypassParameterId, 0, 0.0);
   run(std::vector<double>(4, 0.0), &unbypass);
   ASSERT_EQ(effect->getParamNormalized(BypassParameterId), 0.0);
-  testhost::MemoryStream first(component);
-  testhost::MemoryStream second(component);
+  host::MemoryStream first(component);
+  host::MemoryStream second(component);
   EXPECT_EQ(static_cast<IComponent*>(effect)->setState(&first), kResultOk);
   EXPECT_EQ(static_cast<IEditController*>(effect)->setState(&second), kResultOk);
   EXPECT_EQ(effect->Parameter(2)->Value(), 0.25);
   EXPECT_EQ(effect->getParamNormalized(BypassParameterId), 1.0);
   EXPECT_EQ(savedState(), component);
-  testhost::MemoryStream controllerCopy(component);
+  host::MemoryStream controllerCopy(component);
   EXPECT_EQ(effect->setComponentState(&controllerCopy), kNotImplemented);
 }
 
@@ -286,14 +286,14 @@ TEST_F(AdapterTest, ShortStatesKeepTheValuesTheyCannotDeliverWhole) {
   effect->Parameter(0)->SetClamped(50.0);
   effect->Parameter(1)->SetClamped(-10.0);
   // The first value whole, the second cut after three bytes.
-  testhost::MemoryStream cut(std::vector<unsigned char>(state.begin(), state.begin() + 11));
+  host::MemoryStream cut(std::vector<unsigned char>(state.begin(), state.begin() + 11));
   EXPECT_EQ(effect->setState(&cut), kResultFalse);
   EXPECT_EQ(effect->Parameter(0)->Value(), 10.0);
   EXPECT_EQ(effect->Parameter(1)->Value(), -10.0);
   EXPECT_EQ(shown[0], 10.0);
   EXPECT_EQ(shown[1], -10.0);
   // Without the bypass flag the values still apply, and the knobs show them.
-  testhost::MemoryStream noFlag(std::vector<unsigned char>(state.begin(), state.end() - 4));
+  host::MemoryStream noFlag(std::vector<unsigned char>(state.begin(), state.end() - 4));
   EXPECT_EQ(effect->setState(&noFlag), kResultFalse);
   EXPECT_EQ(effect->Parameter(1)->Value(), 0.0);
   EXPECT_EQ(shown[1], 0.0);
@@ -303,11 +303,11 @@ TEST_F(AdapterTest, ShortStatesKeepTheValuesTheyCannotDeliverWhole) {
 
 TEST_F(AdapterTest, ExceptionsBecomeErrorCodesAtTheBoundary) {
   effect->throwOnChange = true;
-  testhost::ParameterChanges changes;
+  host::ParameterChanges changes;
   changes.add(2, 0, 0.5);
   run(std::vector<double>(16, 1.0), &changes);
   EXPECT_EQ(lastResult, kInternalError);
-  testhost::MemoryStream stream(savedState());
+  host::MemoryStream stream(savedState());
   EXPECT_EQ(effect->setState(&stream), kInternalError);
   EXPECT_EQ(effect->initialize(&host), kInternalError);  // the preset recall throws
   effect->throwOnChange = false;
@@ -318,7 +318,7 @@ TEST_F(AdapterTest, ExceptionsBecomeErrorCodesAtTheBoundary) {
 
 TEST_F(AdapterTest, InitializeIdentifiesTheHostEvenWhenRepeated) {
   EXPECT_EQ(effect->HostKind(), 0);
-  testhost::HostApplication cubase(u"Cubase 12");
+  host::HostApplication cubase(u"Cubase 12");
   EXPECT_EQ(effect->initialize(&cubase), kResultFalse);
   EXPECT_EQ(effect->HostKind(), 3);
   EXPECT_EQ(effect->getParameterCount(), 5);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/vst3/host/ModuleUnderTest.h"
+#include "tests/vst3/ModuleUnderTest.h"
 
 namespace vst3 {
 namespace {

@@ -12,12 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "tests/vst3/host/ComponentHandler.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ModuleUnderTest.h"
-#include "tests/vst3/host/MonoBlock.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/MemoryStream.h"
+#include "tests/vst3/ModuleUnderTest.h"
+#include "vst3/host/MonoBlock.h"
+#include "vst3/host/ParameterChanges.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -28,9 +28,9 @@ namespace vst3 {
 namespace {
 
 using testhost::FactoryUnderTest;
-using testhost::MemoryStream;
-using testhost::ParameterChanges;
-using testhost::ProcessMono;
+using host::MemoryStream;
+using host::ParameterChanges;
+using host::ProcessMono;
 using testhost::Query;
 
 constexpr ParamID kPresetId = 0x70727374;
@@ -108,8 +108,8 @@ class Instance {
     return stream.bytes();
   }
 
-  testhost::HostApplication host;
-  testhost::ComponentHandler handler;
+  host::HostApplication host;
+  host::ComponentHandler handler;
   IComponent* component = nullptr;
   IAudioProcessor* processor = nullptr;
   IEditController* controller = nullptr;
@@ -445,7 +445,7 @@ TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
   auto* component = Query<IComponent>(static_cast<FUnknown*>(created));
   static_cast<FUnknown*>(created)->release();
   auto* controller = Query<IEditController>(component);
-  testhost::HostApplication host(u"VST3PluginTestHost");
+  host::HostApplication host(u"VST3PluginTestHost");
   for (int round = 0; round < 4; ++round) {
     ASSERT_EQ(component->initialize(&host), kResultOk);
     EXPECT_EQ(component->initialize(&host), kResultFalse);

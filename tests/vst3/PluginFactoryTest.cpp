@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/vst3/host/HostApplication.h"
+#include "vst3/host/HostApplication.h"
 #include "vst3/platform/PluginFactory.h"
 #include "vst3/platform/PluginView.h"
 #include "vst3/platform/Utf16.h"
@@ -122,8 +122,8 @@ TEST_F(PluginFactoryTest, RefusedCreationsLeaveNothingBehind) {
 }
 
 TEST_F(PluginFactoryTest, KeepsTheHostContextUntilReplacedOrDestroyed) {
-  testhost::HostApplication first;
-  testhost::HostApplication second;
+  host::HostApplication first;
+  host::HostApplication second;
   ASSERT_EQ(factory->setHostContext(&first), kResultOk);
   EXPECT_EQ(first.extraReferences(), 1u);
   factory->setHostContext(&second);

@@ -1,13 +1,13 @@
 // The base view: default answers, size bookkeeping and the frame it keeps.
 #include <gtest/gtest.h>
 
-#include "tests/vst3/host/HostObject.h"
+#include "vst3/host/HostObject.h"
 #include "vst3/platform/PluginView.h"
 
 namespace vst3 {
 namespace {
 
-class Frame : public testhost::HostObject<IPlugFrame> {
+class Frame : public host::HostObject<IPlugFrame> {
  public:
   tresult VST3_CALLCONV resizeView(IPlugView*, ViewRect*) override { return kResultTrue; }
 };

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/vst3/host/ComponentHandler.h"
-#include "tests/vst3/host/HostApplication.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
 #include "vst3/abi/PluginFactory.h"
 #include "vst3/abi/UnitInfo.h"
 #include "vst3/platform/RangeParameter.h"
@@ -44,8 +44,8 @@ struct Owned {
 class SingleComponentEffectTest : public ::testing::Test {
  protected:
   std::unique_ptr<ProbeEffect, Owned> effect{new ProbeEffect};
-  testhost::HostApplication host;
-  testhost::ComponentHandler handler;
+  host::HostApplication host;
+  host::ComponentHandler handler;
 };
 
 TEST_F(SingleComponentEffectTest, EveryFaceAnswersWithOneIdentity) {
@@ -126,7 +126,7 @@ TEST_F(SingleComponentEffectTest, EditsReachTheHandlerOnlyWhenOneIsSet) {
   ASSERT_EQ(handler.edits.size(), 2u);
   EXPECT_EQ(handler.edits[1].call, "perform");
   EXPECT_EQ(handler.edits[1].value, 0.25);
-  testhost::ComponentHandler other;
+  host::ComponentHandler other;
   effect->setComponentHandler(&other);
   EXPECT_EQ(handler.extraReferences(), 0u);
   effect->setComponentHandler(nullptr);

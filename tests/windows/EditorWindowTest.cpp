@@ -23,10 +23,10 @@
 #include "effect/TamblorParameters.h"
 #include "effect/editor/EmbeddedData.h"
 #include "effect/editor/TamblorEditor.h"
-#include "tests/vst3/host/ComponentHandler.h"
-#include "tests/vst3/host/HostApplication.h"
-#include "tests/vst3/host/MemoryStream.h"
-#include "tests/vst3/host/ParameterChanges.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/ParameterChanges.h"
 #include "tests/windows/LoadedModule.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
@@ -238,7 +238,7 @@ class ModuleEditor : public ::testing::Test {
     void* object = nullptr;
     ASSERT_EQ(component->queryInterface(vst3::IAudioProcessor::iid.bytes, &object), kResultOk);
     auto* processor = static_cast<vst3::IAudioProcessor*>(object);
-    vst3::testhost::ParameterChanges changes;
+    vst3::host::ParameterChanges changes;
     changes.add(vst3::ParamID(param), 0, normalized);
     vst3::ProcessData flush{vst3::kRealtime, vst3::kSample32, 0,       0,       0,      nullptr,
                             nullptr,         &changes,         nullptr, nullptr, nullptr, nullptr};
@@ -247,11 +247,11 @@ class ModuleEditor : public ::testing::Test {
   }
   // Restores a state that holds `plain` for the parameter.
   void RestoreWith(int param, double plain) {
-    vst3::testhost::MemoryStream saved;
+    vst3::host::MemoryStream saved;
     ASSERT_EQ(component->getState(&saved), kResultOk);
     std::vector<unsigned char> bytes = saved.bytes();
     std::memcpy(bytes.data() + 8 * param, &plain, sizeof plain);  // little-endian, as this machine
-    vst3::testhost::MemoryStream state(bytes);
+    vst3::host::MemoryStream state(bytes);
     ASSERT_EQ(component->setState(&state), kResultOk);
   }
   double Plain(int param) { return controller->normalizedParamToPlain(vst3::ParamID(param), Normalized(param)); }
@@ -311,8 +311,8 @@ class ModuleEditor : public ::testing::Test {
 
   static inline LoadedModule* module = nullptr;
   HostWindow hostWindow;
-  vst3::testhost::HostApplication host;
-  vst3::testhost::ComponentHandler handler;  // outlives the instance that holds it
+  vst3::host::HostApplication host;
+  vst3::host::ComponentHandler handler;  // outlives the instance that holds it
   vst3::IPluginFactory* factory = nullptr;
   vst3::IComponent* component = nullptr;
   vst3::IEditController* controller = nullptr;

@@ -4,7 +4,7 @@
 
 #include <bit>
 
-#include "tests/vst3/host/ModuleUnderTest.h"
+#include "tests/vst3/ModuleUnderTest.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include "editor/EditorPicture.h"
 #include "effect/Tamblor.h"
-#include "tools/render/InterfacePtr.h"
 #include "tools/render/ParameterCatalog.h"
 #include "tools/render/ParameterRequest.h"
 #include "tools/render/PendingFile.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/StartingValues.h"
+#include "vst3/host/InterfacePtr.h"
 
 namespace tamblor::render {
 namespace {
@@ -21,9 +21,9 @@ constexpr double kSetupRate = 48000.0;
 void write_screenshot(const RenderOptions& options, const std::filesystem::path& destination) {
   auto* effect = new Tamblor(nullptr);
   // The reference the effect starts with, as the bundle's factory hands it out.
-  const auto created = InterfacePtr<vst3::IAudioProcessor>::adopt(effect);
+  const auto created = vst3::host::InterfacePtr<vst3::IAudioProcessor>::adopt(effect);
   HostContext host;
-  PluginInstance plugin(query_interface<vst3::IComponent>(created.get()), "cannot start the built-in Tamblor", host);
+  PluginInstance plugin(vst3::host::query_interface<vst3::IComponent>(created.get()), "cannot start the built-in Tamblor", host);
   ParameterCatalog catalog(plugin);
   ParameterRequest request;
   apply_starting_values(options, plugin, catalog, request);

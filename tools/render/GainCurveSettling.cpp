@@ -43,7 +43,7 @@ bool table_answers(PluginInstance& plugin, const ExpanderSettings& settings, dou
 
 }  // namespace
 
-ExpanderSettings settle_gain_curve(PluginInstance& plugin, ParameterChangeList& changes, double sample_rate,
+ExpanderSettings settle_gain_curve(PluginInstance& plugin, vst3::host::ParameterChanges& changes, double sample_rate,
                                    int block, SamplePrecision precision) {
   // The probe is finest in double precision.
   const bool fine = plugin.supports(SamplePrecision::Float64);

@@ -13,7 +13,7 @@ namespace tamblor::render {
 // Processing must be stopped. Starts it, applies `changes` with a silent block,
 // waits for the table, and restarts processing with `precision`. Returns the
 // settings in force. Throws RenderError when the table is not ready in a minute.
-ExpanderSettings settle_gain_curve(PluginInstance& plugin, ParameterChangeList& changes, double sample_rate,
+ExpanderSettings settle_gain_curve(PluginInstance& plugin, vst3::host::ParameterChanges& changes, double sample_rate,
                                    int block, SamplePrecision precision);
 
 }  // namespace tamblor::render

@@ -39,7 +39,7 @@ void resolve_request(const RenderOptions& options, const ParameterCatalog& catal
     request.preset_slot = slot;
     request.preset_name = catalog.preset_names()[static_cast<std::size_t>(slot)];
     const double value = catalog.preset_value(slot);
-    request.changes.add_change(catalog.program_change()->id, value);
+    request.changes.add(catalog.program_change()->id, 0, value);
     controller.setParamNormalized(catalog.program_change()->id, value);
   }
   for (const ParameterAssignment& assignment : options.assignments) {
@@ -56,7 +56,7 @@ void resolve_request(const RenderOptions& options, const ParameterCatalog& catal
       request.bypass = normalized >= 0.5;
       continue;
     }
-    request.changes.add_change(parameter->id, normalized);
+    request.changes.add(parameter->id, 0, normalized);
     controller.setParamNormalized(parameter->id, normalized);
   }
   if (options.bypass) request.bypass = true;

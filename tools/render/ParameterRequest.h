@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/render/ParameterCatalog.h"
-#include "tools/render/ParameterChangeList.h"
 #include "tools/render/RenderOptions.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::render {
 
@@ -15,7 +15,7 @@ struct ParameterRequest {
   std::optional<int> preset_slot;
   std::string preset_name;
   // Preset first, then the --set values in command-line order.
-  ParameterChangeList changes;
+  vst3::host::ParameterChanges changes;
   // Bypass is applied apart from the other changes: restarting processing clears it.
   std::optional<bool> bypass;
 };

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <type_traits>
 
-#include "tools/render/MemoryStream.h"
 #include "tools/render/RenderError.h"
+#include "vst3/host/MemoryStream.h"
 
 namespace tamblor::render {
 namespace {
@@ -30,11 +30,11 @@ PluginInstance::PluginInstance(const PluginModule& module, HostContext& host)
           vst3::kResultOk ||
       created == nullptr)
     fail("the factory did not create the effect");
-  component_ = InterfacePtr<vst3::IComponent>::adopt(static_cast<vst3::IComponent*>(created));
+  component_ = vst3::host::InterfacePtr<vst3::IComponent>::adopt(static_cast<vst3::IComponent*>(created));
   start(host);
 }
 
-PluginInstance::PluginInstance(InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host)
+PluginInstance::PluginInstance(vst3::host::InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host)
     : failure_prefix_(std::move(origin) + ": "), component_(std::move(component)) {
   if (!component_) fail("the effect has no component");
   start(host);
@@ -52,12 +52,12 @@ void PluginInstance::start(HostContext& host) {
 }
 
 void PluginInstance::connect(HostContext& host) {
-  processor_ = query_interface<vst3::IAudioProcessor>(component_.get());
+  processor_ = vst3::host::query_interface<vst3::IAudioProcessor>(component_.get());
   if (!processor_) fail("the effect has no audio processor");
-  controller_ = query_interface<vst3::IEditController>(component_.get());
+  controller_ = vst3::host::query_interface<vst3::IEditController>(component_.get());
   if (!controller_) fail("the effect has no edit controller on its component");
   controller_->setComponentHandler(&host.handler);
-  unit_info_ = query_interface<vst3::IUnitInfo>(controller_.get());
+  unit_info_ = vst3::host::query_interface<vst3::IUnitInfo>(controller_.get());
 
   vst3::SpeakerArrangement mono_in = vst3::kArrangementMono;
   vst3::SpeakerArrangement mono_out = vst3::kArrangementMono;
@@ -85,22 +85,22 @@ void PluginInstance::tear_down() {
 }
 
 std::vector<std::uint8_t> PluginInstance::save_state() const {
-  MemoryStream stream;
+  vst3::host::MemoryStream stream;
   if (component_->getState(&stream) == vst3::kResultOk) return stream.bytes();
   // A single-component plug-in may keep its whole state on the controller side.
-  MemoryStream controller_stream;
+  vst3::host::MemoryStream controller_stream;
   if (controller_->getState(&controller_stream) != vst3::kResultOk) fail("the effect did not save its state");
   return controller_stream.bytes();
 }
 
 void PluginInstance::restore_state(const std::vector<std::uint8_t>& state) {
-  MemoryStream stream(state);
+  vst3::host::MemoryStream stream(state);
   vst3::tresult result = component_->setState(&stream);
   if (result == vst3::kNotImplemented) {
-    MemoryStream controller_stream(state);
+    vst3::host::MemoryStream controller_stream(state);
     result = controller_->setState(&controller_stream);
   } else if (result == vst3::kResultOk) {
-    MemoryStream mirror(state);
+    vst3::host::MemoryStream mirror(state);
     controller_->setComponentState(&mirror);
   }
   if (result != vst3::kResultOk) fail("the effect rejected the state");
@@ -138,7 +138,7 @@ void PluginInstance::stop_processing() {
   active_ = false;
 }
 
-void PluginInstance::process(std::span<const double> input, std::span<double> output, ParameterChangeList* changes) {
+void PluginInstance::process(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes) {
   if (precision_ == SamplePrecision::Float32)
     process_block(input, output, changes, in32_, out32_);
   else
@@ -147,7 +147,7 @@ void PluginInstance::process(std::span<const double> input, std::span<double> ou
 
 template <class Sample>
 void PluginInstance::process_block(std::span<const double> input, std::span<double> output,
-                                   ParameterChangeList* changes, std::vector<Sample>& in, std::vector<Sample>& out) {
+                                   vst3::host::ParameterChanges* changes, std::vector<Sample>& in, std::vector<Sample>& out) {
   const std::size_t frames = std::min({input.size(), output.size(), in.size()});
   std::transform(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(frames), in.begin(),
                  [](double sample) { return static_cast<Sample>(sample); });

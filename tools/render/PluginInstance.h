@@ -9,22 +9,22 @@
 #include <string>
 #include <vector>
 
-#include "tools/render/ComponentHandler.h"
-#include "tools/render/HostApplication.h"
-#include "tools/render/InterfacePtr.h"
-#include "tools/render/ParameterChangeList.h"
 #include "tools/render/PluginModule.h"
 #include "tools/render/RenderOptions.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
 #include "vst3/abi/UnitInfo.h"
+#include "vst3/host/ComponentHandler.h"
+#include "vst3/host/HostApplication.h"
+#include "vst3/host/InterfacePtr.h"
+#include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::render {
 
 struct HostContext {
-  HostApplication application;
-  ComponentHandler handler;
+  vst3::host::HostApplication application{u"Tamblor Render"};
+  vst3::host::ComponentHandler handler;
 };
 
 class PluginInstance {
@@ -33,7 +33,7 @@ class PluginInstance {
   PluginInstance(const PluginModule& module, HostContext& host);
   // An effect object made by this program itself; `component` carries the
   // reference handed over. Failures are reported as "<origin>: <reason>".
-  PluginInstance(InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host);
+  PluginInstance(vst3::host::InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host);
   ~PluginInstance();
 
   PluginInstance(const PluginInstance&) = delete;
@@ -52,7 +52,7 @@ class PluginInstance {
   void stop_processing();
 
   // One block: input.size() samples (at most max_block) in, the same count out.
-  void process(std::span<const double> input, std::span<double> output, ParameterChangeList* changes = nullptr);
+  void process(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes = nullptr);
 
  private:
   // initialize with the host context, then processor, controller, buses.
@@ -62,14 +62,14 @@ class PluginInstance {
   [[noreturn]] void fail(const std::string& reason) const;
 
   template <class Sample>
-  void process_block(std::span<const double> input, std::span<double> output, ParameterChangeList* changes,
+  void process_block(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes,
                      std::vector<Sample>& in, std::vector<Sample>& out);
 
   std::string failure_prefix_;
-  InterfacePtr<vst3::IComponent> component_;
-  InterfacePtr<vst3::IAudioProcessor> processor_;
-  InterfacePtr<vst3::IEditController> controller_;
-  InterfacePtr<vst3::IUnitInfo> unit_info_;
+  vst3::host::InterfacePtr<vst3::IComponent> component_;
+  vst3::host::InterfacePtr<vst3::IAudioProcessor> processor_;
+  vst3::host::InterfacePtr<vst3::IEditController> controller_;
+  vst3::host::InterfacePtr<vst3::IUnitInfo> unit_info_;
   bool initialized_ = false;
   bool active_ = false;
   SamplePrecision precision_ = SamplePrecision::Float64;

@@ -1,9 +1,9 @@
 #include "tools/render/PluginModule.h"
 
-#include <dlfcn.h>
 #include <sys/utsname.h>
 
 #include <cstring>
+#include <stdexcept>
 
 #include "tools/render/RenderError.h"
 
@@ -27,17 +27,13 @@ PluginModule::PluginModule(const std::filesystem::path& bundle) : bundle_(bundle
   if (!std::filesystem::is_regular_file(binary, error))
     fail("it has no " + std::filesystem::relative(binary, bundle_, error).string());
 
-  library_.reset(dlopen(binary.c_str(), RTLD_LAZY | RTLD_LOCAL));
-  if (!library_) fail(dlerror());
-  const auto entry = reinterpret_cast<vst3::ModuleEntryProc>(symbol("ModuleEntry"));
-  const auto exit = reinterpret_cast<vst3::ModuleExitProc>(symbol("ModuleExit"));
-  const auto get_factory = reinterpret_cast<vst3::GetFactoryProc>(symbol("GetPluginFactory"));
-  if (entry == nullptr || exit == nullptr || get_factory == nullptr)
-    fail("the module lacks ModuleEntry, ModuleExit or GetPluginFactory");
-  if (!entry(library_.get())) fail("ModuleEntry refused to start");
-  module_exit_.exit = exit;
+  try {
+    module_ = std::make_unique<vst3::host::LoadedModule>(binary);
+  } catch (const std::runtime_error& failure) {
+    fail(failure.what());
+  }
 
-  factory_ = InterfacePtr<vst3::IPluginFactory>::adopt(get_factory());
+  factory_ = vst3::host::InterfacePtr<vst3::IPluginFactory>::adopt(module_->getFactory());
   if (!factory_) fail("GetPluginFactory gave no factory");
   const std::int32_t classes = factory_->countClasses();
   for (std::int32_t index = 0; index < classes; ++index) {
@@ -51,12 +47,8 @@ PluginModule::PluginModule(const std::filesystem::path& bundle) : bundle_(bundle
   fail("its factory offers no audio effect");
 }
 
-void PluginModule::LibraryCloser::operator()(void* library) const { dlclose(library); }
-
 void PluginModule::fail(const std::string& reason) const { throw RenderError(failure_prefix() + reason); }
 
 std::string PluginModule::failure_prefix() const { return "cannot load the plug-in bundle " + bundle_.string() + ": "; }
-
-void* PluginModule::symbol(const char* name) const { return dlsym(library_.get(), name); }
 
 }  // namespace tamblor::render

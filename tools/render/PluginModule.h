@@ -6,8 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "tools/render/InterfacePtr.h"
 #include "vst3/abi/PluginFactory.h"
+#include "vst3/host/InterfacePtr.h"
+#include "vst3/host/LoadedModule.h"
 
 namespace tamblor::render {
 
@@ -30,24 +31,11 @@ class PluginModule {
   std::string failure_prefix() const;
 
  private:
-  void* symbol(const char* name) const;
-
-  struct LibraryCloser {
-    void operator()(void* library) const;
-  };
-  // Called once the module has been entered, after the factory is released.
-  struct ModuleExitCall {
-    vst3::ModuleExitProc exit = nullptr;
-    ~ModuleExitCall() {
-      if (exit != nullptr) exit();
-    }
-  };
-
-  // Torn down in reverse order, also when the constructor fails half-way.
+  // Torn down in reverse order, also when the constructor fails half-way:
+  // the factory is released before the module is left and unloaded.
   std::filesystem::path bundle_;
-  std::unique_ptr<void, LibraryCloser> library_;
-  ModuleExitCall module_exit_;
-  InterfacePtr<vst3::IPluginFactory> factory_;
+  std::unique_ptr<vst3::host::LoadedModule> module_;
+  vst3::host::InterfacePtr<vst3::IPluginFactory> factory_;
   vst3::PClassInfo effect_class_{};
 };
 

@@ -76,7 +76,7 @@ struct StreamMeasurements {
 // the first block carries `first_changes`.
 void stream_through(AudioReader& reader, const std::vector<int>& channels,
                     const std::vector<std::unique_ptr<PluginInstance>>& plugins, int block,
-                    ParameterChangeList& first_changes, AudioWriter& writer, LevelTracer& tracer,
+                    vst3::host::ParameterChanges& first_changes, AudioWriter& writer, LevelTracer& tracer,
                     StreamMeasurements& measured) {
   const auto frames_per_block = static_cast<std::size_t>(block);
   const auto file_channels = static_cast<std::size_t>(reader.format().channels);
@@ -87,7 +87,7 @@ void stream_through(AudioReader& reader, const std::vector<int>& channels,
   std::vector<double> channel_in(frames_per_block);
   std::vector<double> channel_out(frames_per_block);
   ProgressBar progress("rendering", reader.frames());
-  ParameterChangeList* changes = &first_changes;
+  vst3::host::ParameterChanges* changes = &first_changes;
   std::int64_t done = 0;
   while (const std::size_t frames = reader.read(file_block)) {
     stop_if_interrupted();
@@ -158,11 +158,11 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   while (plugins.size() < channels.size()) {
     plugins.push_back(std::make_unique<PluginInstance>(module, host));
     plugins.back()->restore_state(starting_state);
-    ParameterChangeList no_changes;
+    vst3::host::ParameterChanges no_changes;
     settle_gain_curve(*plugins.back(), no_changes, sample_rate, options.block_size, options.precision);
   }
-  ParameterChangeList bypass_change;
-  if (bypass_parameter != nullptr) bypass_change.add_change(bypass_parameter->id, bypass ? 1.0 : 0.0);
+  vst3::host::ParameterChanges bypass_change;
+  if (bypass_parameter != nullptr) bypass_change.add(bypass_parameter->id, 0, bypass ? 1.0 : 0.0);
 
   AudioWriter writer(audio_out.temporary_path(), output_format);
   LevelTracer tracer(sample_rate, reader.frames(), channel_count, kTraceColumns);

@@ -6,11 +6,11 @@
 namespace tamblor::render {
 
 double steady_output(PluginInstance& plugin, double input, std::int64_t samples, int block,
-                     ParameterChangeList* first_changes) {
+                     vst3::host::ParameterChanges* first_changes) {
   const std::int64_t length = std::clamp<std::int64_t>(samples, 1, block);
   const std::vector<double> constant(static_cast<std::size_t>(length), input);
   std::vector<double> output(constant.size(), 0.0);
-  ParameterChangeList* changes = first_changes;
+  vst3::host::ParameterChanges* changes = first_changes;
   double last = 0.0;
   std::int64_t done = 0;
   do {

@@ -10,6 +10,6 @@ namespace tamblor::render {
 
 // `first_changes`, if given, go with the first block.
 double steady_output(PluginInstance& plugin, double input, std::int64_t samples, int block,
-                     ParameterChangeList* first_changes = nullptr);
+                     vst3::host::ParameterChanges* first_changes = nullptr);
 
 }  // namespace tamblor::render

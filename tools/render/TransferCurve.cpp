@@ -22,15 +22,15 @@ TransferCurve measure_transfer_curve(const PluginModule& module, HostContext& ho
   PluginInstance plugin(module, host);
   plugin.restore_state(state);
   ParameterCatalog catalog(plugin);
-  ParameterChangeList no_changes;
+  vst3::host::ParameterChanges no_changes;
   const SamplePrecision precision =
       plugin.supports(SamplePrecision::Float64) ? SamplePrecision::Float64 : SamplePrecision::Float32;
   TransferCurve curve;
   curve.settings = settle_gain_curve(plugin, no_changes, sample_rate, block, precision);
 
-  ParameterChangeList bypass_off;
-  if (const ParameterDescription* bypass = catalog.bypass()) bypass_off.add_change(bypass->id, 0.0);
-  ParameterChangeList* first = &bypass_off;
+  vst3::host::ParameterChanges bypass_off;
+  if (const ParameterDescription* bypass = catalog.bypass()) bypass_off.add(bypass->id, 0, 0.0);
+  vst3::host::ParameterChanges* first = &bypass_off;
   const std::int64_t samples = settling_samples(curve.settings, sample_rate, kTimeConstantsPerStep);
   const int steps = static_cast<int>(std::lround((kCurveHighestDb - kCurveLowestDb) / kCurveStepDb));
   for (int step = 0; step <= steps; ++step) {

@@ -8,7 +8,7 @@
 
 #include "vst3/abi/AudioProcessor.h"
 
-namespace tamblor::fuzz {
+namespace vst3::host {
 
 class MonoBlocks {
  public:
@@ -16,6 +16,7 @@ class MonoBlocks {
 
   // The input is a constant 0.25 until the caller writes over it (in place:
   // the buses point into the vectors); the output is the last block's.
+  // Host thread, before processing starts.
   explicit MonoBlocks(std::int32_t sampleSize) : sampleSize_(sampleSize) {
     if (sampleSize_ == vst3::kSample64) {
       inBus_.channelBuffers64 = inputs64_;
@@ -28,8 +29,9 @@ class MonoBlocks {
   MonoBlocks(const MonoBlocks&) = delete;
   MonoBlocks& operator=(const MonoBlocks&) = delete;
 
-  // One block of `frames` (at most kLongestBlock); without input the host
-  // passes an input bus without channel arrays.
+  // The audio thread; allocates nothing. One block of `frames` (at most
+  // kLongestBlock); without input the host passes an input bus without
+  // channel arrays.
   vst3::tresult Process(vst3::IAudioProcessor& processor, std::int32_t frames, vst3::IParameterChanges* changes,
                         bool withInput = true) {
     vst3::ProcessData data{vst3::kRealtime, sampleSize_, frames, 1, 1, withInput ? &inBus_ : &nullBus_, &outBus_,
@@ -53,4 +55,4 @@ class MonoBlocks {
   vst3::AudioBusBuffers nullBus_{1, 0, {}};
 };
 
-}  // namespace tamblor::fuzz
+}  // namespace vst3::host

@@ -1,13 +1,12 @@
-#include "tests/fuzz/ModuleInstance.h"
+#include "vst3/host/ModuleInstance.h"
 
 #include <stdexcept>
 
-#include "tests/vst3/host/MemoryStream.h"
+#include "vst3/host/MemoryStream.h"
+#include "vst3/host/StartProcessing.h"
 
-namespace tamblor::fuzz {
+namespace vst3::host {
 namespace {
-
-const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
 
 template <class Interface>
 Interface* Query(FUnknown* object) {
@@ -19,20 +18,19 @@ Interface* Query(FUnknown* object) {
 
 }  // namespace
 
-testhost::LoadedModule& TamblorModule() {
-  static testhost::LoadedModule loaded(TAMBLOR_MODULE_PATH);
-  return loaded;
-}
-
-ModuleInstance::ModuleInstance() {
-  IPluginFactory* factory = TamblorModule().getFactory();
+ModuleInstance::ModuleInstance(IPluginFactory& factory, const Uid& classId) {
   void* created = nullptr;
-  const tresult result = factory->createInstance(kTamblorCid.bytes, IComponent::iid.bytes, &created);
-  factory->release();
+  const tresult result = factory.createInstance(classId.bytes, IComponent::iid.bytes, &created);
   if (result != kResultOk || created == nullptr) throw std::runtime_error("no instance");
   component = static_cast<IComponent*>(created);
-  processor = Query<IAudioProcessor>(component);
-  controller = Query<IEditController>(component);
+  try {
+    processor = Query<IAudioProcessor>(component);
+    controller = Query<IEditController>(component);
+  } catch (...) {
+    if (processor != nullptr) processor->release();
+    component->release();
+    throw;
+  }
 }
 
 ModuleInstance::~ModuleInstance() {
@@ -46,11 +44,8 @@ ModuleInstance::~ModuleInstance() {
 void ModuleInstance::StartAsHostDoes(std::int32_t sampleSize, std::int32_t maxBlock, double rate) {
   if (component->initialize(&host) != kResultOk) throw std::runtime_error("initialize failed");
   controller->setComponentHandler(&handler);
-  SpeakerArrangement mono = kArrangementMono;
-  processor->setBusArrangements(&mono, 1, &mono, 1);
-  component->activateBus(kAudio, kInput, 0, 1);
-  component->activateBus(kAudio, kOutput, 0, 1);
-  if (Setup(sampleSize, maxBlock, rate) != kResultOk) throw std::runtime_error("setup failed");
+  if (StartProcessing(*component, *processor, {kRealtime, sampleSize, maxBlock, rate}) != kResultOk)
+    throw std::runtime_error("setup failed");
 }
 
 tresult ModuleInstance::Setup(std::int32_t sampleSize, std::int32_t maxBlock, double rate) {
@@ -62,14 +57,14 @@ tresult ModuleInstance::Setup(std::int32_t sampleSize, std::int32_t maxBlock, do
 }
 
 std::vector<unsigned char> ModuleInstance::State() {
-  testhost::MemoryStream stream;
+  MemoryStream stream;
   if (component->getState(&stream) != kResultOk) return {};
   return stream.bytes();
 }
 
 tresult ModuleInstance::Restore(const std::vector<unsigned char>& bytes) {
-  testhost::MemoryStream stream(bytes);
+  MemoryStream stream(bytes);
   return component->setState(&stream);
 }
 
-}  // namespace tamblor::fuzz
+}  // namespace vst3::host

@@ -7,15 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "tests/vst3/host/HostObject.h"
 #include "vst3/abi/ParameterChanges.h"
+#include "vst3/host/HostObject.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 class ParamValueQueue final : public HostObject<IParamValueQueue> {
  public:
   explicit ParamValueQueue(ParamID id) : id_(id) {}
 
+  // Reads on the audio thread inside process (no allocation); addPoint on
+  // the host thread that builds the block, which allocates.
   ParamID VST3_CALLCONV getParameterId() override { return id_; }
   std::int32_t VST3_CALLCONV getPointCount() override { return static_cast<std::int32_t>(points_.size()); }
   tresult VST3_CALLCONV getPoint(std::int32_t index, std::int32_t& sampleOffset, ParamValue& value) override {
@@ -37,7 +39,8 @@ class ParamValueQueue final : public HostObject<IParamValueQueue> {
 
 class ParameterChanges final : public HostObject<IParameterChanges> {
  public:
-  // Adds one point to the parameter's queue, creating the queue first.
+  // Host thread, before the block: adds one point to the parameter's queue,
+  // creating the queue first.
   ParameterChanges& add(ParamID id, std::int32_t offset, ParamValue value) {
     std::int32_t index = 0;
     addParameterData(id, index)->addPoint(offset, value, index);
@@ -52,6 +55,8 @@ class ParameterChanges final : public HostObject<IParameterChanges> {
     return *this;
   }
 
+  // The plug-in's reads, on the audio thread inside process; never allocate.
+  // addParameterData allocates a new queue: host thread only.
   std::int32_t VST3_CALLCONV getParameterCount() override { return static_cast<std::int32_t>(queues_.size()); }
   IParamValueQueue* VST3_CALLCONV getParameterData(std::int32_t index) override {
     if (index < 0 || index >= getParameterCount()) return nullptr;
@@ -73,4 +78,4 @@ class ParameterChanges final : public HostObject<IParameterChanges> {
   std::deque<ParamValueQueue> queues_;  // stable addresses while growing
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

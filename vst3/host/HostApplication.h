@@ -3,23 +3,27 @@
 
 #include <string>
 
-#include "tests/vst3/host/HostObject.h"
 #include "vst3/abi/HostApplication.h"
+#include "vst3/host/HostObject.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 class HostApplication : public HostObject<IHostApplication> {
  public:
+  // Host thread, before the object is handed to the plug-in.
   explicit HostApplication(std::u16string name = u"Tamblor Test Host") : name_(std::move(name)) {}
 
+  // Any thread; never allocates. `name` holds 128 units.
   tresult VST3_CALLCONV getName(char16* name) override {
+    if (name == nullptr) return kInvalidArgument;
     const std::size_t length = std::min<std::size_t>(name_.size(), 127);
     name_.copy(name, length);
     name[length] = u'\0';
     return kResultOk;
   }
+  // Any thread: this host makes no objects for the plug-in.
   tresult VST3_CALLCONV createInstance(char*, char*, void** obj) override {
-    *obj = nullptr;
+    if (obj != nullptr) *obj = nullptr;
     return kNoInterface;
   }
 
@@ -27,4 +31,4 @@ class HostApplication : public HostObject<IHostApplication> {
   std::u16string name_;
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

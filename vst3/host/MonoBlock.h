@@ -9,8 +9,10 @@
 
 #include "vst3/abi/AudioProcessor.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
+// Host or test thread acting as the audio thread; allocates the output, so
+// not for measuring the plug-in's own allocations (MonoBlocks is).
 template <class Sample>
 std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input,
                                 IParameterChanges* changes = nullptr, tresult* result = nullptr,
@@ -35,4 +37,4 @@ std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> 
   return output;
 }
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

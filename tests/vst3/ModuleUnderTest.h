@@ -5,7 +5,7 @@
 #ifdef _WIN32
 #include "tests/windows/LoadedModule.h"
 #else
-#include "tests/vst3/host/LoadedModule.h"
+#include "vst3/host/LoadedModule.h"
 #endif
 #include "vst3/abi/PluginFactory.h"
 
@@ -14,7 +14,7 @@ namespace vst3::testhost {
 #ifdef _WIN32
 using PlatformModule = tamblor_windows::LoadedModule;
 #else
-using PlatformModule = LoadedModule;
+using PlatformModule = host::LoadedModule;
 #endif
 
 inline PlatformModule& ModuleUnderTest() {

@@ -1,11 +1,12 @@
 // Owning pointer to a VST 3 interface: releases its one reference when dropped.
+// Used on one thread at a time, like the reference it holds.
 #pragma once
 
 #include <utility>
 
 #include "vst3/abi/Unknown.h"
 
-namespace tamblor::render {
+namespace vst3::host {
 
 template <class Interface>
 class InterfacePtr {
@@ -47,8 +48,8 @@ template <class Interface, class Object>
 InterfacePtr<Interface> query_interface(Object* object) {
   if (object == nullptr) return {};
   void* result = nullptr;
-  if (object->queryInterface(Interface::iid.bytes, &result) != vst3::kResultOk || result == nullptr) return {};
+  if (object->queryInterface(Interface::iid.bytes, &result) != kResultOk || result == nullptr) return {};
   return InterfacePtr<Interface>::adopt(static_cast<Interface*>(result));
 }
 
-}  // namespace tamblor::render
+}  // namespace vst3::host

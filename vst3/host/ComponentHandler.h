@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/vst3/host/HostObject.h"
 #include "vst3/abi/EditController.h"
+#include "vst3/host/HostObject.h"
 
-namespace vst3::testhost {
+namespace vst3::host {
 
 struct RecordedEdit {
   std::string call;  // "begin", "perform", "end", "restart"
@@ -17,6 +17,8 @@ struct RecordedEdit {
 
 class ComponentHandler : public HostObject<IComponentHandler> {
  public:
+  // The plug-in's thread of the edit (editor or host thread, never the audio
+  // thread: recording allocates); not from two threads at once.
   tresult VST3_CALLCONV beginEdit(ParamID id) override { return record("begin", id, 0.0); }
   tresult VST3_CALLCONV performEdit(ParamID id, ParamValue value) override { return record("perform", id, value); }
   tresult VST3_CALLCONV endEdit(ParamID id) override { return record("end", id, 0.0); }
@@ -24,6 +26,7 @@ class ComponentHandler : public HostObject<IComponentHandler> {
     return record("restart", 0, static_cast<ParamValue>(flags));
   }
 
+  // Read by the host once the plug-in has stopped editing.
   std::vector<RecordedEdit> edits;
 
  private:
@@ -33,4 +36,4 @@ class ComponentHandler : public HostObject<IComponentHandler> {
   }
 };
 
-}  // namespace vst3::testhost
+}  // namespace vst3::host

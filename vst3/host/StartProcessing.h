@@ -1,0 +1,14 @@
+// The calls a host makes to bring an instance to its first block.
+#pragma once
+
+#include "vst3/abi/AudioProcessor.h"
+#include "vst3/abi/Component.h"
+
+namespace vst3::host {
+
+// Host thread, on an initialized, inactive instance: mono buses on both
+// sides, both active, the processing setup, active. Returns the setup's
+// answer; the instance is made active either way.
+tresult StartProcessing(IComponent& component, IAudioProcessor& processor, ProcessSetup setup);
+
+}  // namespace vst3::host
