@@ -230,10 +230,9 @@ tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
 tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   return AtBoundary([&] {
-    StateChunk chunk;
-    chunk.Reserve(StateSizeHint());
-    WriteState(chunk);
-    const std::int32_t size = chunk.Size();
+    // The stream is read before the lock is taken; the current values only
+    // under it.
+    const std::int32_t size = StateSizeHint() - kStateFlagSize;
     if (size <= 0) return kResultFalse;
     std::vector<std::uint8_t> received(static_cast<std::size_t>(size));
     std::int32_t read = 0;
@@ -245,9 +244,10 @@ tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
     const bool hasFlag = state->read(flag.Bytes(), kStateFlagSize, &flagRead) == kResultOk &&
                          flagRead == kStateFlagSize && flag.ReadInt32(0, bypassFlag) >= 0;
 
+    StateChunk chunk;
+    chunk.Reserve(size);
     std::lock_guard lock(ParameterLock());
     // Values the stream cannot deliver whole keep the value they have now.
-    chunk.Resize(0);
     WriteState(chunk);
     const std::int32_t usable = std::clamp(read, 0, std::min(size, chunk.Size()));
     const auto whole = static_cast<std::size_t>(usable - usable % kStateValueSize);
