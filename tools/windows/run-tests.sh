@@ -20,8 +20,13 @@ for preset in "$@"; do
   done
   tools/windows/wine-session "$build/wineprefix" bash -c '
     jobs="$1" failed=0; shift
+    # Wine now and then fails to start a program (exit 66 with no output,
+    # a crash on exit after the tests passed): a suite that fails runs once
+    # more, so that only a failure that repeats fails the leg.
     for dir; do
-      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error || failed=1
+      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error ||
+        { echo "== $dir failed under Wine; running it once more"
+          ctest --test-dir "$dir" -j "$jobs" --output-on-failure --no-tests=error; } || failed=1
     done
     exit $failed
   ' _ "$jobs" "${dirs[@]}"
