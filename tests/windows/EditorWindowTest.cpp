@@ -257,7 +257,7 @@ class ModuleEditor : public ::testing::Test {
   static bool WindowClassRegistered() {
     WNDCLASSEXW info{};
     info.cbSize = sizeof info;
-    return GetClassInfoExW(GetModuleHandleW(TAMBLOR_MODULE_PATH), L"TamblorWndClass", &info) != 0;
+    return GetClassInfoExW(GetModuleHandleW(TAMBLOR_MODULE_PATH), kTamblorWindowClass, &info) != 0;
   }
 
   void Click(POINT at) {

@@ -52,12 +52,12 @@ void PluginInstance::start(HostContext& host) {
 }
 
 void PluginInstance::connect(HostContext& host) {
-  processor_ = vst3::host::query_interface<vst3::IAudioProcessor>(component_.get());
+  processor_ = vst3::host::queryInterface<vst3::IAudioProcessor>(component_.get());
   if (!processor_) fail("the effect has no audio processor");
-  controller_ = vst3::host::query_interface<vst3::IEditController>(component_.get());
+  controller_ = vst3::host::queryInterface<vst3::IEditController>(component_.get());
   if (!controller_) fail("the effect has no edit controller on its component");
   controller_->setComponentHandler(&host.handler);
-  unit_info_ = vst3::host::query_interface<vst3::IUnitInfo>(controller_.get());
+  unit_info_ = vst3::host::queryInterface<vst3::IUnitInfo>(controller_.get());
 
   vst3::SpeakerArrangement mono_in = vst3::kArrangementMono;
   vst3::SpeakerArrangement mono_out = vst3::kArrangementMono;
