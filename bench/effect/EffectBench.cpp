@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "bench/AlternatingBatches.h"
+#include "bench/BenchTamblor.h"
 #include "bench/MusicSignal.h"
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
-#include "tests/dsp/EffectChain.h"
+#include "tests/support/BareExpander.h"
 
 namespace tamblor {
 
@@ -19,30 +20,11 @@ using Ombra::bench::Contender;
 
 constexpr std::size_t kSignalLength = 1 << 16;
 
-// The effect as a host runs it at 48 kHz: first factory preset recalled,
-// table rebuilt; blocks go through ProcessSamples under ParameterLock.
-class BenchTamblor : public Tamblor {
-public:
-  BenchTamblor() : Tamblor(nullptr) {
-    SetSampleRate(48000.0);
-    SetMaxBlockSize(4096);
-    OnReset();
-    RecallPreset(0);
-    while (!gain_filter.is_idle()) gain_filter.wait_for_rebuild();
-  }
-  void process(const double* input, double* output, std::int64_t frames) {
-    std::lock_guard lock(ParameterLock());
-    ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
-  }
-};
-
 // ProcessSamples against the hand-written loop of the chain's arithmetic
 // (the first preset at 48 kHz is the default of ExpanderSettings).
 void BM_TamblorProcessSamples(benchmark::State& state) {
   BenchTamblor effect;
-  const Ombra::testing::ExpanderSettings settings;
-  const Ombra::testing::EffectChain tableSource(settings);
-  Ombra::testing::BareExpander bare(settings, tableSource.gain);
+  Ombra::testing::BareExpander bare(Ombra::testing::ExpanderSettings{});
   const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
   compare_alternating(state, Contender{effect, input, "effect_ns_per_sample"},
                       Contender{bare, input, "bare_ns_per_sample"}, true);
