@@ -5,7 +5,10 @@
 #include <string>
 
 #include "RecordingEffect.h"
+
+#if defined(__linux__)
 #include "tests/support/CallCounters.h"
+#endif
 
 namespace tamblor {
 
@@ -109,11 +112,15 @@ TEST(PresetRecall, AnUnfilledSlotCapturesTheCurrentValues) {
 
 // A preset selector recalls from process, on the audio thread.
 TEST(PresetRecall, AnUnfilledSlotCapturesWithoutAllocating) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "allocations are counted on Linux";
+#else
   RecordingEffect effect(RecordingConfig("1-1", 1));
   bool recalled = false;
   const counters::Counted counted = counters::CountedCallsOf([&] { recalled = effect.RecallPreset(0); });
   ASSERT_TRUE(recalled);
   EXPECT_EQ(counted.allocations, 0);
+#endif
 }
 
 }  // namespace
