@@ -464,6 +464,7 @@ void IGraphicsX11::OnButtonPress(const Button& button) {
   }
   if (button.number > Button3) return;
   if (entry_) {
+    pressCanDouble_ = false;
     // Inside the box the click stays with the box; elsewhere in the editor
     // it cancels an entry being edited and commits one that lost the focus.
     if (entry_->box.Contains(button.x, button.y) || button.number == Button2) return;

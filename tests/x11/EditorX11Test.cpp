@@ -407,6 +407,46 @@ TEST_F(EditorInX11, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
   EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
 }
 
+TEST_F(EditorInX11, AClickElsewhereInTheEditorCancelsTheEntryAndFocusTakenByTheHostCommitsIt) {
+  const double release = Plain(kRelease);
+  Click(TextOf(kRelease));
+  display.Type("9");
+  Click(kGapBetweenKnobs);
+  EXPECT_EQ(Plain(kRelease), release);
+
+  Click(TextOf(kRelease));
+  display.Type("9");
+  loop.RunEventsOnly(kTicks);
+  XSetInputFocus(display.get(), parent, RevertToParent, CurrentTime);
+  XSync(display.get(), False);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kRelease), 9.0, 1e-9);
+}
+
+// The host's window goes away with the editor and an open entry in it,
+// before the view is removed: nothing of either is left behind.
+TEST_F(EditorInX11, AnEntryStillOpenEndsWithAParentThatIsDestroyedBeforeRemoved) {
+  Click(TextOf(kAttack));
+  const double attack = Normalized(kAttack);
+  XDestroyWindow(display.get(), parent);
+  XSync(display.get(), False);
+  loop.Run(kTicks);
+  EXPECT_EQ(view->removed(), kResultTrue);
+  EXPECT_EQ(loop.EventHandlerCount(), 0u);
+  EXPECT_EQ(Normalized(kAttack), attack);
+
+  parent = display.MakeParent(0);
+  ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  loop.Run(kTicks);
+  editor = Editor();
+  ASSERT_NE(editor, 0u);
+  Click(TextOf(kAttack));
+  display.Type("7");
+  display.Key(XK_Return);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kAttack), 7.0, 1e-9);
+}
+
 // A host that forwards keys through the view reaches the same box; keys the
 // editor does not take are the host's, whichever way they come.
 TEST_F(EditorInX11, KeysFromTheHostFeedTheSameBoxAndOtherKeysStayWithTheHost) {
