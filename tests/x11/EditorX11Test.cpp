@@ -251,8 +251,8 @@ class EditorInX11 : public ::testing::Test {
   HostDisplay display;
   PollRunLoop loop;
   RunLoopFrame frame{&loop};
+  EditorHandler handler;  // outlives the instance that holds it
   built::TamblorInstance instance;
-  EditorHandler handler;
   ::Window parent = 0;
   vst3::IPlugView* view = nullptr;
   ::Window editor = 0;
