@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "editor/EntryFilter.h"
-#include "editor/PngDecoder.h"
 #include "framework/IParam.h"
 
 namespace tamblor {
@@ -321,7 +320,7 @@ struct IGraphicsX11::Entry {
 };
 
 IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate)
-    : IGraphics(plugin, width, height, frameRate) {}
+    : BasicGraphics(plugin, width, height, frameRate) {}
 
 IGraphicsX11::~IGraphicsX11() { Close(); }
 
@@ -648,14 +647,6 @@ void IGraphicsX11::DrawEntryBox() {
   Fill(*buffer, Rect{caretX, entry.box.T + 2, caretX + 1, entry.box.B - 2}, entry.style.entryForeground);
 }
 
-int IGraphicsX11::ShowMessage(const char* /*text*/, const char* /*caption*/, int /*type*/) { return 0; }
-
 PopupMenu* IGraphicsX11::RunMenu(PopupMenu& /*menu*/, const Rect& /*area*/) { return nullptr; }
-
-std::unique_ptr<Image> IGraphicsX11::LoadPngResource(int resourceId, const char* /*name*/) {
-  if (pngSource_ == nullptr) return nullptr;
-  const auto bytes = pngSource_(resourceId);
-  return DecodePng(bytes.data(), bytes.size());
-}
 
 }  // namespace tamblor
