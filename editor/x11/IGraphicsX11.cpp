@@ -232,7 +232,6 @@ struct IGraphicsX11::Connection {
   ::Window window = 0;
   ::Window parent = 0;
   bool windowAlive = false;  // false once the window went down with its parent
-  long events = kWindowEvents;
   GC gc = nullptr;
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
@@ -299,11 +298,6 @@ struct IGraphicsX11::Connection {
     if (image == nullptr) return false;
     image->byte_order = kNativeByteOrder;  // Xlib converts for the server
     return true;
-  }
-
-  void SelectEvents(long mask) {
-    events = mask;
-    XSelectInput(display, window, mask);
   }
 };
 
@@ -376,7 +370,7 @@ NativeWindowHandle IGraphicsX11::OpenEditorWindow(NativeWindowHandle parent) {
 }
 
 NativeWindowHandle IGraphicsX11::NativeWindow() {
-  return connection_ ? reinterpret_cast<NativeWindowHandle>(std::uintptr_t(connection_->window)) : nullptr;
+  return reinterpret_cast<NativeWindowHandle>(std::uintptr_t(Window()));
 }
 
 void IGraphicsX11::Close() {
@@ -452,7 +446,7 @@ void IGraphicsX11::OnExposed(const Rect& area, bool last) {
 
 void IGraphicsX11::OnButtonPress(const Button& button) {
   Connection& c = *connection_;
-  MouseModifiers mods = ModifiersOf(button.state | ButtonMask(button.number));
+  const MouseModifiers mods = ModifiersOf(button.state | ButtonMask(button.number));
   if (button.number == Button4 || button.number == Button5) {
     pressCanDouble_ = false;
     if (entry_)
@@ -555,7 +549,7 @@ void IGraphicsX11::BeginTextEntry(IControl* control, const TextStyle& style, con
   Connection& c = *connection_;
   int revert = 0;
   XGetInputFocus(c.display, &c.focusBefore, &revert);
-  c.SelectEvents(kWindowEvents | KeyPressMask);
+  XSelectInput(c.display, c.window, kWindowEvents | KeyPressMask);
   XSetInputFocus(c.display, c.window, RevertToParent, CurrentTime);
   PresentArea(box);
 }
@@ -569,7 +563,7 @@ void IGraphicsX11::EndTextEntry() {
   entry_.reset();
   if (!connection_ || !connection_->windowAlive) return;
   Connection& c = *connection_;
-  c.SelectEvents(kWindowEvents);
+  XSelectInput(c.display, c.window, kWindowEvents);
   // The focus goes back to where it was, unless it has moved on already.
   ::Window focus = 0;
   int revert = 0;
@@ -579,8 +573,6 @@ void IGraphicsX11::EndTextEntry() {
   XSync(c.display, False);
   ErrorTrap::Take(c.display);  // a window that went away meanwhile
 }
-
-std::string IGraphicsX11::EntryText() const { return entry_ ? entry_->text : std::string(); }
 
 bool IGraphicsX11::HandleKeyDown(EditorKey key, unsigned character) {
   if (!entry_) {

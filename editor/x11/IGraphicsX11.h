@@ -55,8 +55,6 @@ class IGraphicsX11 : public BasicGraphics {
   void Close();
   // The child window's id, or 0 when closed.
   unsigned long Window() const;
-  // The text of the open value entry box, or empty when none is open.
-  std::string EntryText() const;
 
   // Where LoadPngResource finds the images (before the first image is loaded).
   void SetPngSource(PngSource source) { pngSource = source; }
