@@ -17,6 +17,7 @@
 #include "tests/x11/PollRunLoop.h"
 #include "vst3/abi/ContextMenu.h"
 #include "vst3/host/InterfacePtr.h"
+#include "vst3/host/ParameterChanges.h"
 
 // Xlib names its font ids Font, as the raster layer names its fonts.
 #define Font XlibFont
@@ -231,6 +232,14 @@ class EditorInX11 : public ::testing::Test {
     return values;
   }
 
+  // Host automation: a block without audio that carries one value.
+  void Automate(int param, double normalized) {
+    vst3::host::ParameterChanges changes;
+    changes.add(vst3::ParamID(param), 0, normalized);
+    vst3::ProcessData flush{vst3::kRealtime, vst3::kSample32, 0,       0,       0,       nullptr,
+                            nullptr,         &changes,        nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(instance.processor->process(flush), vst3::kResultOk);
+  }
   void Wheel(Point at, int notches) {
     display.MoveTo(at);
     for (int i = 0; i < std::abs(notches); ++i) {
@@ -348,12 +357,20 @@ TEST_F(EditorInX11, ADragGivesBeginPerformsAndEndForItsParameterOnly) {
   }
   EXPECT_LT(Normalized(kThreshold), before);
   EXPECT_DOUBLE_EQ(edits[edits.size() - 2].value, Normalized(kThreshold));
+
+  const Values values = AllNormalized();  // the middle button does not drag
+  display.MoveTo(knob);
+  display.Button(Button2, true);
+  display.MoveTo(Point{knob.x, knob.y + 40});
+  display.Button(Button2, false);
+  loop.Run(kTicks);
+  EXPECT_EQ(AllNormalized(), values);
 }
 
 TEST_F(EditorInX11, WheelDoubleClickAndRightClickActOnTheKnobUnderThePointer) {
-  const double softness = Normalized(kSoftness);
+  Automate(kSoftness, 0.5);  // no tick has shown it yet: the notch starts from it
   Wheel(CentreOf(kSoftness), -1);
-  EXPECT_NEAR(Normalized(kSoftness), softness - 0.01, 1e-9);
+  EXPECT_NEAR(Normalized(kSoftness), 0.49, 1e-9);
   const Values values = AllNormalized();
   Wheel(kGapBetweenKnobs, 1);
   EXPECT_EQ(AllNormalized(), values);
