@@ -1,5 +1,7 @@
 #include "editor/HeadlessGraphics.h"
 
+namespace tamblor {
+
 Rect HeadlessGraphics::Tick() {
   Rect area;
   if (CollectDirty(area)) PaintArea(area);
@@ -34,3 +36,5 @@ void HeadlessGraphics::BeginTextEntry(IControl* control, const TextStyle& style,
                                       const char* initialText, const IParam* param) {
   textEntry = TextEntry{control, param, rect, initialText ? initialText : "", style};
 }
+
+}  // namespace tamblor

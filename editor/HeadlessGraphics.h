@@ -6,10 +6,12 @@
 
 #include "editor/BasicGraphics.h"
 
+namespace tamblor {
+
 // A surface without a window, for tools and tests: it paints into its back
 // buffer and records the value entries and menus that a window would show.
 // A menu is answered with menuAnswer (−1: dismissed).
-class HeadlessGraphics : public tamblor::BasicGraphics {
+class HeadlessGraphics : public BasicGraphics {
  public:
   struct TextEntry {
     IControl* control;
@@ -46,3 +48,5 @@ class HeadlessGraphics : public tamblor::BasicGraphics {
   void CloseEditorWindow() override {}
   NativeWindowHandle NativeWindow() override { return nullptr; }
 };
+
+}  // namespace tamblor

@@ -10,6 +10,8 @@
 #include "framework/IEffectBase.h"
 #include "framework/IParam.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TamblorWndClass";
@@ -370,7 +372,7 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND box, UINT message, WPARAM wParam, 
       }
       break;
     case WM_CHAR:
-      if (entryParameter_ != nullptr && !tamblor::EntryAcceptsCharacter(entryParameter_->Kind(), unsigned(wParam))) return 0;
+      if (entryParameter_ != nullptr && !EntryAcceptsCharacter(entryParameter_->Kind(), unsigned(wParam))) return 0;
       break;
     default: break;
   }
@@ -436,3 +438,5 @@ void IGraphicsWin::RestorePointer() {
   ShowCursor(TRUE);
   pointerHidden_ = false;
 }
+
+}  // namespace tamblor

@@ -33,6 +33,8 @@
 #include "vst3/abi/EditController.h"
 #include "vst3/abi/PlugView.h"
 
+namespace tamblor {
+
 namespace {
 
 using tamblor_windows::LoadedModule;
@@ -40,19 +42,19 @@ using vst3::kResultFalse;
 using vst3::kResultOk;
 using vst3::kResultTrue;
 
-using tamblor::panel::KnobLeft;
-using tamblor::panel::kKnobWidth;
-using tamblor::panel::kTextBottom;
-using tamblor::panel::kTextKnobs;
-using tamblor::panel::kTextTop;
-using tamblor::panel::Picture;
-using tamblor::panel::ReferencePicture;
-using tamblor::panel::Values;
+using panel::KnobLeft;
+using panel::kKnobWidth;
+using panel::kTextBottom;
+using panel::kTextKnobs;
+using panel::kTextTop;
+using panel::Picture;
+using panel::ReferencePicture;
+using panel::Values;
 
-POINT Native(tamblor::panel::Point p) { return {p.x, p.y}; }
-POINT CentreOf(int param) { return Native(tamblor::panel::CentreOf(param)); }
-POINT TextOf(int param) { return Native(tamblor::panel::TextOf(param)); }
-const POINT kGapBetweenKnobs = Native(tamblor::panel::kGapBetweenKnobs);
+POINT Native(panel::Point p) { return {p.x, p.y}; }
+POINT CentreOf(int param) { return Native(panel::CentreOf(param)); }
+POINT TextOf(int param) { return Native(panel::TextOf(param)); }
+const POINT kGapBetweenKnobs = Native(panel::kGapBetweenKnobs);
 
 // Runs the thread's messages (the editor's timer among them) for a while.
 void Pump(DWORD milliseconds) {
@@ -538,3 +540,5 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -12,6 +12,8 @@
 #include "vst3/adapter/RunLoopLink.h"
 #endif
 
+namespace tamblor {
+
 using vst3::kInternalError;
 using vst3::kResultFalse;
 using vst3::kResultTrue;
@@ -57,8 +59,7 @@ enum VirtualKey : std::int16_t {
   kKeyEnter = 19,
 };
 
-tamblor::EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
-  using tamblor::EditorKey;
+EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
   switch (keyCode) {
     case kKeyBack: return EditorKey::Backspace;
     case kKeyReturn:
@@ -77,8 +78,8 @@ tamblor::EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
   return key >= 0x20 && key <= 0xFF ? EditorKey::Character : EditorKey::Other;
 }
 
-tamblor::IGraphicsX11* X11SurfaceOf(IEffectVST3* plugin) {
-  return plugin != nullptr ? dynamic_cast<tamblor::IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
+IGraphicsX11* X11SurfaceOf(IEffectVST3* plugin) {
+  return plugin != nullptr ? dynamic_cast<IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
 }
 #endif
 
@@ -96,13 +97,13 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char*
 // from a view that showed it to this one.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
   return vst3::guarded(kInternalError, [&] {
-    tamblor::IGraphicsX11* surface = X11SurfaceOf(plugin_);
+    IGraphicsX11* surface = X11SurfaceOf(plugin_);
     if (surface == nullptr || !IsNative(type)) return kResultFalse;
-    vst3::IRunLoop* loop = tamblor::RunLoopLink::Find(frame(), plugin_->hostContext());
+    vst3::IRunLoop* loop = RunLoopLink::Find(frame(), plugin_->hostContext());
     if (loop == nullptr) return kResultFalse;
     for (IEffectVST3View* view : plugin_->Views()) view->LetGoOfWindow();
-    std::unique_ptr<tamblor::RunLoopLink> link;
-    if (surface->OpenEditorWindow(parent) != nullptr) link = std::make_unique<tamblor::RunLoopLink>(*loop, *surface);
+    std::unique_ptr<RunLoopLink> link;
+    if (surface->OpenEditorWindow(parent) != nullptr) link = std::make_unique<RunLoopLink>(*loop, *surface);
     loop->release();  // the link holds its own reference
     if (!link || !link->Registered()) {
       link.reset();
@@ -121,7 +122,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
 vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
                                                        std::int16_t /*modifiers*/) {
   return vst3::guarded(kInternalError, [&] {
-    tamblor::IGraphicsX11* surface = runLoop_ ? X11SurfaceOf(plugin_) : nullptr;
+    IGraphicsX11* surface = runLoop_ ? X11SurfaceOf(plugin_) : nullptr;
     if (surface == nullptr) return kResultFalse;
     return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
   });
@@ -177,3 +178,5 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::onSize(vst3::ViewRect* newSize) {
     return kResultTrue;
   });
 }
+
+}  // namespace tamblor

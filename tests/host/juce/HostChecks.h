@@ -3,6 +3,8 @@
 #include "CheckLog.h"
 #include "HostedPlugin.h"
 
+namespace tamblor {
+
 // The checks of the JUCE host, in the order the program runs them. Each
 // prints one line per check into the log.
 void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>& classes);
@@ -15,3 +17,5 @@ void CheckPrograms(CheckLog& log, HostedPlugin& host);
 // The editor on the desktop (skipped without an X server): JUCE embeds it, the
 // pixels match the headless picture, and closing it leaves no window.
 void CheckEditor(CheckLog& log, HostedPlugin& host);
+
+}  // namespace tamblor
