@@ -2,7 +2,6 @@
 
 // Xlib names its font ids Font, as the raster layer names its fonts.
 #define Font XlibFont
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>

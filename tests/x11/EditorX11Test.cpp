@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,12 +15,10 @@
 #include "tests/support/BuiltModule.h"
 #include "tests/x11/PollRunLoop.h"
 #include "vst3/abi/ContextMenu.h"
-#include "vst3/host/InterfacePtr.h"
 #include "vst3/host/ParameterChanges.h"
 
 // Xlib names its font ids Font, as the raster layer names its fonts.
 #define Font XlibFont
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
