@@ -14,6 +14,9 @@ inline constexpr char kTamblorUrl[] = "https://corvane.example";
 inline constexpr char kTamblorEmail[] = "plugins@corvane.example";
 // The VST 3 subcategories of the class.
 inline constexpr char kTamblorCategories[] = "Fx|Dynamics";
+// The LV2 plug-in's URI and its class in the LV2 core vocabulary.
+inline constexpr char kTamblorLv2Uri[] = "https://corvane.example/plugins/tamblor";
+inline constexpr char kTamblorLv2Class[] = "ExpanderPlugin";
 
 inline constexpr char kTamblorVersionText[] = TAMBLOR_VERSION;
 // 0xMMMMmmpp: major, minor, patch.
