@@ -20,6 +20,7 @@ constexpr const char* kPrefixes =
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
 
 // The shortest text that reads back as the same double, always with a
@@ -104,6 +105,15 @@ std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) 
       << "\ta lv2:Plugin ;\n"
       << "\tlv2:binary <" << identity.binary << "> ;\n"
       << "\trdfs:seeAlso <" << PluginFileName(identity) << "> .\n";
+  if (identity.uiUri != nullptr) {
+    // The host's parent window and its idle calls are what the editor needs.
+    out << "\n<" << identity.uiUri << ">\n"
+        << "\ta ui:X11UI ;\n"
+        << "\tui:binary <" << identity.uiBinary << "> ;\n"
+        << "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n"
+        << "\tlv2:optionalFeature ui:touch , ui:resize ;\n"
+        << "\tlv2:extensionData ui:idleInterface .\n";
+  }
   for (std::int32_t preset = 0; preset < effect.PresetCount(); ++preset) {
     out << "\n<" << PresetUri(identity, effect.PresetName(preset)) << ">\n"
         << "\ta pset:Preset ;\n"
@@ -126,8 +136,9 @@ std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
       << "\t] ;\n"
       << "\tlv2:minorVersion " << identity.minorVersion << " ;\n"
       << "\tlv2:microVersion " << identity.microVersion << " ;\n"
-      << "\tlv2:optionalFeature lv2:hardRTCapable ;\n"
-      << "\tlv2:port [\n"
+      << "\tlv2:optionalFeature lv2:hardRTCapable ;\n";
+  if (identity.uiUri != nullptr) out << "\tui:ui <" << identity.uiUri << "> ;\n";
+  out << "\tlv2:port [\n"
       << "\t\ta lv2:InputPort , lv2:AudioPort ;\n"
       << "\t\tlv2:index " << kAudioInputPort << " ;\n"
       << "\t\tlv2:symbol \"in\" ;\n"

@@ -1,7 +1,7 @@
 // The Turtle files of an LV2 bundle, written from a plug-in object, so that
 // what hosts read can never disagree with what the object does: the
-// manifest, the plug-in's description with its ports (PortLayout.h) and the
-// factory presets as LV2 presets.
+// manifest with the UI, the plug-in's description with its ports
+// (PortLayout.h) and the factory presets as LV2 presets.
 #pragma once
 
 #include <string>
@@ -22,6 +22,9 @@ struct PluginIdentity {
   const char* email;
   std::int32_t minorVersion;
   std::int32_t microVersion;
+  // The editor, a ui:X11UI in a binary of its own; both null for none.
+  const char* uiUri;
+  const char* uiBinary;
 };
 
 struct BundleFiles {

@@ -4,20 +4,12 @@
 #include <cmath>
 #include <mutex>
 
+#include "lv2/Lv2Config.h"
 #include "lv2/PortLayout.h"
 
 namespace tamblor {
 
 using namespace lv2;
-
-namespace {
-
-EffectConfig WithLv2Format(EffectConfig config) {
-  config.formatKind = kFormatLV2;
-  return config;
-}
-
-}  // namespace
 
 IEffectLV2::IEffectLV2(const EffectConfig& config, void* instanceInfo)
     : IEffectBase(WithLv2Format(config), instanceInfo),

@@ -1,6 +1,6 @@
 // tamblor-lv2-turtle <bundle folder>: writes manifest.ttl, Tamblor.ttl and
 // presets.ttl into the bundle from a started instance of the effect, as the
-// LV2 module makes it. Exit status 1 when a file cannot be written.
+// LV2 module makes it; the UI is Tamblor_ui.so. Exit status 1 when a file cannot be written.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: tamblor-lv2-turtle <bundle folder>\n";
     return 2;
   }
-  const tamblor::lv2::PluginIdentity identity{kTamblorLv2Uri, kTamblorName,          kTamblorLv2Class,
-                                              "Tamblor.so",   kTamblorVendor,        kTamblorUrl,
-                                              kTamblorEmail,  TAMBLOR_VERSION_MINOR, TAMBLOR_VERSION_PATCH};
+  const tamblor::lv2::PluginIdentity identity{
+      kTamblorLv2Uri, kTamblorName,          kTamblorLv2Class,      "Tamblor.so",     kTamblorVendor, kTamblorUrl,
+      kTamblorEmail,  TAMBLOR_VERSION_MINOR, TAMBLOR_VERSION_PATCH, kTamblorLv2UiUri, "Tamblor_ui.so"};
   Tamblor effect(nullptr);
   effect.Start(kAnyUsableRate);
   const tamblor::lv2::BundleFiles files = tamblor::lv2::DescribeBundle(identity, effect);

@@ -13,6 +13,7 @@
 namespace tamblor::lilvhost {
 
 inline constexpr char kTamblorUri[] = "https://corvane.example/plugins/tamblor";
+inline constexpr char kTamblorUiUri[] = "https://corvane.example/plugins/tamblor#ui";
 inline constexpr std::int32_t kParameterCount = 11;
 inline constexpr std::uint32_t kFirstParameterPort = 2;
 inline constexpr std::uint32_t kEnabledPort = kFirstParameterPort + kParameterCount;
