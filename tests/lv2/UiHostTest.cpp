@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/lv2/LilvHost.h"
+#include "tests/lv2/PortPicture.h"
 #include "tests/x11/HostDisplay.h"
 
 namespace tamblor::lv2test {
@@ -107,16 +108,6 @@ class LilvUiHost : public ::testing::Test {
     ui->IdleFor(150ms);
   }
 
-  // The normalized values of the plug-in's current port values, as the
-  // headless picture takes them.
-  Values Normalized() {
-    Tamblor effect{nullptr};
-    Values values{};
-    for (int index = 0; index < kTamblorParameterCount; ++index)
-      values[std::size_t(index)] = effect.Parameter(index)->NormalizeValue(plugin.Parameter(index));
-    return values;
-  }
-
   HostDisplay display;
   TamblorWorld world;
   TamblorPlugin plugin{world, 48000.0};
@@ -124,11 +115,11 @@ class LilvUiHost : public ::testing::Test {
 };
 
 TEST_F(LilvUiHost, ShowsTheHeadlessPictureAndMovesAKnobForAPortEvent) {
-  EXPECT_EQ(display.Capture(ui->Widget()), ReferencePicture(Normalized()));
+  EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
   plugin.Parameter(kMakeupGain) = 20.0f;
   ui->PortEvent(kFirstParameterPort + kMakeupGain, 20.0f);
   ui->IdleFor(150ms);
-  EXPECT_EQ(display.Capture(ui->Widget()), ReferencePicture(Normalized()));
+  EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
 }
 
 TEST_F(LilvUiHost, ADragWritesThePortBetweenTouchBeginAndEnd) {
