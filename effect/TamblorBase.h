@@ -5,10 +5,18 @@
 // the instance information.
 #if defined(TAMBLOR_ON_LV2)
 #include "lv2/IEffectLV2.h"
-using TamblorBase = tamblor::IEffectLV2;
 #elif defined(TAMBLOR_ON_VST3)
 #include "vst3/adapter/IEffectVST3.h"
-using TamblorBase = IEffectVST3;
 #else
 #error "The effect is built for a format: define TAMBLOR_ON_VST3 or TAMBLOR_ON_LV2"
 #endif
+
+namespace tamblor {
+
+#if defined(TAMBLOR_ON_LV2)
+using TamblorBase = IEffectLV2;
+#else
+using TamblorBase = IEffectVST3;
+#endif
+
+}  // namespace tamblor

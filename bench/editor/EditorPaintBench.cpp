@@ -4,6 +4,8 @@
 #include "effect/Tamblor.h"
 #include "effect/editor/TamblorEditor.h"
 
+namespace tamblor {
+
 namespace {
 
 
@@ -39,3 +41,5 @@ void BM_FullPanelPaint(benchmark::State& state) {
 BENCHMARK(BM_FullPanelPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace tamblor

@@ -10,6 +10,8 @@
 #include "framework/IEffectBase.h"
 #include "framework/IParam.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TamblorWndClass";
@@ -436,3 +438,5 @@ void IGraphicsWin::RestorePointer() {
   ShowCursor(TRUE);
   pointerHidden_ = false;
 }
+
+}  // namespace tamblor

@@ -12,6 +12,8 @@
 #include "editor/x11/IGraphicsX11.h"
 #endif
 
+namespace tamblor {
+
 namespace {
 
 #if defined(_WIN32)
@@ -96,3 +98,5 @@ HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin) {
   plugin.AttachEditor(std::move(graphics));
   return surface;
 }
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 #include "editor/HeadlessGraphics.h"
 #include "editor/IGraphics.h"
 
+namespace tamblor {
+
 class IEffectBase;
 
 inline constexpr int kTamblorEditorWidth = 1158;
@@ -21,3 +23,5 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin);
 // The same panel on a surface without a window, attached to the plug-in in
 // place of its own (for tools, tests and benchmarks); the plug-in owns it.
 HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin);
+
+}  // namespace tamblor

@@ -9,6 +9,7 @@
 #include "effect/TamblorIdentity.h"
 #include "lv2/BundleDescription.h"
 
+namespace tamblor {
 namespace {
 
 constexpr double kAnyUsableRate = 48000.0;
@@ -21,22 +22,26 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return static_cast<bool>(file);
 }
 
+// Writes the files into folder; false when one cannot be written.
+bool WriteBundleFiles(const std::string& folder) {
+  const lv2::PluginIdentity identity{kTamblorLv2Uri,        kTamblorName,     kTamblorLv2Class, "Tamblor.so",
+                                     kTamblorVendor,        kTamblorUrl,      kTamblorEmail,    TAMBLOR_VERSION_MINOR,
+                                     TAMBLOR_VERSION_PATCH, kTamblorLv2UiUri, "Tamblor_ui.so"};
+  Tamblor effect(nullptr);
+  effect.Start(kAnyUsableRate);
+  const lv2::BundleFiles files = lv2::DescribeBundle(identity, effect);
+  return WriteFile(folder + "/manifest.ttl", files.manifest) &&
+         WriteFile(folder + "/" + lv2::PluginFileName(identity), files.plugin) &&
+         WriteFile(folder + "/presets.ttl", files.presets);
+}
+
 }  // namespace
+}  // namespace tamblor
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: tamblor-lv2-turtle <bundle folder>\n";
     return 2;
   }
-  const tamblor::lv2::PluginIdentity identity{
-      kTamblorLv2Uri, kTamblorName,          kTamblorLv2Class,      "Tamblor.so",     kTamblorVendor, kTamblorUrl,
-      kTamblorEmail,  TAMBLOR_VERSION_MINOR, TAMBLOR_VERSION_PATCH, kTamblorLv2UiUri, "Tamblor_ui.so"};
-  Tamblor effect(nullptr);
-  effect.Start(kAnyUsableRate);
-  const tamblor::lv2::BundleFiles files = tamblor::lv2::DescribeBundle(identity, effect);
-  const std::string folder = argv[1];
-  const bool written = WriteFile(folder + "/manifest.ttl", files.manifest) &&
-                       WriteFile(folder + "/" + tamblor::lv2::PluginFileName(identity), files.plugin) &&
-                       WriteFile(folder + "/presets.ttl", files.presets);
-  return written ? 0 : 1;
+  return tamblor::WriteBundleFiles(argv[1]) ? 0 : 1;
 }

@@ -5,8 +5,16 @@
 #include "effect/TamblorIdentity.h"
 #include "lv2/PluginEntry.h"
 
+namespace tamblor {
+namespace {
+
+IEffectLV2* CreateTamblor() { return new Tamblor(nullptr); }
+
+const lv2::PluginEntry tamblorPlugin(kTamblorLv2Uri, CreateTamblor);
+
+}  // namespace
+}  // namespace tamblor
+
 LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(std::uint32_t index) {
-  static const tamblor::lv2::PluginEntry entry(kTamblorLv2Uri,
-                                               []() -> tamblor::IEffectLV2* { return new Tamblor(nullptr); });
-  return index == 0 ? entry.Descriptor() : nullptr;
+  return index == 0 ? tamblor::tamblorPlugin.Descriptor() : nullptr;
 }

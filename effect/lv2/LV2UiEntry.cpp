@@ -10,11 +10,12 @@
 #include "effect/editor/TamblorEditor.h"
 #include "lv2/UiEntry.h"
 
+namespace tamblor {
 namespace {
 
 // At the values a fresh instance holds until the host sends the ports' values.
-std::unique_ptr<tamblor::lv2::UiParameterHost> CreateTamblorUi() {
-  auto host = std::make_unique<tamblor::lv2::UiParameterHost>(TamblorConfig());
+std::unique_ptr<lv2::UiParameterHost> CreateTamblorUi() {
+  auto host = std::make_unique<lv2::UiParameterHost>(TamblorConfig());
   DeclareTamblorParameters(*host);
   host->AttachEditor(BuildTamblorEditor(*host));
   DefineTamblorPresets(*host);
@@ -22,9 +23,11 @@ std::unique_ptr<tamblor::lv2::UiParameterHost> CreateTamblorUi() {
   return host;
 }
 
+const lv2::UiEntry tamblorUi(kTamblorLv2UiUri, CreateTamblorUi);
+
 }  // namespace
+}  // namespace tamblor
 
 LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor(std::uint32_t index) {
-  static const tamblor::lv2::UiEntry entry(kTamblorLv2UiUri, CreateTamblorUi);
-  return index == 0 ? entry.Descriptor() : nullptr;
+  return index == 0 ? tamblor::tamblorUi.Descriptor() : nullptr;
 }

@@ -11,6 +11,8 @@
 #include "vst3/adapter/RunLoopLink.h"
 #endif
 
+namespace tamblor {
+
 using vst3::kInternalError;
 using vst3::kResultFalse;
 using vst3::kResultTrue;
@@ -197,3 +199,5 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::onSize(vst3::ViewRect* newSize) {
     return kResultTrue;
   });
 }
+
+}  // namespace tamblor

@@ -9,11 +9,10 @@
 
 #include "vst3/platform/PluginView.h"
 
-class IEffectVST3;
-
 namespace tamblor {
+
+class IEffectVST3;
 class RunLoopLink;
-}
 
 class IEffectVST3View : public vst3::PluginView {
  public:
@@ -39,6 +38,8 @@ class IEffectVST3View : public vst3::PluginView {
   bool expectingResize_ = false;
 #if defined(__linux__)
   // While this view shows the editor window.
-  std::unique_ptr<tamblor::RunLoopLink> runLoop_;
+  std::unique_ptr<RunLoopLink> runLoop_;
 #endif
 };
+
+}  // namespace tamblor
