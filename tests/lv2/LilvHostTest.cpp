@@ -120,7 +120,9 @@ class LilvHost : public ::testing::Test {
 };
 
 TEST_F(LilvHost, FindsTheDeclaredPorts) {
-  EXPECT_STREQ(lilv_node_as_string(lilv_plugin_get_name(world.plugin)), "Tamblor");
+  LilvNode* name = lilv_plugin_get_name(world.plugin);
+  EXPECT_STREQ(lilv_node_as_string(name), "Tamblor");
+  lilv_node_free(name);
   ASSERT_EQ(lilv_plugin_get_num_ports(world.plugin), kPortCount);
   EXPECT_FALSE(lilv_plugin_has_latency(world.plugin));
   EXPECT_TRUE(PortIs(0, LV2_CORE__AudioPort) && PortIs(0, LV2_CORE__InputPort));
