@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/HeadlessGraphics.h"
 #include "editor/IGraphics.h"
 
 namespace tamblor {
@@ -22,5 +23,8 @@ inline constexpr wchar_t kTamblorWindowTitle[] = L"Tamblor";
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);
 // The same panel and knobs on a surface of the caller's (of the editor's size).
 void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin);
+// The same panel on a surface without a window, attached to the plug-in in
+// place of its own (for tools, tests and benchmarks); the plug-in owns it.
+HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin);
 
 }  // namespace tamblor
