@@ -32,6 +32,7 @@ public:
   ParameterMutex& operator=(const ParameterMutex&) = delete;
 
   void lock() {
+    if (pthread_mutex_trylock(&mutex_) == 0) return;
     const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
     for (unsigned round = 1; pthread_mutex_trylock(&mutex_) != 0; ++round) {
       // The clock now and then: reading it costs more than a try.
