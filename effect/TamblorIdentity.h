@@ -16,6 +16,10 @@ inline constexpr char kTamblorUrl[] = "https://corvane.example";
 inline constexpr char kTamblorEmail[] = "plugins@corvane.example";
 // The VST 3 subcategories of the class.
 inline constexpr char kTamblorCategories[] = "Fx|Dynamics";
+// The LV2 plug-in's URI, its class in the LV2 core vocabulary, and its UI's URI.
+inline constexpr char kTamblorLv2Uri[] = "https://corvane.example/plugins/tamblor";
+inline constexpr char kTamblorLv2Class[] = "ExpanderPlugin";
+inline constexpr char kTamblorLv2UiUri[] = "https://corvane.example/plugins/tamblor#ui";
 
 inline constexpr char kTamblorVersionText[] = TAMBLOR_VERSION;
 // 0xMMMMmmpp: major, minor, patch.
