@@ -40,11 +40,18 @@ public:
     slope_ = slope_ == 2.0 ? 2.1 : 2.0;
     Parameter(kSlope)->SetClamped(slope_);
     OnParameterChange(kSlope);
+    ++blocks_;
+    if (gain_filter.is_idle()) ++blocks_on_table_;
     ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
   }
 
+  // The share of the blocks that found the table current after their change.
+  double TableShare() const { return blocks_ == 0 ? 0.0 : static_cast<double>(blocks_on_table_) / blocks_; }
+
 private:
   double slope_ = 2.0;
+  std::int64_t blocks_ = 0;
+  std::int64_t blocks_on_table_ = 0;
 };
 
 // Slope automated at every block against the steady effect, in one run:
@@ -56,6 +63,7 @@ void BM_TamblorSlopeAutomation(benchmark::State& state) {
   const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
   compare_alternating(state, Contender{automated, input, "automated_ns_per_sample"},
                       Contender{steady, input, "steady_ns_per_sample"}, false);
+  state.counters["blocks_on_table"] = automated.TableShare();
 }
 BENCHMARK(BM_TamblorSlopeAutomation)->Arg(512)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 
