@@ -12,6 +12,9 @@ inline constexpr char kTamblorName[] = "Tamblor";
 inline constexpr char kTamblorVendor[] = "Corvane";
 inline constexpr char kTamblorUrl[] = "https://corvane.example";
 inline constexpr char kTamblorEmail[] = "plugins@corvane.example";
+inline constexpr char kTamblorDescription[] = "Mono colored expander";
+// The CLAP plug-in id, the vendor's domain reversed.
+inline constexpr char kTamblorClapId[] = "example.corvane.tamblor";
 // The VST 3 subcategories of the class.
 inline constexpr char kTamblorCategories[] = "Fx|Dynamics";
 
