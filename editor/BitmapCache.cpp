@@ -1,5 +1,7 @@
 #include "editor/BitmapCache.h"
 
+namespace tamblor {
+
 BitmapCache& BitmapCache::Instance() {
   static BitmapCache cache;
   return cache;
@@ -18,3 +20,5 @@ const Image* BitmapCache::Insert(int resourceId, std::unique_ptr<Image> image) {
   entries_.emplace_back(resourceId, std::move(image));
   return entries_.back().second.get();
 }
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 
 #include "editor/Image.h"
 
+namespace tamblor {
+
 // Process-wide list of decoded images by resource id. Entries stay until the
 // module unloads. The lock is held only for a lookup or an insertion: two
 // callers that miss the same id at once both decode and both insert, and the
@@ -25,3 +27,5 @@ class BitmapCache {
   mutable std::mutex lock_;
   std::vector<std::pair<int, std::unique_ptr<Image>>> entries_;
 };
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include "editor/Image.h"
 
+namespace tamblor {
+
 // A decoded image as a control uses it: possibly a film strip of frameCount
 // equal frames. The image belongs to the BitmapCache; refs are plain values.
 struct BitmapRef {
@@ -11,3 +13,5 @@ struct BitmapRef {
   int frameCount = 1;
   bool framesHorizontal = false;  // false: frames stacked top to bottom
 };
+
+}  // namespace tamblor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tamblor {
+
 enum BlendKind { BlendAlpha = 0, BlendOpaque = 1 };
 
 // BlendAlpha composites with the source's per-pixel alpha times `weight`;
@@ -8,3 +10,5 @@ struct BlendMode {
   int kind = BlendAlpha;
   float weight = 1.0f;
 };
+
+}  // namespace tamblor

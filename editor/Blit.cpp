@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace tamblor {
+
 namespace {
 
 // x / 255 rounded, exact for 0 <= x <= 255 * 255.
@@ -76,3 +78,5 @@ void CopyImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int
   }
   ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [a](std::uint32_t s, std::uint32_t d) { return Mix(s, d, a); });
 }
+
+}  // namespace tamblor

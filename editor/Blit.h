@@ -4,6 +4,8 @@
 
 #include "editor/Image.h"
 
+namespace tamblor {
+
 // One pixel of src laid over dst with coverage in [0, 255].
 std::uint32_t MixPixel(std::uint32_t src, std::uint32_t dst, std::uint32_t coverage);
 
@@ -15,3 +17,5 @@ void BlendImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, in
 
 // The source taken as opaque (its alpha ignored), mixed in at `weight`.
 void CopyImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int w, int h, float weight);
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tamblor {
+
 // 8-bit channels with alpha; A = 255 is opaque.
 struct Color {
   int A = 255, R = 0, G = 0, B = 0;
@@ -14,3 +16,5 @@ struct Color {
 
   constexpr bool operator==(const Color&) const = default;
 };
+
+}  // namespace tamblor

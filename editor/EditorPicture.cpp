@@ -6,6 +6,8 @@
 #include "editor/PngWriter.h"
 #include "framework/IEffectBase.h"
 
+namespace tamblor {
+
 bool WriteEditorPicture(IEffectBase& effect, const char* path) {
   auto* surface = dynamic_cast<IGraphics*>(effect.EditorSurface());
   if (!surface || !surface->BackBuffer()) return false;
@@ -18,3 +20,5 @@ bool WriteEditorPicture(IEffectBase& effect, const char* path) {
   surface->PaintArea(Rect{0, 0, surface->Width(), surface->Height()});
   return WritePng(*surface->BackBuffer(), path);
 }
+
+}  // namespace tamblor

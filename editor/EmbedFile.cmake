@@ -1,5 +1,5 @@
 # Build-time step that turns one binary file into a C++ source defining
-#   extern const unsigned char <SYMBOL>[];  extern const std::size_t <SYMBOL>Size;
+#   extern const unsigned char tamblor::<SYMBOL>[];  extern const std::size_t tamblor::<SYMBOL>Size;
 # Run as: cmake -DINPUT=<file> -DOUTPUT=<file.cpp> -DSYMBOL=<name> -P EmbedFile.cmake
 file(READ "${INPUT}" hex HEX)
 string(LENGTH "${hex}" hex_length)
@@ -10,8 +10,10 @@ string(REGEX REPLACE "((0x..,){32})" "\\1\n" bytes "${bytes}")
 file(WRITE "${OUTPUT}.tmp"
   "// Generated from ${INPUT}; do not edit.\n"
   "#include <cstddef>\n"
+  "namespace tamblor {\n"
   "extern const unsigned char ${SYMBOL}[];\n"
   "extern const std::size_t ${SYMBOL}Size;\n"
   "alignas(16) const unsigned char ${SYMBOL}[] = {\n${bytes}\n};\n"
-  "const std::size_t ${SYMBOL}Size = ${byte_count};\n")
+  "const std::size_t ${SYMBOL}Size = ${byte_count};\n"
+  "}  // namespace tamblor\n")
 file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")

@@ -5,6 +5,8 @@
 #include "editor/FaceFont.h"
 #include "editor/PlatformFont.h"
 
+namespace tamblor {
+
 extern const unsigned char kEmbeddedDejaVuSansBold[];
 extern const std::size_t kEmbeddedDejaVuSansBoldSize;
 
@@ -17,3 +19,5 @@ std::unique_ptr<Font> CreatePlatformFont(const TextStyle& style) {
   request.antialiased = style.smoothing != SmoothingOff;
   return FaceFont::Create(kEmbeddedDejaVuSansBold, kEmbeddedDejaVuSansBoldSize, request);
 }
+
+}  // namespace tamblor

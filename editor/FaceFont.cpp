@@ -9,6 +9,8 @@
 
 #include "editor/Blit.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr int kFirstPrintable = 32;
@@ -123,3 +125,5 @@ void FaceFont::DrawGlyph(Image& target, const Glyph& g, int penX, int penY, std:
     }
   }
 }
+
+}  // namespace tamblor

@@ -9,6 +9,8 @@
 
 #include "editor/Font.h"
 
+namespace tamblor {
+
 // What a font is asked for; mirrors the native font request of the editor.
 struct FontRequest {
   int height = 12;       // cell height in pixels (ascent plus descent)
@@ -45,3 +47,5 @@ class FaceFont final : public Font {
   int lineHeight_ = 0;  // pixels
   double angle_ = 0.0;  // radians
 };
+
+}  // namespace tamblor

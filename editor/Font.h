@@ -5,6 +5,8 @@
 
 #include "editor/Image.h"
 
+namespace tamblor {
+
 // A text font at one size, weight, slant and angle, as the editor draws it.
 // Drawing and measuring do not change the font, and a font may be used from
 // several threads at once.
@@ -25,3 +27,5 @@ class Font {
   // counts as opaque. Nothing is clipped except at the image border.
   virtual void Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlpha, std::string_view text) const = 0;
 };
+
+}  // namespace tamblor

@@ -1,5 +1,7 @@
 #include "editor/FontCache.h"
 
+namespace tamblor {
+
 FontCache& FontCache::Instance() {
   static FontCache cache;
   return cache;
@@ -18,3 +20,5 @@ const Font* FontCache::Insert(Key key, std::unique_ptr<Font> font) {
   entries_.push_back(Entry{std::move(key), std::move(font)});
   return entries_.back().font.get();
 }
+
+}  // namespace tamblor

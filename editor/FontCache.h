@@ -7,6 +7,8 @@
 
 #include "editor/Font.h"
 
+namespace tamblor {
+
 // Process-wide list of fonts keyed by (size, orientation, emphasis, face
 // name); entries stay until the module unloads. Locking as in BitmapCache.
 class FontCache {
@@ -34,3 +36,5 @@ class FontCache {
   mutable std::mutex lock_;
   std::vector<Entry> entries_;
 };
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tamblor {
+
 FrameOffset SelectFrame(const BitmapRef& strip, double value) {
   const int frames = strip.frameCount;
   double position = 1.0 + std::trunc((frames - 1) * value + 0.5);
@@ -15,3 +17,5 @@ FrameOffset SelectFrame(const BitmapRef& strip, double value) {
   }
   return offset;
 }
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include "editor/BitmapRef.h"
 
+namespace tamblor {
+
 struct FrameOffset {
   int srcX = 0;
   int srcY = 0;
@@ -12,3 +14,5 @@ struct FrameOffset {
 // k = v × (N − 1) with halves rounded up, limited to the strip, at
 // trunc(extent × k / N + 0.5) along the strip's axis.
 FrameOffset SelectFrame(const BitmapRef& strip, double value);
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include "editor/PngDecoder.h"
 
+namespace tamblor {
+
 Rect HeadlessGraphics::Tick() {
   Rect area;
   if (CollectDirty(area)) PaintArea(area);
@@ -44,3 +46,5 @@ std::unique_ptr<Image> HeadlessGraphics::LoadPngResource(int resourceId, const c
   const auto bytes = pngSource(resourceId);
   return DecodePng(bytes.data(), bytes.size());
 }
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 
 #include "editor/IGraphics.h"
 
+namespace tamblor {
+
 // A surface without a window, for tools and tests: it paints into its back
 // buffer, loads images from the bytes pngSource gives for a resource id, and
 // records the value entries and menus that a window would show. A menu is
@@ -69,3 +71,5 @@ class HeadlessGraphics : public IGraphics {
   void RestorePointer() override { pointerHidden_ = false; }
   std::unique_ptr<Image> LoadPngResource(int resourceId, const char* name) override;
 };
+
+}  // namespace tamblor

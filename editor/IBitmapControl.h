@@ -3,6 +3,8 @@
 #include "editor/BitmapRef.h"
 #include "editor/IControl.h"
 
+namespace tamblor {
+
 // A picture, possibly one frame of a film strip chosen by the value; the
 // editor's background is one.
 class IBitmapControl : public IControl {
@@ -14,3 +16,5 @@ class IBitmapControl : public IControl {
  private:
   BitmapRef strip_;
 };
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 #include "editor/IGraphics.h"
 #include "framework/IEffectBase.h"
 
+namespace tamblor {
+
 namespace {
 
 // Differs, with a NaN on either side counting as different.
@@ -136,3 +138,5 @@ void IControl::PromptValueEntry(const Rect& rect) {
   if (surface_) surface_->PromptForValue(this, param, rect);
   redrawAgain_ = true;
 }
+
+}  // namespace tamblor

@@ -8,6 +8,8 @@
 #include "editor/Rect.h"
 #include "editor/TextStyle.h"
 
+namespace tamblor {
+
 class IEffectBase;
 class IGraphics;
 class IParam;
@@ -129,3 +131,5 @@ class IControl {
   PostedValue taken_{-1.0, 0.0};             // UI side: the last value taken from the plug-in
   std::deque<AuxPair> aux_;
 };
+
+}  // namespace tamblor

@@ -13,6 +13,8 @@
 #include "editor/TextRenderer.h"
 #include "framework/IEffectBase.h"
 
+namespace tamblor {
+
 namespace {
 
 // The leading decimal number of a text (blanks skipped; sign, digits, point,
@@ -293,3 +295,5 @@ void IGraphics::CommitEnteredText(IControl* control, const IParam* param, const 
   }
   control->ApplyUserValue(param->NormalizeValue(value));
 }
+
+}  // namespace tamblor

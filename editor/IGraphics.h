@@ -14,6 +14,8 @@
 #include "editor/TextStyle.h"
 #include "framework/IEditorSurface.h"
 
+namespace tamblor {
+
 class IEffectBase;
 class IParam;
 
@@ -148,3 +150,5 @@ class IGraphics : public IEditorSurface {
   int lastMouseX_ = 0, lastMouseY_ = 0;
   int openEditIndex_ = -1;  // parameter whose host edit a press began
 };
+
+}  // namespace tamblor

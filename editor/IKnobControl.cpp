@@ -1,5 +1,7 @@
 #include "editor/IKnobControl.h"
 
+namespace tamblor {
+
 IKnobControl::IKnobControl(IEffectBase* plugin, Rect rect, int paramIndex, int direction, double gearing)
     : IControl(plugin, rect, paramIndex, BlendMode{BlendAlpha, 1.0f}), direction_(direction), gearing_(gearing) {}
 
@@ -15,3 +17,5 @@ void IKnobControl::OnWheel(int /*x*/, int /*y*/, const MouseModifiers& mods, int
   value_ += notches * (mods.control || mods.shift ? 0.001 : 0.01);
   MarkDirty(true);
 }
+
+}  // namespace tamblor

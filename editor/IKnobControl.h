@@ -2,6 +2,8 @@
 
 #include "editor/IControl.h"
 
+namespace tamblor {
+
 enum KnobDirection { Vertical = 0, Horizontal = 1 };
 
 // A control turned by dragging along one axis or by the mouse wheel.
@@ -22,3 +24,5 @@ class IKnobControl : public IControl {
   int direction_;
   double gearing_;
 };
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include "editor/FrameSelection.h"
 #include "editor/IGraphics.h"
 
+namespace tamblor {
+
 IKnobMultiControl::IKnobMultiControl(IEffectBase* plugin, int x, int y, int paramIndex, const BitmapRef& strip,
                                      int direction, double gearing)
     : IKnobControl(plugin, Rect{x, y, x + strip.width, y + strip.height / strip.frameCount}, paramIndex, direction,
@@ -13,3 +15,5 @@ bool IKnobMultiControl::Render(IGraphics& surface) {
   const FrameOffset frame = SelectFrame(strip_, value_);
   return surface.BlitBitmap(strip_, rect_, frame.srcX, frame.srcY, &blend_);
 }
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include "editor/BitmapRef.h"
 #include "editor/IKnobControl.h"
 
+namespace tamblor {
+
 // A knob drawn as the film-strip frame of its value.
 class IKnobMultiControl : public IKnobControl {
  public:
@@ -15,3 +17,5 @@ class IKnobMultiControl : public IKnobControl {
  private:
   BitmapRef strip_;
 };
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include "editor/FrameSelection.h"
 #include "editor/IGraphics.h"
 
+namespace tamblor {
+
 namespace {
 constexpr int kValueTextChars = 20;  // including the terminator
 constexpr int kTextAreaHeight = 20;
@@ -40,3 +42,5 @@ bool IKnobMultiControlText::Render(IGraphics& surface) {
   Rect where = textRect_;
   return surface.RenderText(textStyle_, text.c_str(), where, false);
 }
+
+}  // namespace tamblor

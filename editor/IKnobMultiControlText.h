@@ -5,6 +5,8 @@
 #include "editor/BitmapRef.h"
 #include "editor/IKnobControl.h"
 
+namespace tamblor {
+
 // A film-strip knob with its parameter's value written in the bottom 20
 // pixels of its rect; clicking the text opens the value entry.
 class IKnobMultiControlText : public IKnobControl {
@@ -28,3 +30,5 @@ class IKnobMultiControlText : public IKnobControl {
   BitmapRef strip_;
   std::string unitLabel_;
 };
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tamblor {
+
 // 32-bit image with straight (not premultiplied) alpha, rows top to bottom,
 // one pixel packed as A·2^24 + R·2^16 + G·2^8 + B.
 class Image {
@@ -22,3 +24,5 @@ class Image {
   int height_;
   std::vector<std::uint32_t> pixels_;
 };
+
+}  // namespace tamblor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tamblor {
+
 struct MouseModifiers {
   bool left = false;
   bool right = false;
@@ -7,3 +9,5 @@ struct MouseModifiers {
   bool control = false;
   bool alt = false;
 };
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace tamblor {
+
 // A parameter value as the plug-in posts it: normalized, and the plain value
 // the parameter holds (NaN when the poster gave only the normalized one).
 struct PostedValue {
@@ -36,3 +38,5 @@ class PluginValueMailbox {
   std::atomic<bool> pending_{false};
   static_assert(std::atomic<double>::is_always_lock_free);
 };
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 
 #include "editor/PngReadC.h"
 
+namespace tamblor {
+
 std::unique_ptr<Image> DecodePng(const unsigned char* data, std::size_t size) {
   int width = 0, height = 0;
   std::uint32_t* pixels = tamblor_png_decode(data, size, &width, &height);
@@ -15,3 +17,5 @@ std::unique_ptr<Image> DecodePng(const unsigned char* data, std::size_t size) {
   std::free(pixels);
   return image;
 }
+
+}  // namespace tamblor

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tamblor {
+
 class PopupMenu;
 
 enum PopupMenuItemFlags { MenuItemDisabled = 1, MenuItemTitle = 2, MenuItemTicked = 4, MenuItemSeparator = 8 };
@@ -24,3 +26,5 @@ class PopupMenu {
 
   void AddItem(std::string text, int flags = 0) { items.push_back(PopupMenuItem{std::move(text), nullptr, flags}); }
 };
+
+}  // namespace tamblor

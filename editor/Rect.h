@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tamblor {
+
 // Pixel rectangle; right and bottom are exclusive. Only (0, 0, 0, 0) counts as
 // empty, so a degenerate rect such as (5, 5, 5, 5) still takes part in unions.
 struct Rect {
@@ -33,3 +35,5 @@ struct Rect {
 
   constexpr bool operator==(const Rect&) const = default;
 };
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include "editor/FontCache.h"
 #include "editor/PlatformFont.h"
 
+namespace tamblor {
+
 const Font* FontFor(TextStyle& style) {
   if (style.cachedFont) return style.cachedFont;
   FontCache::Key key{style.size, style.orientation, style.emphasis,
@@ -15,3 +17,5 @@ const Font* FontFor(TextStyle& style) {
   style.cachedFont = font;
   return font;
 }
+
+}  // namespace tamblor

@@ -4,6 +4,8 @@
 
 #include "editor/StyleFont.h"
 
+namespace tamblor {
+
 namespace {
 
 // Where a text of width w goes inside rect (the top stays at rect.T).
@@ -37,3 +39,5 @@ bool RenderTextInto(Image* target, TextStyle& style, const char* text, Rect& rec
   }
   return true;
 }
+
+}  // namespace tamblor

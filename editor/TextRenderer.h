@@ -4,6 +4,8 @@
 #include "editor/Rect.h"
 #include "editor/TextStyle.h"
 
+namespace tamblor {
+
 // Draws or measures one line of text in the style.
 //  - Null or empty text: true, nothing drawn, rect unchanged.
 //  - No font for the style: false.
@@ -13,3 +15,5 @@
 //    colour's alpha is used only when it is below 255.
 //  - Measuring: rect becomes the text's extent placed the same way.
 bool RenderTextInto(Image* target, TextStyle& style, const char* text, Rect& rect, bool measureOnly);
+
+}  // namespace tamblor

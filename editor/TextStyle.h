@@ -2,6 +2,8 @@
 
 #include "editor/Color.h"
 
+namespace tamblor {
+
 class Font;
 
 enum TextEmphasis { EmphasisNormal = 0, EmphasisBold = 1, EmphasisItalic = 2 };
@@ -27,3 +29,5 @@ struct TextStyle {
   TextStyle() = default;
   TextStyle(int size, Color color, int emphasis) : size(size), color(color), emphasis(emphasis) {}
 };
+
+}  // namespace tamblor

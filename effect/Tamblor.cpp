@@ -9,6 +9,8 @@
 #include "effect/TamblorParameters.h"
 #include "effect/editor/TamblorEditor.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr std::uint32_t kGainTableSize = 262144;
@@ -147,3 +149,5 @@ void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs
   output_filter.set_array(outputs[0], frames);
   output_filter.process(frames);
 }
+
+}  // namespace tamblor

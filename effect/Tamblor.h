@@ -12,6 +12,8 @@
 #include "dsp/VolumeFilter.h"
 #include "effect/TamblorBase.h"
 
+namespace tamblor {
+
 // The mono colored expander: a power detector with attack and release
 // smoothing drives a colored expander gain curve; the gain is applied to the
 // input, followed by a makeup volume and a dry/wet mix with the input.
@@ -51,3 +53,5 @@ private:
   // The base's sample rate, or the chain's own when the base's is unusable.
   double TimeConstantRate() const;
 };
+
+}  // namespace tamblor

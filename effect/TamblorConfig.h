@@ -5,6 +5,8 @@
 #include "framework/EffectConfig.h"
 #include "framework/StateLayout.h"
 
+namespace tamblor {
+
 inline constexpr std::int32_t kTamblorPresetCount = 2;
 // 92 bytes: the eleven plain values and the bypass flag.
 inline constexpr std::int32_t kTamblorStateSize = StateSize(kTamblorParameterCount);
@@ -27,3 +29,5 @@ inline EffectConfig TamblorConfig() {
   config.instrument = false;
   return config;
 }
+
+}  // namespace tamblor

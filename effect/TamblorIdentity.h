@@ -8,6 +8,8 @@
 #include "framework/EffectConfig.h"
 #include "vst3/abi/Platform.h"
 
+namespace tamblor {
+
 inline constexpr char kTamblorName[] = "Tamblor";
 inline constexpr char kTamblorVendor[] = "Corvane";
 inline constexpr char kTamblorUrl[] = "https://corvane.example";
@@ -32,3 +34,5 @@ inline constexpr std::int32_t kTamblorMakerCode = FourCharCode("Qrvx");
 // 0D E7 AE F2 DE 00 4E 4F, "Qrvx", "lvu2".
 inline constexpr vst3::Uid kTamblorClassId =
     vst3::makeUid(0xF2AEE70D, 0x00DE4F4E, std::uint32_t(kTamblorMakerCode), std::uint32_t(kTamblorUniqueCode));
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include "effect/TamblorConfig.h"
 #include "framework/IEffectBase.h"
 
+namespace tamblor {
+
 namespace {
 
 struct ParameterDefinition {
@@ -70,3 +72,5 @@ double FirstPresetValue(int index) {
   const ParameterDefinition& d = kDefinitions[index];
   return std::clamp(kPresets[0].values[index], d.minimum, d.maximum);
 }
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tamblor {
+
 class IEffectBase;
 
 // Parameter indices of the effect; an index is also the parameter's host
@@ -33,3 +35,5 @@ const char* TamblorPresetName(int slot);
 // The plain value of parameter index after recalling the first factory
 // preset (its stored value limited to the parameter's range).
 double FirstPresetValue(int index);
+
+}  // namespace tamblor

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstring>
 
+namespace tamblor {
+
 namespace {
 
 // Reads one decimal integer after optional white space, as "%d" would; on
@@ -41,3 +43,5 @@ std::vector<ChannelConfig> ParseChannelIO(const char* text) {
   }
   return configs;
 }
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tamblor {
+
 // One legal pair of channel counts.
 struct ChannelConfig {
   std::int32_t inputs = 0;
@@ -13,3 +15,5 @@ struct ChannelConfig {
 // separated by spaces. A field that does not parse counts as 0, so every text
 // (even an empty one) yields at least one pair.
 std::vector<ChannelConfig> ParseChannelIO(const char* text);
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+namespace tamblor {
+
 // The binding of one input channel: its entry in the input arrays table that
 // the effect receives, and a scratch buffer for converted or missing samples.
 struct InputChannel {
@@ -18,3 +20,5 @@ struct OutputChannel {
   float* floatDestination = nullptr;
   std::vector<double> scratch;
 };
+
+}  // namespace tamblor

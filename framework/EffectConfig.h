@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tamblor {
+
 // Packs four characters into a 32-bit code, the first one in the most
 // significant byte: FourCharCode("lvu2") is 0x6C767532.
 constexpr std::int32_t FourCharCode(const char (&chars)[5]) {
@@ -30,3 +32,5 @@ struct EffectConfig {
   bool midiInput = false;
   bool instrument = false;
 };
+
+}  // namespace tamblor

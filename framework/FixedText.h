@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+namespace tamblor {
+
 // A zero-terminated 8-bit text in a fixed field of Size bytes. Every write is
 // bounded: longer texts are cut at Size - 1 characters.
 template <std::size_t Size>
@@ -32,3 +34,5 @@ public:
 private:
   char bytes_[Size] = {};
 };
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace tamblor {
+
 namespace {
 
 struct KnownHost {
@@ -39,3 +41,5 @@ std::int32_t IdentifyHost(const char* name) {
   }
   return kHostNotRecognised;
 }
+
+}  // namespace tamblor

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace tamblor {
+
 // What the plug-in base needs from its editor surface. The graphics surface
 // implements it; the base owns the surface once it is attached.
 class IEditorSurface {
@@ -23,3 +25,5 @@ public:
   virtual int EditorWidth() const { return 0; }
   virtual int EditorHeight() const { return 0; }
 };
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 
 #include "framework/Trace.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr const char* kUserPresetName = "user preset";
@@ -362,3 +364,5 @@ const char* IEffectBase::GroupName(std::int32_t unit) const {
   if (unit < 1 || unit > GroupCount()) return nullptr;
   return groups_[static_cast<std::size_t>(unit - 1)].c_str();
 }
+
+}  // namespace tamblor

@@ -19,6 +19,8 @@
 #include "framework/StateChunk.h"
 #include "framework/TransportInfo.h"
 
+namespace tamblor {
+
 inline constexpr std::size_t kIdentityTextSize = 128;
 
 // The format-independent plug-in object: parameter table, presets, channel
@@ -229,3 +231,5 @@ private:
   // Declared last: the surface goes first when the base is destroyed.
   std::unique_ptr<IEditorSurface> editorSurface_;
 };
+
+}  // namespace tamblor

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace tamblor {
+
 namespace {
 
 constexpr std::int32_t kMaxDisplayPrecision = 6;
@@ -122,3 +124,5 @@ bool IParam::ValueForText(const char* text, std::int32_t& out) const {
   }
   return false;
 }
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 
 #include "framework/FixedText.h"
 
+namespace tamblor {
+
 // Kind codes of a parameter. Codes outside this list behave like KindUnset
 // for export and like the snapping kinds (1 to 3) for value assignment.
 enum ParamKind : std::int32_t {
@@ -101,3 +103,5 @@ private:
   bool automatable_ = true;
   std::vector<NamedValue> namedValues_;
 };
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include <pthread.h>
 #endif
 
+namespace tamblor {
+
 // The recursive mutex behind ParameterLock. The audio thread takes it for
 // every block while host and editor threads take it for their short edits;
 // on Linux a holder inherits the priority of a thread waiting for it, so a
@@ -36,3 +38,5 @@ private:
 #else
 using ParameterMutex = std::recursive_mutex;
 #endif
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include "framework/FixedText.h"
 #include "framework/StateChunk.h"
 
+namespace tamblor {
+
 inline constexpr std::size_t kPresetNameSize = 256;
 
 // A named preset holding one parameter block.
@@ -11,3 +13,5 @@ struct PresetSlot {
   FixedText<kPresetNameSize> name{"empty"};
   StateChunk values;
 };
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 #include <limits>
 #include <new>
 
+namespace tamblor {
+
 namespace {
 
 // The buffer grows by at least this many bytes, and by half its size when
@@ -73,3 +75,5 @@ std::int32_t StateChunk::ReadInt32(std::int32_t position, std::int32_t& out) con
   out = std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndianAt(position, 4)));
   return position + 4;
 }
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tamblor {
+
 // A growable byte buffer for stored states and preset contents. Doubles are
 // 8-byte IEEE-754 values and integers 4-byte two's-complement values, both
 // little-endian whatever the byte order of the machine.
@@ -36,3 +38,5 @@ private:
 
   std::vector<std::uint8_t> bytes_;
 };
+
+}  // namespace tamblor

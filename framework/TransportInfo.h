@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace tamblor {
+
 // The host's transport and musical position at the last processed block.
 struct TransportInfo {
   double tempo = 0.0;
@@ -15,3 +17,5 @@ struct TransportInfo {
   bool transportRunning = false;
   bool cycleActive = false;
 };
+
+}  // namespace tamblor

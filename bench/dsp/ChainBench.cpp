@@ -7,6 +7,8 @@
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
 
+namespace tamblor {
+
 namespace
 {
   using Ombra::bench::compare_alternating;
@@ -49,3 +51,5 @@ namespace
   }
   BENCHMARK(silent_tail_against_steady_state)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
 }
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 #include "tests/dsp/FilterHarness.h"
 #include "tests/dsp/TestCurves.h"
 
+namespace tamblor {
+
 namespace
 {
   using Ombra::GainMaxColoredExpanderFilter;
@@ -80,3 +82,5 @@ namespace
   }
   BENCHMARK(gain_table_path);
 }
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include "editor/HeadlessGraphics.h"
 #include "effect/Tamblor.h"
 
+namespace tamblor {
+
 namespace {
 
 HeadlessGraphics& SurfaceOf(Tamblor& effect) { return *dynamic_cast<HeadlessGraphics*>(effect.EditorSurface()); }
@@ -39,3 +41,5 @@ void BM_FullPanelPaint(benchmark::State& state) {
 BENCHMARK(BM_FullPanelPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace tamblor

@@ -10,6 +10,8 @@
 #include "effect/TamblorParameters.h"
 #include "tests/dsp/EffectChain.h"
 
+namespace tamblor {
+
 namespace {
 
 using Ombra::bench::compare_alternating;
@@ -96,3 +98,5 @@ void BM_TamblorInstanceCreation(benchmark::State& state) {
 BENCHMARK(BM_TamblorInstanceCreation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+}  // namespace tamblor

@@ -11,6 +11,8 @@
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace vst3;
@@ -40,3 +42,5 @@ BENCHMARK_TEMPLATE(BM_ModuleProcess, double)->Arg(32)->Arg(512)->Iterations(400)
 BENCHMARK_TEMPLATE(BM_ModuleProcess, float)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
 
 }  // namespace
+
+}  // namespace tamblor

@@ -25,6 +25,8 @@
 #include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -226,3 +228,5 @@ void BM_InstanceCreation(benchmark::State& state) {
 BENCHMARK(BM_InstanceCreation)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace tamblor

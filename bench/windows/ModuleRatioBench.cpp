@@ -14,6 +14,8 @@
 #include "bench/MusicSignal.h"
 #include "tests/dsp/EffectChain.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace vst3;
@@ -44,7 +46,10 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
+}  // namespace tamblor
+
 int main() {
+  using namespace tamblor;
   int status = 0;
   try {
     bench::ActiveInstance<double> instance(kBlock);

@@ -1,5 +1,7 @@
 #include "editor/win/DibCanvas.h"
 
+namespace tamblor {
+
 DibCanvas::DibCanvas() : dc_(CreateCompatibleDC(nullptr)) {}
 
 DibCanvas::~DibCanvas() {
@@ -35,3 +37,5 @@ bool DibCanvas::Resize(int width, int height) {
   height_ = height;
   return true;
 }
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace tamblor {
+
 // A memory device context drawing into a 32-bit bitmap whose pixels, rows top
 // to bottom and packed like the editor's images, are read and written
 // directly. Without a bitmap the context still measures text.
@@ -32,3 +34,5 @@ class DibCanvas {
   std::uint32_t* bits_ = nullptr;
   int width_ = 0, height_ = 0;
 };
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 #include "editor/Blit.h"
 #include "editor/PlatformFont.h"
 
+namespace tamblor {
+
 namespace {
 
 DWORD QualityFor(int smoothing) {
@@ -93,3 +95,5 @@ void GdiFont::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlph
     }
   }
 }
+
+}  // namespace tamblor

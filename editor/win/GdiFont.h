@@ -10,6 +10,8 @@
 #include "editor/TextStyle.h"
 #include "editor/win/DibCanvas.h"
 
+namespace tamblor {
+
 // A native GDI font. Text is drawn white on black into a scratch bitmap of
 // the font's own; the grey level of each pixel is the text's coverage there,
 // which mixes the text colour into the target image. The scratch bitmap is
@@ -36,3 +38,5 @@ class GdiFont final : public Font {
   int orientation_;
   mutable std::mutex lock_;
 };
+
+}  // namespace tamblor

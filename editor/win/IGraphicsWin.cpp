@@ -9,6 +9,8 @@
 #include "framework/IEffectBase.h"
 #include "framework/IParam.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"TamblorWndClass";
@@ -448,3 +450,5 @@ void IGraphicsWin::RestorePointer() {
   ShowCursor(TRUE);
   pointerHidden_ = false;
 }
+
+}  // namespace tamblor

@@ -8,6 +8,8 @@
 #include "editor/IGraphics.h"
 #include "editor/win/DibCanvas.h"
 
+namespace tamblor {
+
 // The editor surface in a Win32 child window inside the host's window: the
 // window class, the repaint timer, painting from the back buffer, mouse and
 // key translation, the in-place value entry box and the window-level
@@ -83,3 +85,5 @@ class IGraphicsWin : public IGraphics {
   // A device-independent copy of the back buffer, BitBlt's source.
   DibCanvas front_;
 };
+
+}  // namespace tamblor

@@ -10,6 +10,8 @@
 
 #include "editor/win/IGraphicsWin.h"
 
+namespace tamblor {
+
 namespace {
 
 // The path cut after its last backslash; empty without one or when it ends with one.
@@ -250,3 +252,5 @@ bool IGraphicsWin::ClipboardText(std::string& out) {
   CloseClipboard();
   return found;
 }
+
+}  // namespace tamblor

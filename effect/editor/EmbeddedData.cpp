@@ -1,5 +1,7 @@
 #include "effect/editor/EmbeddedData.h"
 
+namespace tamblor {
+
 std::span<const unsigned char> EmbeddedPng(int resourceId) {
   switch (resourceId) {
     case kMetalPngId: return {kEmbeddedMetalPng, kEmbeddedMetalPngSize};
@@ -8,3 +10,5 @@ std::span<const unsigned char> EmbeddedPng(int resourceId) {
     default: return {};
   }
 }
+
+}  // namespace tamblor

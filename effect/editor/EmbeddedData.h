@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <span>
 
+namespace tamblor {
+
 // Files compiled into the module (see EmbedFiles.cmake).
 extern const unsigned char kEmbeddedMetalPng[];
 extern const std::size_t kEmbeddedMetalPngSize;
@@ -16,3 +18,5 @@ enum ImageResourceId { kMetalPngId = 101, kUniSmallPngId = 102, kBiSmallPngId = 
 
 // The bytes of the PNG image with that resource id; empty for unknown ids.
 std::span<const unsigned char> EmbeddedPng(int resourceId);
+
+}  // namespace tamblor

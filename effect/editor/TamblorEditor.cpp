@@ -10,6 +10,8 @@
 #include "editor/win/IGraphicsWin.h"
 #endif
 
+namespace tamblor {
+
 namespace {
 
 #if defined(_WIN32)
@@ -79,3 +81,5 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
     }
   }
 }
+
+}  // namespace tamblor

@@ -4,6 +4,8 @@
 
 #include "editor/IGraphics.h"
 
+namespace tamblor {
+
 class IEffectBase;
 
 inline constexpr int kTamblorEditorWidth = 1158;
@@ -17,3 +19,5 @@ inline constexpr int kTamblorEditorFrameRate = 25;
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);
 // The same panel and knobs on a surface of the caller's (of the editor's size).
 void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin);
+
+}  // namespace tamblor

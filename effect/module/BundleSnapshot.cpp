@@ -11,6 +11,7 @@
 #include "vst3/bundle/SnapshotPath.h"
 
 int main(int argc, char** argv) {
+  using namespace tamblor;
   if (argc != 2) {
     std::cerr << "usage: " << argv[0] << " <bundle resources folder>\n";
     return 2;

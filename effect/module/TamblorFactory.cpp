@@ -13,6 +13,7 @@
 namespace tamblor_module {
 namespace {
 
+using namespace tamblor;
 using namespace vst3;
 
 std::mutex factoryLock;

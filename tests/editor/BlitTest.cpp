@@ -5,6 +5,8 @@
 
 #include "editor/Blit.h"
 
+namespace tamblor {
+
 namespace {
 
 std::uint32_t Argb(int a, int r, int g, int b) {
@@ -78,3 +80,5 @@ TEST(BlitTest, CopiesTheSourceRectangleAndClipsAtBothImages) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 
 #include "EditorFixture.h"
 
+namespace tamblor {
+
 namespace {
 
 // The audio thread pushes parameter values (as the processing call does,
@@ -74,3 +76,5 @@ TEST(ConcurrencyTest, ResizeDropsTheControlsWhileTheAudioThreadPosts) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 
 #include "EditorFixture.h"
 
+namespace tamblor {
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -169,3 +171,5 @@ TEST_F(DispatchTest, DirtyAndCleanOverTicks) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

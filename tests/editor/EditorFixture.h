@@ -10,6 +10,8 @@
 #include "effect/editor/EmbeddedData.h"
 #include "framework/IEffectBase.h"
 
+namespace tamblor {
+
 // A plug-in base that records what the editor asks of the host, in order.
 class RecordingEffect : public IEffectBase {
  public:
@@ -75,3 +77,5 @@ struct EditorFixture {
     effect.log.clear();
   }
 };
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include "editor/FrameSelection.h"
 #include "editor/Rect.h"
 
+namespace tamblor {
+
 namespace {
 
 TEST(FrameSelectionTest, OffsetsOfTheTwoStrips) {
@@ -69,3 +71,5 @@ TEST(RectTest, UnionSkipsOnlyTheEmptyRect) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include "editor/FrameSelection.h"
 #include "editor/PngDecoder.h"
 
+namespace tamblor {
+
 namespace {
 
 int Channel(std::uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
@@ -95,3 +97,5 @@ TEST(SurfaceTest, ControlsWithoutImagesOrAnyControlsPaintNothing) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

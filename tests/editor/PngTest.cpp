@@ -10,6 +10,8 @@
 #include "editor/PngWriter.h"
 #include "effect/editor/EmbeddedData.h"
 
+namespace tamblor {
+
 namespace {
 
 std::vector<unsigned char> Bytes(int resourceId) {
@@ -90,3 +92,5 @@ TEST(PngTest, WrittenPngDecodesToTheSamePixels) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

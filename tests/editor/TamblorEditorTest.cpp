@@ -16,6 +16,8 @@
 #include "effect/editor/EmbeddedData.h"
 #include "effect/editor/TamblorEditor.h"
 
+namespace tamblor {
+
 namespace {
 
 const MouseModifiers kLeft{true, false, false, false, false};
@@ -203,3 +205,5 @@ TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include "editor/StyleFont.h"
 #include "editor/TextRenderer.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr std::uint32_t kBlack = 0xFF000000u;
@@ -132,3 +134,5 @@ TEST(TextTest, FontsAreCachedPerSizeOrientationEmphasisAndFace) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

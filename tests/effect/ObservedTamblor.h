@@ -8,6 +8,8 @@
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
 
+namespace tamblor {
+
 // The effect with its chain open for reading, plus the calls a host makes.
 class ObservedTamblor : public Tamblor {
 public:
@@ -62,3 +64,5 @@ inline std::vector<double> SteppedTone(std::size_t frames, double rate) {
   }
   return samples;
 }
+
+}  // namespace tamblor

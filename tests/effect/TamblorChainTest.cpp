@@ -7,6 +7,8 @@
 
 #include "ObservedTamblor.h"
 
+namespace tamblor {
+
 namespace {
 
 TEST(TamblorChain, PowerZeroPassesTheSquaredInput) {
@@ -165,3 +167,5 @@ TEST(TamblorChain, EditorChangesAndBlocksOnTwoThreadsAreSerialised) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

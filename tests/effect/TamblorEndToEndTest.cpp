@@ -6,6 +6,8 @@
 
 #include "ObservedTamblor.h"
 
+namespace tamblor {
+
 namespace {
 
 // The expander written out as one plain loop over the samples, from the
@@ -115,3 +117,5 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ParameterSet>& info) { return info.param.name; });
 
 }  // namespace
+
+}  // namespace tamblor

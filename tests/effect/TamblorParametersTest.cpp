@@ -5,6 +5,8 @@
 
 #include "ObservedTamblor.h"
 
+namespace tamblor {
+
 namespace {
 
 TEST(TamblorIdentity, NamesCodesAndChannels) {
@@ -141,3 +143,5 @@ TEST(TamblorState, ParameterBlockRoundTrips) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -11,6 +11,8 @@
 #include "tests/support/CallCounters.h"
 #endif
 
+namespace tamblor {
+
 namespace {
 
 constexpr std::int32_t kBlock = 512;
@@ -182,3 +184,5 @@ TEST(TamblorRealTime, OfflineBlocksWaitForTheRebuild) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

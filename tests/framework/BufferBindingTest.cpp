@@ -4,6 +4,8 @@
 
 #include "RecordingEffect.h"
 
+namespace tamblor {
+
 namespace {
 
 // Doubles input j into output j and records the block lengths it was given.
@@ -153,3 +155,5 @@ TEST(BufferRanges, SurplusOutputsAreZeroedByPassThrough) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tamblor {
+
 namespace {
 
 std::string Describe(const std::vector<ChannelConfig>& configs) {
@@ -37,3 +39,5 @@ TEST(ParseChannelIO, ReadsPairsSeparatedBySpaces) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

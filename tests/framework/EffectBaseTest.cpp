@@ -9,6 +9,8 @@
 
 #include "RecordingEffect.h"
 
+namespace tamblor {
+
 namespace {
 
 TEST(EffectBase, StartsWithIdentityAndDefaults) {
@@ -163,3 +165,5 @@ TEST(EffectBase, BusNamesAndGroups) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tamblor {
+
 namespace {
 
 TEST(IdentifyHost, FirstKnownNameFoundWins) {
@@ -31,3 +33,5 @@ TEST(IdentifyHost, FirstKnownNameFoundWins) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace tamblor {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -231,3 +233,5 @@ TEST(ShapedPlain, MapsThePresetSelector) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

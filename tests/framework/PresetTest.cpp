@@ -6,6 +6,8 @@
 
 #include "RecordingEffect.h"
 
+namespace tamblor {
+
 namespace {
 
 
@@ -106,3 +108,5 @@ TEST(PresetRecall, AnUnfilledSlotCapturesTheCurrentValues) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

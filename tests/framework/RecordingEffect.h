@@ -7,6 +7,8 @@
 
 #include "framework/IEffectBase.h"
 
+namespace tamblor {
+
 // A small plug-in over the real base that writes what the base calls into a
 // shared log, together with an editor surface writing into the same log.
 using CallLog = std::vector<std::string>;
@@ -69,3 +71,5 @@ public:
 
   CallLog log;
 };
+
+}  // namespace tamblor

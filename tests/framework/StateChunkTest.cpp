@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace tamblor {
+
 namespace {
 
 std::vector<std::uint8_t> BytesOf(const StateChunk& chunk) {
@@ -70,3 +72,5 @@ TEST(StateChunk, ResizeKeepsBytesAndZeroesNewOnes) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -4,6 +4,8 @@
 
 #include "RecordingEffect.h"
 
+namespace tamblor {
+
 namespace {
 
 std::vector<std::uint8_t> BytesOf(const StateChunk& chunk) {
@@ -97,3 +99,5 @@ TEST(StateRead, OutOfRangeAndNaNValues) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -16,6 +16,8 @@
 #include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace tamblor::fuzz;
@@ -128,3 +130,5 @@ TEST(FirstBlockAfterSetup, AllocatesNothingAndStartsNoThread) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

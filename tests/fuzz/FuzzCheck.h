@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace tamblor {
+
 #define TAMBLOR_FUZZ_CHECK(condition, message)                                                  \
   do {                                                                                          \
     if (!(condition)) {                                                                         \
@@ -13,3 +15,5 @@
       std::abort();                                                                             \
     }                                                                                           \
   } while (false)
+
+}  // namespace tamblor

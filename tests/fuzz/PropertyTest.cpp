@@ -12,6 +12,8 @@
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/ParameterChanges.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace tamblor::fuzz;
@@ -110,3 +112,5 @@ TEST(OutputProperty, FiniteInputGivesFiniteOutput) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -34,6 +34,8 @@
 #include "vst3/abi/EditController.h"
 #include "vst3/adapter/ParameterIds.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace vst3;
@@ -350,3 +352,5 @@ TEST_F(ConcurrentHost, HostEditsAndAutomationOfOneParameter) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

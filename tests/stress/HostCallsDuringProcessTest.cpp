@@ -16,6 +16,8 @@
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MonoBlocks.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace vst3;
@@ -66,3 +68,5 @@ TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -9,8 +9,12 @@
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/StartProcessing.h"
 
+namespace tamblor {
+
 inline void StartAsHost(ObservedTamblor& plugin, vst3::host::HostApplication& host, std::int32_t maxBlock) {
   using namespace vst3;
   ASSERT_EQ(plugin.initialize(&host), kResultOk);
   ASSERT_EQ(host::StartProcessing(plugin, plugin, {kRealtime, kSample64, maxBlock, 48000.0}), kResultOk);
 }
+
+}  // namespace tamblor

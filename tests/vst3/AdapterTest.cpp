@@ -18,6 +18,8 @@
 #include "vst3/adapter/IEffectVST3.h"
 #include "vst3/adapter/IEffectVST3View.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace vst3;
@@ -366,3 +368,5 @@ TEST_F(AdapterTest, ProgramAndUnitQueriesDescribeThePresets) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -33,6 +33,8 @@
 #include "vst3/abi/EditController.h"
 #include "vst3/abi/PlugView.h"
 
+namespace tamblor {
+
 namespace {
 
 using tamblor_windows::LoadedModule;
@@ -560,3 +562,5 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
 }
 
 }  // namespace
+
+}  // namespace tamblor

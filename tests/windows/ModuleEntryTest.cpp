@@ -6,6 +6,8 @@
 
 #include "tests/vst3/ModuleUnderTest.h"
 
+namespace tamblor {
+
 namespace {
 
 using namespace vst3;
@@ -36,3 +38,5 @@ TEST(TamblorModule, ExitDllAnswersTrueEvenWithoutAMatchingInitDll) {
 }
 
 }  // namespace
+
+}  // namespace tamblor

@@ -23,6 +23,8 @@
 #include "editor/Image.h"
 #include "editor/PngWriter.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr int kPanelWidth = 1158;
@@ -355,7 +357,10 @@ bool PaintPreview(const std::string& path) {
 
 }  // namespace
 
+}  // namespace tamblor
+
 int main(int argc, char** argv) {
+  using namespace tamblor;
   if (argc == 3 && std::string(argv[1]) == "--preview") return PaintPreview(argv[2]) ? 0 : 1;
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s OUTPUT_FOLDER | --preview FILE.png\n", argv[0]);

@@ -1,5 +1,7 @@
 #include "vst3/adapter/ExportedRangeParameter.h"
 
+namespace tamblor {
+
 ExportedRangeParameter::ExportedRangeParameter(const vst3::ParameterDescription& description, const IParam& param)
     : RangeParameter({description, param.Minimum(), param.Maximum(), param.Value(), param.DisplayPrecision()}),
       param_(param) {
@@ -13,3 +15,5 @@ vst3::ParamValue ExportedRangeParameter::toPlain(vst3::ParamValue normalized) co
 vst3::ParamValue ExportedRangeParameter::toNormalized(vst3::ParamValue plain) const noexcept {
   return param_.NormalizeValue(plain);
 }
+
+}  // namespace tamblor

@@ -8,6 +8,8 @@
 #include "framework/IParam.h"
 #include "vst3/platform/RangeParameter.h"
 
+namespace tamblor {
+
 class ExportedRangeParameter : public vst3::RangeParameter {
  public:
   ExportedRangeParameter(const vst3::ParameterDescription& description, const IParam& param);
@@ -18,3 +20,5 @@ class ExportedRangeParameter : public vst3::RangeParameter {
  private:
   const IParam& param_;
 };
+
+}  // namespace tamblor

@@ -20,6 +20,8 @@
 #include "vst3/platform/StringListParameter.h"
 #include "vst3/platform/Utf16.h"
 
+namespace tamblor {
+
 using namespace vst3;
 
 namespace {
@@ -619,3 +621,5 @@ void IEffectVST3::HostTimeInfo(TransportInfo& info) {
   info.transportRunning = (processContext_.state & kPlaying) != 0;
   info.cycleActive = (processContext_.state & kCycleActive) != 0;
 }
+
+}  // namespace tamblor

@@ -12,6 +12,8 @@
 #include "vst3/adapter/ParameterIds.h"
 #include "vst3/platform/SingleComponentEffect.h"
 
+namespace tamblor {
+
 class IEffectVST3View;
 
 class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::SingleComponentEffect {
@@ -137,3 +139,5 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   PieceArrays<float> piece32_;
   PieceArrays<double> piece64_;
 };
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 #include "vst3/adapter/IEffectVST3.h"
 #include "vst3/platform/ExceptionBoundary.h"
 
+namespace tamblor {
+
 using vst3::kInternalError;
 using vst3::kResultFalse;
 using vst3::kResultTrue;
@@ -78,3 +80,5 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::onSize(vst3::ViewRect* newSize) {
     return kResultTrue;
   });
 }
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 
 #include "vst3/platform/PluginView.h"
 
+namespace tamblor {
+
 class IEffectVST3;
 
 class IEffectVST3View : public vst3::PluginView {
@@ -25,3 +27,5 @@ class IEffectVST3View : public vst3::PluginView {
   IEffectVST3* plugin_;
   bool expectingResize_ = false;
 };
+
+}  // namespace tamblor

@@ -1,5 +1,7 @@
 #include "vst3/adapter/SpeakerArrangements.h"
 
+namespace tamblor {
+
 vst3::SpeakerArrangement ArrangementForChannels(std::int32_t channels) {
   switch (channels) {
     case 1: return 0x80000;
@@ -11,3 +13,5 @@ vst3::SpeakerArrangement ArrangementForChannels(std::int32_t channels) {
     default: return 0;
   }
 }
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 #include "SignalCompare.h"
 #include "TestSignal.h"
 
+namespace tamblor {
+
 namespace {
 
 constexpr auto kDouble = juce::AudioProcessor::doublePrecision;
@@ -79,3 +81,5 @@ void CheckAudio(CheckLog& log, HostedPlugin& host) {
   const auto stillBypassed = CompareExactly(host.Process(input, kPlan, true), input);
   log.Expect(stillBypassed.within, "bypass survives a new setup", stillBypassed.Describe());
 }
+
+}  // namespace tamblor

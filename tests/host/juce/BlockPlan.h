@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
+namespace tamblor {
+
 // The block lengths a run is cut into, used in turn and repeated until the
 // signal is used up; the last block is cut short.
 class BlockPlan {
@@ -25,3 +27,5 @@ class BlockPlan {
  private:
   std::vector<int> lengths_;
 };
+
+}  // namespace tamblor

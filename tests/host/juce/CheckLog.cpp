@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace tamblor {
+
 bool CheckLog::Expect(bool passed, std::string_view what, std::string_view detail) {
   ++(passed ? passed_ : failed_);
   std::printf("%s %.*s: %.*s\n", passed ? "ok  " : "FAIL", static_cast<int>(what.size()), what.data(),
@@ -20,3 +22,5 @@ int CheckLog::Finish() const {
   std::printf("%d passed, %d failed\n", passed_, failed_);
   return failed_ == 0 && passed_ > 0 ? 0 : 1;
 }
+
+}  // namespace tamblor

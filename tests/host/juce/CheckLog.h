@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace tamblor {
+
 // Collects the outcome of every check: one printed line each, and a closing
 // count. The program's exit code says whether any check failed.
 class CheckLog {
@@ -18,3 +20,5 @@ class CheckLog {
   int passed_ = 0;
   int failed_ = 0;
 };
+
+}  // namespace tamblor

@@ -1,6 +1,8 @@
 #include "ExpectedTamblor.h"
 #include "HostChecks.h"
 
+namespace tamblor {
+
 void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>& classes) {
   log.Expect(classes.size() == 1, "scan", "classes found: " + std::to_string(classes.size()));
   for (const auto* found : classes) {
@@ -21,3 +23,5 @@ void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>
                    std::to_string(found->numOutputChannels) + (found->isInstrument ? ", instrument" : ", effect"));
   }
 }
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include "effect/Tamblor.h"
 
+namespace tamblor {
+
 DirectEffect::DirectEffect(double sampleRate) : effect_(std::make_unique<Tamblor>(nullptr)) {
   effect_->RecallPreset(0);
   effect_->SetSampleRate(sampleRate);
@@ -21,3 +23,5 @@ std::vector<double> DirectEffect::Process(const std::vector<double>& input, cons
   });
   return output;
 }
+
+}  // namespace tamblor

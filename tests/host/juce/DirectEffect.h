@@ -5,6 +5,8 @@
 
 #include "BlockPlan.h"
 
+namespace tamblor {
+
 class Tamblor;
 
 // The effect run by itself, without any host or plug-in interface: the
@@ -24,3 +26,5 @@ class DirectEffect {
  private:
   std::unique_ptr<Tamblor> effect_;
 };
+
+}  // namespace tamblor

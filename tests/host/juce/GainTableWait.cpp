@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace tamblor {
+
 bool ServedByTable(const std::vector<double>& probeOutput) {
   std::size_t changes = 0;
   for (std::size_t i = 1; i < probeOutput.size(); ++i) changes += probeOutput[i] != probeOutput[i - 1] ? 1 : 0;
@@ -16,3 +18,5 @@ bool WaitForGainTable(const std::function<std::vector<double>()>& restartAndProb
   }
   return true;
 }
+
+}  // namespace tamblor

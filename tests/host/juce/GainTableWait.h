@@ -4,6 +4,8 @@
 #include <functional>
 #include <vector>
 
+namespace tamblor {
+
 // After a curve parameter changes, the expander rebuilds its gain table on a
 // worker thread; blocks computed meanwhile evaluate the curve per sample and
 // differ from table-served blocks in the last digits. Two runs of the effect
@@ -19,3 +21,5 @@ bool WaitForGainTable(const std::function<std::vector<double>()>& restartAndProb
 
 // True when the output of a constant-input probe shows the table's steps.
 bool ServedByTable(const std::vector<double>& probeOutput);
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include "CheckLog.h"
 #include "HostedPlugin.h"
 
+namespace tamblor {
+
 // The checks of the JUCE host, in the order the program runs them. Each
 // prints one line per check into the log.
 void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>& classes);
@@ -12,3 +14,5 @@ void CheckStateRoundTrip(CheckLog& log, HostedPlugin& host);
 // The factory presets as programs: their names, and the values selecting one
 // gives the instance.
 void CheckPrograms(CheckLog& log, HostedPlugin& host);
+
+}  // namespace tamblor

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tamblor {
+
 HostedPlugin::HostedPlugin(const juce::String& bundlePath) {
   format_.findAllTypesForFile(classes_, bundlePath);
 }
@@ -46,3 +48,5 @@ std::vector<double> HostedPlugin::ProcessAs(const std::vector<double>& input, co
   });
   return output;
 }
+
+}  // namespace tamblor

@@ -7,6 +7,8 @@
 
 #include "BlockPlan.h"
 
+namespace tamblor {
+
 // One VST 3 bundle as JUCE's VST3PluginFormat sees it: the classes its
 // factory lists and one instance of the first class, driven from the
 // message thread like a host's user interface would.
@@ -39,3 +41,5 @@ class HostedPlugin {
   double sampleRate_ = 0.0;
   int blockSize_ = 0;
 };
+
+}  // namespace tamblor

@@ -7,6 +7,7 @@
 #include "HostChecks.h"
 
 int main(int argc, char** argv) {
+  using namespace tamblor;
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <path to Tamblor.vst3>\n", argv[0]);
     return 2;

@@ -3,6 +3,8 @@
 #include "ExpectedTamblor.h"
 #include "HostChecks.h"
 
+namespace tamblor {
+
 namespace {
 
 // Values travel through JUCE as floats.
@@ -58,3 +60,5 @@ void CheckParameters(CheckLog& log, juce::AudioPluginInstance& plugin) {
              plugin.getBypassParameter() == nullptr ? "none flagged"
                                                     : Quoted(plugin.getBypassParameter()->getName(128)).toStdString());
 }
+
+}  // namespace tamblor

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace tamblor {
+
 namespace {
 
 template <typename Allowance>
@@ -43,3 +45,5 @@ SignalDifference CompareAsFloat(const std::vector<double>& seen, const std::vect
                     double{std::numeric_limits<float>::denorm_min()});
   });
 }
+
+}  // namespace tamblor

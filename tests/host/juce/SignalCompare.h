@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace tamblor {
+
 // How far one signal is from another: the largest sample difference and the
 // first sample that exceeds the allowance.
 struct SignalDifference {
@@ -17,3 +19,5 @@ struct SignalDifference {
 SignalDifference CompareExactly(const std::vector<double>& seen, const std::vector<double>& wanted);
 // Equality up to the rounding of each wanted sample to a float.
 SignalDifference CompareAsFloat(const std::vector<double>& seen, const std::vector<double>& wanted);
+
+}  // namespace tamblor

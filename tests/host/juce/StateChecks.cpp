@@ -5,6 +5,8 @@
 #include "HostChecks.h"
 #include "TestSignal.h"
 
+namespace tamblor {
+
 namespace {
 
 // Host edits made before the state is saved: host position and normalized value.
@@ -143,3 +145,5 @@ void CheckPrograms(CheckLog& log, HostedPlugin& host) {
   log.Expect(differences.isEmpty(), "program 1 selected",
              differences.isEmpty() ? "the values of \"Parallel Expansion\"" : differences.joinIntoString("; ").toStdString());
 }
+
+}  // namespace tamblor

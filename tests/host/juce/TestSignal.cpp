@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tamblor {
+
 std::vector<double> SteppedTone(std::size_t frames, double sampleRate) {
   constexpr std::array<double, 6> levels = {0.5, 0.02, 0.2, 0.002, 0.9, 0.05};
   constexpr std::size_t stretch = 600;
@@ -18,3 +20,5 @@ std::vector<double> SteppedTone(std::size_t frames, double sampleRate) {
 }
 
 std::vector<double> Constant(std::size_t frames, double value) { return std::vector<double>(frames, value); }
+
+}  // namespace tamblor

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace tamblor {
+
 // A tone whose level steps through loud, quiet and near-silent stretches, so
 // the expander works above, at and far below its threshold. Every sample is
 // a float widened to double: 32-bit and 64-bit runs see the same input.
@@ -10,3 +12,5 @@ std::vector<double> SteppedTone(std::size_t frames, double sampleRate);
 
 // The same value in every sample.
 std::vector<double> Constant(std::size_t frames, double value);
+
+}  // namespace tamblor
