@@ -130,6 +130,8 @@ class IGraphics : public IEditorSurface {
 
   // Forgets the control that owns the mouse between press and release.
   void DropCapture();
+  // For a window that draws its own widgets over the controls; null until PrepareBuffers.
+  Image* MutableBackBuffer() { return backBuffer_.get(); }
 
   bool pointerHidden_ = false;
   int savedPointerX_ = -1, savedPointerY_ = -1;

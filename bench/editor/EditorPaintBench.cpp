@@ -2,12 +2,12 @@
 
 #include "editor/HeadlessGraphics.h"
 #include "effect/Tamblor.h"
+#include "effect/editor/TamblorEditor.h"
 
 namespace tamblor {
 
 namespace {
 
-HeadlessGraphics& SurfaceOf(Tamblor& effect) { return *dynamic_cast<HeadlessGraphics*>(effect.EditorSurface()); }
 
 // One timer tick after the plug-in moved one text knob: collect the dirty
 // area and repaint the background, that knob and its value text within it.
@@ -15,7 +15,7 @@ HeadlessGraphics& SurfaceOf(Tamblor& effect) { return *dynamic_cast<HeadlessGrap
 // target is 0.5 ms per tick.
 void BM_TickRepaintingOneDirtyKnob(benchmark::State& state) {
   Tamblor effect(nullptr);
-  HeadlessGraphics& surface = SurfaceOf(effect);
+  HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);
   surface.Tick();
   double value = 0.0;
   for (auto _ : state) {
@@ -30,7 +30,7 @@ BENCHMARK(BM_TickRepaintingOneDirtyKnob)->Unit(benchmark::kMicrosecond);
 // The whole panel: background, eleven knobs and seven value texts.
 void BM_FullPanelPaint(benchmark::State& state) {
   Tamblor effect(nullptr);
-  HeadlessGraphics& surface = SurfaceOf(effect);
+  HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);
   const Rect panel{0, 0, surface.Width(), surface.Height()};
   for (auto _ : state) {
     surface.MarkAllDirty();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "editor/EntryFilter.h"
 #include "editor/PngDecoder.h"
 #include "framework/IEffectBase.h"
 #include "framework/IParam.h"
@@ -56,19 +57,6 @@ MouseModifiers ModifiersOf(WPARAM keys) {
   mods.control = (keys & MK_CONTROL) != 0;
   mods.alt = GetKeyState(VK_MENU) < 0;
   return mods;
-}
-
-// Characters an entry for a parameter of that kind accepts (backspace always passes).
-bool EntryAccepts(ParamKind kind, WPARAM character) {
-  if (character == VK_BACK) return true;
-  const bool digitOrSign = (character >= '0' && character <= '9') || character == '-' || character == '+';
-  switch (kind) {
-    case KindSwitch:
-    case KindInteger:
-    case KindChoice: return digitOrSign;
-    case KindContinuous: return digitOrSign || character == '.';
-    default: return true;
-  }
 }
 
 COLORREF Rgb(const Color& color) { return RGB(color.R, color.G, color.B); }
@@ -384,7 +372,7 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND box, UINT message, WPARAM wParam, 
       }
       break;
     case WM_CHAR:
-      if (entryParameter_ != nullptr && !EntryAccepts(entryParameter_->Kind(), wParam)) return 0;
+      if (entryParameter_ != nullptr && !tamblor::EntryAcceptsCharacter(entryParameter_->Kind(), unsigned(wParam))) return 0;
       break;
     default: break;
   }

@@ -8,6 +8,8 @@
 #include "framework/IEffectBase.h"
 #if defined(_WIN32)
 #include "editor/win/IGraphicsWin.h"
+#elif defined(__linux__)
+#include "editor/x11/IGraphicsX11.h"
 #endif
 
 namespace tamblor {
@@ -22,6 +24,11 @@ using PlatformGraphics = IGraphicsWin;
 void UseModuleOf(const IEffectBase& plugin, IGraphicsWin& surface) {
   if (plugin.InstanceInfo() != nullptr) surface.SetModuleInstance(static_cast<HINSTANCE>(plugin.InstanceInfo()));
 }
+#elif defined(__linux__)
+using PlatformGraphics = tamblor::IGraphicsX11;
+
+// The images come from the copies compiled into the module.
+void UseModuleOf(const IEffectBase&, tamblor::IGraphicsX11& surface) { surface.SetPngSource(EmbeddedPng); }
 #else
 using PlatformGraphics = HeadlessGraphics;
 
@@ -55,8 +62,8 @@ constexpr Knob kKnobs[] = {
 }  // namespace
 
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin) {
-  // The Windows surface has its window; elsewhere the surface is headless
-  // until a windowed one exists. Every surface loads the images from the module.
+  // The Windows surface has a Win32 window, the Linux one an X11 window;
+  // elsewhere the surface is headless. Every surface loads the images from the module.
   auto surface = std::make_unique<PlatformGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
                                                     kTamblorEditorFrameRate);
   UseModuleOf(plugin, *surface);
@@ -80,6 +87,16 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
       surface.AddControl(std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
     }
   }
+}
+
+HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin) {
+  auto graphics =
+      std::make_unique<HeadlessGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight, kTamblorEditorFrameRate);
+  graphics->pngSource = EmbeddedPng;
+  LayOutTamblorEditor(*graphics, plugin);
+  HeadlessGraphics& surface = *graphics;
+  plugin.AttachEditor(std::move(graphics));
+  return surface;
 }
 
 }  // namespace tamblor

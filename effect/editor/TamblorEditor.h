@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "editor/HeadlessGraphics.h"
 #include "editor/IGraphics.h"
 
 namespace tamblor {
@@ -19,5 +20,8 @@ inline constexpr int kTamblorEditorFrameRate = 25;
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);
 // The same panel and knobs on a surface of the caller's (of the editor's size).
 void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin);
+// The same panel on a surface without a window, attached to the plug-in in
+// place of its own (for tools, tests and benchmarks); the plug-in owns it.
+HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin);
 
 }  // namespace tamblor

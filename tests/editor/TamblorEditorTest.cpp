@@ -22,27 +22,10 @@ namespace {
 
 const MouseModifiers kLeft{true, false, false, false, false};
 
-// The effect's editor on a headless surface: the effect's own elsewhere; on
-// Windows, where the effect's surface is a window's, the same layout on a
-// headless surface attached in its place.
-HeadlessGraphics& HeadlessEditorOf(Tamblor& effect) {
-#if defined(_WIN32)
-  auto graphics = std::make_unique<HeadlessGraphics>(&effect, kTamblorEditorWidth, kTamblorEditorHeight,
-                                                     kTamblorEditorFrameRate);
-  graphics->pngSource = EmbeddedPng;
-  LayOutTamblorEditor(*graphics, effect);
-  HeadlessGraphics& surface = *graphics;
-  effect.AttachEditor(std::move(graphics));
-  return surface;
-#else
-  return *dynamic_cast<HeadlessGraphics*>(effect.EditorSurface());
-#endif
-}
-
 class TamblorEditorTest : public testing::Test {
  protected:
   Tamblor effect{nullptr};
-  HeadlessGraphics& surface = HeadlessEditorOf(effect);
+  HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);
 
   // The strip offset each knob shows, in list order (index 0 is the background).
   std::vector<int> Offsets() {

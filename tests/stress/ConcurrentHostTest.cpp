@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "editor/HeadlessGraphics.h"
+#include "editor/IGraphics.h"
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/stress/StartAsHost.h"
 #include "vst3/host/HostApplication.h"
@@ -170,7 +170,7 @@ class ConcurrentHost : public testing::Test {
   void SetUp() override {
     StartAsHost(plugin, host, kBlock);
     plugin.setComponentHandler(&edits);
-    surface = dynamic_cast<HeadlessGraphics*>(plugin.EditorSurface());
+    surface = dynamic_cast<IGraphics*>(plugin.EditorSurface());
     ASSERT_NE(surface, nullptr);
   }
   void TearDown() override {
@@ -182,6 +182,12 @@ class ConcurrentHost : public testing::Test {
     for (int i = 0; i < surface->ControlCount(); ++i)
       if (surface->Control(i)->ParamIndex() == param) return *surface->Control(i);
     throw std::runtime_error("no knob");
+  }
+
+  // What the window's timer tick does.
+  void PaintDirty() {
+    Rect dirty;
+    if (surface->CollectDirty(dirty)) surface->PaintArea(dirty);
   }
 
   // One drag of the knob, away from the end of its range it is nearest to.
@@ -197,7 +203,7 @@ class ConcurrentHost : public testing::Test {
   host::HostApplication host;
   EditRecorder edits;
   ObservedTamblor plugin;
-  HeadlessGraphics* surface = nullptr;
+  IGraphics* surface = nullptr;
 };
 
 TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
@@ -224,7 +230,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   std::thread ui([&] {
     int round = 0;
     while (!sourcesStop) {
-      surface->Tick();
+      PaintDirty();
       Drag(kUiParams[round % 3], 8 + round % 30);
       ++round;
     }
@@ -235,7 +241,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
       Drag(param, 24);
       EXPECT_GT(edits.Performs(), before) << "the final drag of parameter " << param << " reported nothing";
     }
-    surface->Tick();
+    PaintDirty();
   });
 
   std::thread curves([&] {

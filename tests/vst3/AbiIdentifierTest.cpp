@@ -11,6 +11,7 @@
 #include "vst3/abi/HostApplication.h"
 #include "vst3/abi/PlugView.h"
 #include "vst3/abi/PluginFactory.h"
+#include "vst3/abi/RunLoop.h"
 #include "vst3/abi/UnitInfo.h"
 
 namespace vst3 {
@@ -58,6 +59,9 @@ const KnownIdentifier kKnown[] = {
     {"IParameterChanges", IParameterChanges::iid, "A47796630BB64A56B44384A8466FEB9D"},
     {"IParamValueQueue", IParamValueQueue::iid, "01263A18ED074F6F98C9D3564686F9BA"},
     {"IPlugView", IPlugView::iid, "5BC32507D06049EAA6151B522B755B29"},
+    {"IRunLoop", IRunLoop::iid, "18C3536697764F1A9C5B83857A871389"},
+    {"IEventHandler", IEventHandler::iid, "561E65C913A0496F813A2C35654D7983"},
+    {"ITimerHandler", ITimerHandler::iid, "10BDD94F41424774821FAD8FECA72CA9"},
     {"IPlugFrame", IPlugFrame::iid, "367FAF01AFA946938D4DA2A0ED0882A3"},
 };
 

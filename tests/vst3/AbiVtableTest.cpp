@@ -16,6 +16,7 @@
 #include "vst3/abi/HostApplication.h"
 #include "vst3/abi/PlugView.h"
 #include "vst3/abi/PluginFactory.h"
+#include "vst3/abi/RunLoop.h"
 #include "vst3/abi/UnitInfo.h"
 
 namespace vst3 {
@@ -85,6 +86,9 @@ TEST(AbiVtable, MethodsSitInTheHostsSlots) {
       SLOT(IPlugView, getSize, 9), SLOT(IPlugView, onSize, 10), SLOT(IPlugView, onFocus, 11),
       SLOT(IPlugView, setFrame, 12), SLOT(IPlugView, canResize, 13), SLOT(IPlugView, checkSizeConstraint, 14),
       SLOT(IPlugFrame, resizeView, 3),
+      SLOT(IRunLoop, registerEventHandler, 3), SLOT(IRunLoop, unregisterEventHandler, 4),
+      SLOT(IRunLoop, registerTimer, 5), SLOT(IRunLoop, unregisterTimer, 6),
+      SLOT(IEventHandler, onFDIsSet, 3), SLOT(ITimerHandler, onTimer, 3),
   };
   for (const Slot& slot : slots) EXPECT_EQ(slot.actual, slot.expected) << slot.method;
 }

@@ -6,6 +6,10 @@
 
 #include "vst3/adapter/IEffectVST3.h"
 #include "vst3/platform/ExceptionBoundary.h"
+#if defined(__linux__)
+#include "editor/x11/IGraphicsX11.h"
+#include "vst3/adapter/RunLoopLink.h"
+#endif
 
 namespace tamblor {
 
@@ -21,23 +25,130 @@ IEffectVST3View::IEffectVST3View(IEffectVST3* plugin) : plugin_(plugin) {
 
 IEffectVST3View::~IEffectVST3View() {
   if (plugin_ == nullptr) return;
+#if defined(__linux__)
+  if (runLoop_) {  // released without removed
+    runLoop_.reset();
+    if (IEditorSurface* surface = plugin_->EditorSurface()) surface->CloseEditorWindow();
+  }
+#endif
   plugin_->RemoveView(this);
   plugin_->release();
 }
 
 namespace {
 
-constexpr const char* kPlatformTypeHWND = "HWND";
+#if defined(_WIN32)
+constexpr const char* kNativePlatformType = vst3::kPlatformTypeHWND;
+#else
+constexpr const char* kNativePlatformType = vst3::kPlatformTypeX11EmbedWindowID;
+#endif
 
-bool IsHwnd(const char* type) { return type != nullptr && std::strcmp(type, kPlatformTypeHWND) == 0; }
+bool IsNative(const char* type) { return type != nullptr && std::strcmp(type, kNativePlatformType) == 0; }
+
+#if defined(__linux__)
+// The editor's keys among the host's virtual key codes.
+enum VirtualKey : std::int16_t {
+  kKeyBack = 1,
+  kKeyReturn = 4,
+  kKeyEscape = 6,
+  kKeySpace = 7,
+  kKeyLeft = 11,
+  kKeyUp = 12,
+  kKeyRight = 13,
+  kKeyDown = 14,
+  kKeyEnter = 19,
+};
+
+tamblor::EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
+  using tamblor::EditorKey;
+  switch (keyCode) {
+    case kKeyBack: return EditorKey::Backspace;
+    case kKeyReturn:
+    case kKeyEnter: return EditorKey::Enter;
+    case kKeyEscape: return EditorKey::Escape;
+    case kKeySpace: return EditorKey::Space;
+    case kKeyLeft: return EditorKey::Left;
+    case kKeyUp: return EditorKey::Up;
+    case kKeyRight: return EditorKey::Right;
+    case kKeyDown: return EditorKey::Down;
+    default: break;
+  }
+  if (key == u' ') return EditorKey::Space;
+  if (key == u'\r' || key == u'\n') return EditorKey::Enter;
+  if (key == u'\b') return EditorKey::Backspace;
+  return key >= 0x20 && key <= 0xFF ? EditorKey::Character : EditorKey::Other;
+}
+
+tamblor::IGraphicsX11* X11SurfaceOf(IEffectVST3* plugin) {
+  return plugin != nullptr ? dynamic_cast<tamblor::IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
+}
+#endif
 
 }  // namespace
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char* type) {
   if (plugin_ == nullptr || plugin_->EditorSurface() == nullptr) return kResultFalse;
-  return IsHwnd(type) ? kResultTrue : kResultFalse;
+  return IsNative(type) ? kResultTrue : kResultFalse;
 }
 
+#if defined(__linux__)
+// The window needs the host's run loop for its events and its tick: without
+// one, or on a parent the window cannot be made in, nothing is created and
+// the host hears kResultFalse. The one editor window of the plug-in moves
+// from a view that showed it to this one.
+vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
+  return vst3::guarded(kInternalError, [&] {
+    tamblor::IGraphicsX11* surface = X11SurfaceOf(plugin_);
+    if (surface == nullptr || !IsNative(type)) return kResultFalse;
+    vst3::IRunLoop* loop = tamblor::RunLoopLink::Find(frame(), plugin_->hostContext());
+    if (loop == nullptr) return kResultFalse;
+    for (IEffectVST3View* other : plugin_->Views())
+      if (other != this) other->LetGoOfWindow();
+    runLoop_.reset();
+    std::unique_ptr<tamblor::RunLoopLink> link;
+    if (surface->OpenEditorWindow(parent) != nullptr) link = std::make_unique<tamblor::RunLoopLink>(*loop, *surface);
+    loop->release();  // the link holds its own reference
+    if (!link || !link->Registered()) {
+      link.reset();
+      surface->CloseEditorWindow();
+      return kResultFalse;
+    }
+    runLoop_ = std::move(link);
+    PluginView::attached(parent, type);
+    plugin_->OnEditorOpen();
+    return kResultTrue;
+  });
+}
+
+// Closes the editor window when this view shows it; a view whose window
+// another view took over leaves that one open.
+vst3::tresult VST3_CALLCONV IEffectVST3View::removed() {
+  return vst3::guarded(kInternalError, [&] {
+    if (IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr) {
+      plugin_->OnEditorClose();
+      if (runLoop_) {
+        runLoop_.reset();
+        surface->CloseEditorWindow();
+      }
+    }
+    PluginView::removed();
+    return kResultTrue;
+  });
+}
+
+// Keys from a host that forwards them go to the same value entry box as the
+// window's own; the answer is kResultTrue only for a key the editor took.
+vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
+                                                       std::int16_t /*modifiers*/) {
+  return vst3::guarded(kInternalError, [&] {
+    tamblor::IGraphicsX11* surface = runLoop_ ? X11SurfaceOf(plugin_) : nullptr;
+    if (surface == nullptr) return kResultFalse;
+    return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
+  });
+}
+
+void IEffectVST3View::LetGoOfWindow() noexcept { runLoop_.reset(); }
+#else
 // The window that could not be made leaves an empty area; the host still
 // hears success.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
@@ -45,7 +156,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
     IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr) return kResultFalse;
     PluginView::attached(parent, type);
-    if (IsHwnd(type)) surface->OpenEditorWindow(parent);
+    if (IsNative(type)) surface->OpenEditorWindow(parent);
     plugin_->OnEditorOpen();
     return kResultTrue;
   });
@@ -61,6 +172,14 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::removed() {
     return kResultTrue;
   });
 }
+
+vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
+                                                       std::int16_t modifiers) {
+  return PluginView::onKeyDown(key, keyCode, modifiers);
+}
+
+void IEffectVST3View::LetGoOfWindow() noexcept {}
+#endif
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::getSize(vst3::ViewRect* size) {
   IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;

@@ -1,13 +1,18 @@
 // The view createView hands to the host. It keeps the plug-in alive while it
 // exists, is listed in the plug-in's views from construction to destruction,
-// and tells the plug-in when the editor opens, closes and was resized.
+// and tells the plug-in when the editor opens, closes and was resized. On
+// Windows the editor is a child of the host's HWND; on Linux a child of the
+// host's X11 window, driven by the host's run loop.
 #pragma once
+
+#include <memory>
 
 #include "vst3/platform/PluginView.h"
 
 namespace tamblor {
 
 class IEffectVST3;
+class RunLoopLink;
 
 class IEffectVST3View : public vst3::PluginView {
  public:
@@ -17,6 +22,7 @@ class IEffectVST3View : public vst3::PluginView {
   vst3::tresult VST3_CALLCONV isPlatformTypeSupported(const char* type) override;
   vst3::tresult VST3_CALLCONV attached(void* parent, const char* type) override;
   vst3::tresult VST3_CALLCONV removed() override;
+  vst3::tresult VST3_CALLCONV onKeyDown(vst3::char16 key, std::int16_t keyCode, std::int16_t modifiers) override;
   vst3::tresult VST3_CALLCONV getSize(vst3::ViewRect* size) override;
   vst3::tresult VST3_CALLCONV onSize(vst3::ViewRect* newSize) override;
 
@@ -24,8 +30,16 @@ class IEffectVST3View : public vst3::PluginView {
   void ExpectResize() noexcept { expectingResize_ = true; }
 
  private:
+  // Linux: the editor window, which another view is taking over, is no
+  // longer this view's to drive.
+  void LetGoOfWindow() noexcept;
+
   IEffectVST3* plugin_;
   bool expectingResize_ = false;
+#if defined(__linux__)
+  // While this view shows the editor window.
+  std::unique_ptr<tamblor::RunLoopLink> runLoop_;
+#endif
 };
 
 }  // namespace tamblor

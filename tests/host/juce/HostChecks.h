@@ -14,5 +14,8 @@ void CheckStateRoundTrip(CheckLog& log, HostedPlugin& host);
 // The factory presets as programs: their names, and the values selecting one
 // gives the instance.
 void CheckPrograms(CheckLog& log, HostedPlugin& host);
+// The editor on the desktop (skipped without an X server): JUCE embeds it, the
+// pixels match the headless picture, and closing it leaves no window.
+void CheckEditor(CheckLog& log, HostedPlugin& host);
 
 }  // namespace tamblor

@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
   if (log.Expect(host.Instantiate(expected::kSampleRate, expected::kBlockSize, error), "instantiate at 48 kHz / 512",
                  error.isEmpty() ? "created" : error.toStdString())) {
     CheckParameters(log, host.Instance());
+    CheckEditor(log, host);
     CheckAudio(log, host);
     CheckStateRoundTrip(log, host);
     CheckPrograms(log, host);

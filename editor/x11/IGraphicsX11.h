@@ -1,0 +1,129 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "editor/IGraphics.h"
+
+namespace tamblor {
+
+// A key press as the editor takes it, whichever way it arrived (the window's
+// own key events or a host that forwards keys to the plug-in).
+enum class EditorKey { Character, Enter, Escape, Backspace, Space, Left, Right, Up, Down, Other };
+
+// The editor surface in an X11 child window of a host's window, through Xlib
+// (and MIT-SHM where the server offers it), on a connection of its own to the
+// display that DISPLAY names. It has no thread and no timer of its own: the
+// host watches ConnectionFd and calls OnReadable when it is readable, and
+// calls Tick every TickMilliseconds. Every call below, and every callback of
+// the surface's controls, runs on the host's user-interface thread; the
+// surface owns the window and the connection, the caller owns the surface.
+//
+// It knows nothing of plug-in formats, so a VST 3 view, an LV2 UI or a CLAP
+// GUI can each drive it with their host's run loop. Mouse: button 1 drives
+// the controls (a second press within 400 ms and 4 pixels is a double-click),
+// button 3 asks the host for its parameter menu, buttons 4 and 5 are wheel
+// notches; the pointer is grabbed while a button is held. Value entry is a
+// box drawn into the panel that takes the keyboard focus while it is open.
+class IGraphicsX11 : public IGraphics {
+ public:
+  // The PNG bytes of the image with that resource id; empty when there is none.
+  using PngSource = std::span<const unsigned char> (*)(int resourceId);
+
+  IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate);
+  // Closes the window.
+  ~IGraphicsX11() override;
+
+  // Opens the editor as a mapped child window (the editor's size, at 0, 0)
+  // of the X window `parent`, with _XEMBED_INFO set; an open window is closed
+  // first. False, with nothing created and no connection left open, when the
+  // display cannot be reached, the parent does not exist or its visual is not
+  // TrueColor of depth 24 or 32 with 32-bit pixels.
+  bool Open(unsigned long parent);
+  // The connection's file descriptor while the window is open, else −1.
+  int ConnectionFd() const;
+  // The descriptor is readable: handles every event that has arrived.
+  void OnReadable();
+  // The periodic tick: handles pending events, ends a confirmed or cancelled
+  // value entry, then repaints what became dirty and puts it on the screen.
+  void Tick();
+  int TickMilliseconds() const { return 1000 / (FrameRate() > 0 ? FrameRate() : 25); }
+  // A key press, from the window or forwarded by the host (character: the
+  // typed character for EditorKey::Character, Latin-1). True when the editor
+  // took it; other keys are the host's. The window itself listens for keys
+  // only while the value entry box is open, so other keys travel on to the
+  // host's window as X delivers them.
+  bool HandleKeyDown(EditorKey key, unsigned character);
+  // Destroys the window and closes the connection; nothing when closed.
+  void Close();
+  // The child window's id, or 0 when closed.
+  unsigned long Window() const;
+  // The text of the open value entry box, or empty when none is open.
+  std::string EntryText() const;
+
+  // Where LoadPngResource finds the images (before the first image is loaded).
+  void SetPngSource(PngSource source) { pngSource_ = source; }
+
+  // IGraphics. The surface keeps no native menu, message box, dialog or
+  // clipboard: those answer "nothing chosen" (none is used by this editor).
+  bool PresentArea(const Rect& area) override;
+  void CancelTextEntry() override;
+  std::string BackendName() override { return "X11"; }
+  int ShowMessage(const char* text, const char* caption, int type) override;
+  PopupMenu* RunMenu(PopupMenu& menu, const Rect& area) override;
+  void BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect, const char* initialText,
+                      const IParam* param) override;
+  void HostFolder(std::string& out) override { out.clear(); }
+  void ModuleFolder(std::string& out) override { out.clear(); }
+  void DesktopFolder(std::string& out) override { out.clear(); }
+  void AppDataFolder(std::string& out, bool /*allUsers*/) override { out.clear(); }
+  void AskForFile(std::string& out, int /*action*/, std::string& /*folder*/, const char* /*extensions*/) override {
+    out.clear();
+  }
+  bool AskForColor(Color& /*color*/, const char* /*title*/) override { return false; }
+  bool OpenLink(const char*, const char*, const char*, const char*) override { return false; }
+  // The parent is an X window id in a pointer's bits; the answer is the
+  // child's id the same way, or null.
+  NativeWindowHandle OpenEditorWindow(NativeWindowHandle parent) override;
+  void CloseEditorWindow() override { Close(); }
+  NativeWindowHandle NativeWindow() override;
+  bool ClipboardText(std::string& out) override {
+    out.clear();
+    return false;
+  }
+  void HidePointer() override { pointerHidden_ = true; }
+  void RestorePointer() override { pointerHidden_ = false; }
+  std::unique_ptr<Image> LoadPngResource(int resourceId, const char* name) override;
+
+ private:
+  struct Connection;
+  struct Entry;
+
+  // The button events' fields that the editor reads.
+  struct Button {
+    unsigned number;
+    int x, y;
+    unsigned state;  // buttons and modifiers held before the event
+    unsigned long time;
+  };
+
+  void HandleEvents();
+  void OnButtonPress(const Button& button);
+  void OnButtonRelease(const Button& button);
+  void OnExposed(const Rect& area, bool last);
+  void EndTextEntry();
+  void DrawEntryBox();
+  void ListenForKeys(bool listen);
+
+  std::unique_ptr<Connection> connection_;
+  std::unique_ptr<Entry> entry_;
+  PngSource pngSource_ = nullptr;
+  Rect exposed_;
+  unsigned long lastPressTime_ = 0;
+  int lastPressX_ = 0, lastPressY_ = 0;
+  bool pressCanDouble_ = false;
+  bool dragging_ = false;
+};
+
+}  // namespace tamblor

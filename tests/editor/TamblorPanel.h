@@ -1,0 +1,51 @@
+// What the tests of the editor windows expect of the effect's panel: where
+// the knobs stand and the picture the headless surface paints for a set of
+// values, which a window must show pixel for pixel.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "editor/HeadlessGraphics.h"
+#include "effect/Tamblor.h"
+#include "effect/TamblorParameters.h"
+#include "effect/editor/TamblorEditor.h"
+
+namespace tamblor::panel {
+
+// One knob per parameter in identifier order (Max reduction left of Makeup
+// Gain) on a pitch of 103 pixels from x = 27, 78 pixels wide; the knob images
+// in rows 40..118, the value texts of the text knobs in rows 119..139.
+inline constexpr int kKnobLeft = 27, kKnobPitch = 103, kKnobWidth = 78;
+inline constexpr int kImageTop = 40, kImageBottom = 118, kTextTop = 119, kTextBottom = 139;
+inline constexpr int kTextKnobs[] = {kPower, kAttack, kRelease, kThreshold, kSlope, kMaxReduction, kMakeupGain};
+
+struct Point {
+  int x, y;
+};
+
+constexpr int KnobLeft(int param) { return kKnobLeft + kKnobPitch * param; }
+constexpr Point CentreOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (kImageTop + kImageBottom) / 2}; }
+constexpr Point TextOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (kTextTop + kTextBottom) / 2}; }
+inline constexpr Point kGapBetweenKnobs{110, 80};
+
+using Picture = std::vector<std::uint32_t>;  // 0x00RRGGBB, row by row
+using Values = std::array<double, kTamblorParameterCount>;
+
+// The editor as the effect's own layout paints it without a window, for
+// these normalized values.
+inline Picture ReferencePicture(const Values& values) {
+  Tamblor effect{nullptr};
+  for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
+  HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);  // the knobs take the parameters' values
+  surface.MarkAllDirty();
+  surface.Tick();
+  const Image& painted = *surface.BackBuffer();
+  Picture picture;
+  for (int y = 0; y < painted.Height(); ++y)
+    for (int x = 0; x < painted.Width(); ++x) picture.push_back(painted.Pixel(x, y) & 0x00FFFFFFu);
+  return picture;
+}
+
+}  // namespace tamblor::panel

@@ -1,0 +1,464 @@
+// The editor of the built module as a Linux host shows it: the module loaded
+// with dlopen, an instance and its view reached through the binary interface
+// alone, the view attached to a top-level X window of this host with a run
+// loop of its own, and driven with input synthesized by XTest. The tests need
+// an X server (the test script starts Xvfb); without one they are skipped.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/editor/TamblorPanel.h"
+#include "tests/support/BuiltModule.h"
+#include "tests/x11/PollRunLoop.h"
+#include "vst3/abi/ContextMenu.h"
+#include "vst3/host/InterfacePtr.h"
+
+// Xlib names its font ids Font, as the raster layer names its fonts.
+#define Font XlibFont
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#undef Font
+
+namespace tamblor::x11test {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tamblor::panel;
+using vst3::kResultFalse;
+using vst3::kResultTrue;
+
+// Two ticks of the editor's 40 ms timer, and some.
+constexpr auto kTicks = 150ms;
+
+// The host's connection, its top-level windows and the input it synthesizes.
+class HostDisplay {
+ public:
+  HostDisplay() : display_(XOpenDisplay(nullptr)) {}
+  ~HostDisplay() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  HostDisplay(const HostDisplay&) = delete;
+  HostDisplay& operator=(const HostDisplay&) = delete;
+
+  Display* get() const { return display_; }
+
+  // A mapped top-level window at (0, top) of the root, listening for keys.
+  ::Window MakeParent(int top, Visual* visual = nullptr, int depth = 0) {
+    XSetWindowAttributes settings{};
+    settings.event_mask = KeyPressMask;
+    unsigned long mask = CWEventMask;
+    if (visual != nullptr) {
+      settings.colormap = XCreateColormap(display_, DefaultRootWindow(display_), visual, AllocNone);
+      settings.border_pixel = 0;
+      mask |= CWColormap | CWBorderPixel;
+    }
+    const ::Window window =
+        XCreateWindow(display_, DefaultRootWindow(display_), 0, top, 1200, 200, 0, visual ? depth : CopyFromParent,
+                      InputOutput, visual ? visual : CopyFromParent, mask, &settings);
+    XMapWindow(display_, window);
+    XSync(display_, False);
+    return window;
+  }
+
+  std::vector<::Window> Children(::Window parent) {
+    ::Window root = 0, up = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<::Window> found;
+    if (XQueryTree(display_, parent, &root, &up, &children, &count)) found.assign(children, children + count);
+    if (children != nullptr) XFree(children);
+    return found;
+  }
+
+  // x, y, width, height in the parent.
+  std::vector<int> Geometry(::Window window) {
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    XGetGeometry(display_, window, &root, &x, &y, &w, &h, &border, &depth);
+    return {x, y, int(w), int(h)};
+  }
+
+  std::vector<long> EmbedInfo(::Window window) {
+    const Atom atom = XInternAtom(display_, "_XEMBED_INFO", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> info;
+    if (XGetWindowProperty(display_, window, atom, 0, 2, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        format == 32)
+      info.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data != nullptr) XFree(data);
+    return info;
+  }
+
+  // The window's pixels as 0x00RRGGBB (the screen's visual is 24-bit RGB).
+  Picture Capture(::Window window) {
+    XImage* image = XGetImage(display_, window, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, AllPlanes, ZPixmap);
+    Picture picture;
+    if (image == nullptr) return picture;
+    for (int y = 0; y < kTamblorEditorHeight; ++y)
+      for (int x = 0; x < kTamblorEditorWidth; ++x)
+        picture.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    XDestroyImage(image);
+    return picture;
+  }
+
+  // Input at root coordinates; the editor's parent stands at the root's origin.
+  void MoveTo(Point at) {
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), at.x, at.y, 0);
+    XSync(display_, False);
+  }
+  void Button(unsigned button, bool press) {
+    XTestFakeButtonEvent(display_, button, press ? True : False, 0);
+    XSync(display_, False);
+  }
+  void Click(Point at, unsigned button = Button1) {
+    MoveTo(at);
+    Button(button, true);
+    Button(button, false);
+  }
+  void Key(KeySym symbol) {
+    const KeyCode code = XKeysymToKeycode(display_, symbol);
+    XTestFakeKeyEvent(display_, code, True, 0);
+    XTestFakeKeyEvent(display_, code, False, 0);
+    XSync(display_, False);
+  }
+  void Type(const char* text) {
+    for (const char* c = text; *c != '\0'; ++c) Key(*c == ' ' ? XK_space : *c == '.' ? XK_period : KeySym(*c));
+  }
+
+  // The key presses that reached the window since the last call.
+  std::vector<KeySym> KeysAt(::Window window) {
+    std::vector<KeySym> keys;
+    XSync(display_, False);
+    XEvent event;
+    while (XCheckTypedWindowEvent(display_, window, KeyPress, &event)) keys.push_back(XLookupKeysym(&event.xkey, 0));
+    return keys;
+  }
+
+ private:
+  Display* display_;
+};
+
+// Records the host menus the plug-in asks for.
+class MenuHost : public vst3::host::HostObject<vst3::IComponentHandler3> {
+ public:
+  vst3::IContextMenu* VST3_CALLCONV createContextMenu(vst3::IPlugView*, const vst3::ParamID* id) override {
+    requests.push_back(id != nullptr ? std::int64_t(*id) : -1);
+    return nullptr;
+  }
+  std::vector<std::int64_t> requests;
+};
+
+// The component handler of the instance, which also offers the host's menus.
+class EditorHandler : public vst3::host::ComponentHandler {
+ public:
+  vst3::tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) override {
+    if (obj != nullptr && vst3::uidEquals(iid, vst3::IComponentHandler3::iid)) {
+      menus.addRef();
+      *obj = static_cast<vst3::IComponentHandler3*>(&menus);
+      return vst3::kResultOk;
+    }
+    return ComponentHandler::queryInterface(iid, obj);
+  }
+  MenuHost menus;
+};
+
+std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }
+
+// The pixels of an area of a picture, row by row.
+Picture AreaOf(const Picture& picture, int left, int top, int right, int bottom) {
+  Picture area;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) area.push_back(picture[At(x, y)]);
+  return area;
+}
+
+// An instance of the built module with its view, attached to a window of
+// the host, and its run loop.
+class EditorInX11 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (display.get() == nullptr) GTEST_SKIP() << "no X server (DISPLAY is not set or cannot be opened)";
+    instance.StartAsHostDoes(vst3::kSample32, 512);
+    ASSERT_EQ(instance.controller->setComponentHandler(&handler), vst3::kResultOk);
+    parent = display.MakeParent(0);
+    view = OpenView(instance, frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+    loop.Run(kTicks);
+    editor = Editor();
+    ASSERT_NE(editor, 0u);
+  }
+  void TearDown() override {
+    if (view != nullptr) {
+      view->removed();
+      view->setFrame(nullptr);
+      view->release();
+    }
+  }
+
+  static void* WindowHandle(::Window window) { return reinterpret_cast<void*>(std::uintptr_t(window)); }
+
+  static vst3::IPlugView* OpenView(vst3::host::ModuleInstance& of, RunLoopFrame& withFrame) {
+    vst3::IPlugView* opened = of.controller->createView(vst3::kEditorViewType);
+    if (opened != nullptr) opened->setFrame(&withFrame);
+    return opened;
+  }
+
+  ::Window Editor() {
+    const std::vector<::Window> children = display.Children(parent);
+    return children.size() == 1 ? children.front() : 0;
+  }
+
+  double Normalized(int param) { return instance.controller->getParamNormalized(vst3::ParamID(param)); }
+  double Plain(int param) {
+    return instance.controller->normalizedParamToPlain(vst3::ParamID(param), Normalized(param));
+  }
+  Values AllNormalized() {
+    Values values{};
+    for (int i = 0; i < kTamblorParameterCount; ++i) values[std::size_t(i)] = Normalized(i);
+    return values;
+  }
+
+  void Wheel(Point at, int notches) {
+    display.MoveTo(at);
+    for (int i = 0; i < std::abs(notches); ++i) {
+      display.Button(notches > 0 ? Button4 : Button5, true);
+      display.Button(notches > 0 ? Button4 : Button5, false);
+    }
+    loop.Run(kTicks);
+  }
+  void Click(Point at) {
+    display.Click(at);
+    loop.Run(kTicks);
+  }
+  Picture ValueBoxOf(int param) {
+    return AreaOf(display.Capture(editor), KnobLeft(param), kTextTop, KnobLeft(param) + kKnobWidth + 1,
+                  kTextBottom + 1);
+  }
+
+  HostDisplay display;
+  PollRunLoop loop;
+  RunLoopFrame frame{&loop};
+  built::TamblorInstance instance;
+  EditorHandler handler;
+  ::Window parent = 0;
+  vst3::IPlugView* view = nullptr;
+  ::Window editor = 0;
+};
+
+TEST_F(EditorInX11, TheViewOpensAnEmbeddedChildOfTheHostsWindowAndRemovedTakesItAway) {
+  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  EXPECT_EQ(view->isPlatformTypeSupported(vst3::kPlatformTypeHWND), kResultFalse);
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultTrue);
+  EXPECT_EQ((std::vector<int>{size.left, size.top, size.right, size.bottom}), (std::vector<int>{0, 0, 1158, 155}));
+  EXPECT_EQ(view->canResize(), kResultFalse);
+  EXPECT_EQ(display.Geometry(editor), (std::vector<int>{0, 0, 1158, 155}));
+  EXPECT_EQ(display.EmbedInfo(editor), (std::vector<long>{0, 1}));  // version 0, mapped
+  EXPECT_EQ(loop.EventHandlerCount(), 1u);
+  EXPECT_EQ(loop.TimerIntervals(), (std::vector<std::uint64_t>{40}));
+
+  EXPECT_EQ(view->removed(), kResultTrue);
+  XSync(display.get(), False);
+  EXPECT_TRUE(display.Children(parent).empty());
+  EXPECT_EQ(loop.EventHandlerCount(), 0u);
+  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_EQ(view->removed(), kResultTrue);  // once more: nothing to close
+
+  ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  EXPECT_EQ(display.Children(parent).size(), 1u);
+  EXPECT_EQ(loop.EventHandlerCount(), 1u);
+}
+
+// Without a run loop, on an unknown platform type and on a parent whose
+// visual the editor cannot paint, attached creates nothing and says so.
+TEST_F(EditorInX11, AttachedRefusesWhatItCannotShowAndCreatesNothing) {
+  ASSERT_EQ(view->removed(), kResultTrue);
+  RunLoopFrame withoutLoop{nullptr};
+  ASSERT_EQ(view->setFrame(&withoutLoop), kResultTrue);
+  EXPECT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultFalse);
+  ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+  EXPECT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeHWND), kResultFalse);
+  EXPECT_EQ(view->attached(WindowHandle(0x7FFFFFF), vst3::kPlatformTypeX11EmbedWindowID), kResultFalse);
+  XVisualInfo wanted{};
+  wanted.c_class = DirectColor;
+  int count = 0;
+  if (XVisualInfo* direct = XGetVisualInfo(display.get(), VisualClassMask, &wanted, &count)) {
+    const ::Window directParent = display.MakeParent(300, direct->visual, direct->depth);
+    XFree(direct);
+    EXPECT_EQ(view->attached(WindowHandle(directParent), vst3::kPlatformTypeX11EmbedWindowID), kResultFalse);
+    EXPECT_TRUE(display.Children(directParent).empty());
+  }
+  EXPECT_TRUE(display.Children(parent).empty());
+  EXPECT_EQ(loop.EventHandlerCount(), 0u);
+  EXPECT_EQ(loop.TimerCount(), 0u);
+  EXPECT_EQ(withoutLoop.extraReferences(), 0u);
+}
+
+TEST_F(EditorInX11, TheWindowShowsTheHeadlessPictureOfTheCurrentValuesAlsoAfterReattaching) {
+  EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
+  Wheel(CentreOf(kThreshold), -12);
+  Wheel(CentreOf(kSoftness), -7);
+  Wheel(CentreOf(kColor), 4);
+  EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
+
+  ASSERT_EQ(view->removed(), kResultTrue);
+  ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  loop.Run(kTicks);
+  editor = Editor();
+  ASSERT_NE(editor, 0u);
+  EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
+}
+
+// The release comes outside the window, where only the grab brings it.
+TEST_F(EditorInX11, ADragGivesBeginPerformsAndEndForItsParameterOnly) {
+  const double before = Normalized(kThreshold);
+  const Point knob = CentreOf(kThreshold);
+  display.MoveTo(knob);
+  display.Button(Button1, true);
+  for (int step = 1; step <= 5; ++step) {
+    display.MoveTo(Point{knob.x, knob.y + 4 * step});
+    loop.Run(10ms);
+  }
+  display.MoveTo(Point{knob.x, 600});
+  display.Button(Button1, false);
+  loop.Run(kTicks);
+
+  const auto& edits = handler.edits;
+  ASSERT_GE(edits.size(), 3u);
+  EXPECT_EQ(edits.front().call, "begin");
+  EXPECT_EQ(edits.back().call, "end");
+  for (std::size_t i = 0; i < edits.size(); ++i) {
+    EXPECT_EQ(edits[i].id, vst3::ParamID(kThreshold)) << i;
+    if (i > 0 && i + 1 < edits.size()) {
+      EXPECT_EQ(edits[i].call, "perform") << i;
+    }
+  }
+  EXPECT_LT(Normalized(kThreshold), before);
+  EXPECT_DOUBLE_EQ(edits[edits.size() - 2].value, Normalized(kThreshold));
+}
+
+TEST_F(EditorInX11, WheelDoubleClickAndRightClickActOnTheKnobUnderThePointer) {
+  const double softness = Normalized(kSoftness);
+  Wheel(CentreOf(kSoftness), -1);
+  EXPECT_NEAR(Normalized(kSoftness), softness - 0.01, 1e-9);
+  const Values values = AllNormalized();
+  Wheel(kGapBetweenKnobs, 1);
+  EXPECT_EQ(AllNormalized(), values);
+
+  Wheel(CentreOf(kDryWet), -3);
+  ASSERT_LT(Plain(kDryWet), 1.0);
+  display.Click(CentreOf(kDryWet));
+  display.Click(CentreOf(kDryWet));
+  loop.Run(kTicks);
+  EXPECT_EQ(Plain(kDryWet), 1.0);
+
+  Click(CentreOf(kSlope));  // far apart in time from the next press at another place: no double-click
+  display.Click(CentreOf(kAttack), Button3);
+  loop.Run(kTicks);
+  EXPECT_EQ(handler.menus.requests, (std::vector<std::int64_t>{kAttack}));
+}
+
+TEST_F(EditorInX11, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
+  const Picture textBefore = ValueBoxOf(kPower);
+  Click(TextOf(kPower));
+  EXPECT_NE(ValueBoxOf(kPower), textBefore);  // the box with the selected value
+  display.Type("2x5 .5");                     // letters and spaces are dropped for a continuous parameter
+  loop.RunEventsOnly(kTicks);
+  const Picture typed = ValueBoxOf(kPower);
+  display.Key(XK_Escape);
+  loop.Run(kTicks);
+  EXPECT_EQ(ValueBoxOf(kPower), textBefore);
+
+  Click(TextOf(kPower));
+  display.Type("25.5");
+  loop.RunEventsOnly(kTicks);
+  EXPECT_EQ(ValueBoxOf(kPower), typed);
+  const double before = Normalized(kPower);
+  display.Key(XK_Return);
+  loop.RunEventsOnly(kTicks);  // taken, but no tick has run yet
+  EXPECT_EQ(Normalized(kPower), before);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
+  EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
+
+  Click(TextOf(kPower));
+  display.Type("12345678");  // the eighth character is refused
+  loop.RunEventsOnly(kTicks);
+  const Picture sevenDigits = ValueBoxOf(kPower);
+  display.Key(XK_BackSpace);
+  display.Type("8");
+  loop.RunEventsOnly(kTicks);
+  EXPECT_NE(ValueBoxOf(kPower), sevenDigits);
+  display.Key(XK_Escape);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
+}
+
+// A host that forwards keys through the view reaches the same box; keys the
+// editor does not take are the host's, whichever way they come.
+TEST_F(EditorInX11, KeysFromTheHostFeedTheSameBoxAndOtherKeysStayWithTheHost) {
+  constexpr std::int16_t kKeyReturn = 4;
+  display.MoveTo(kGapBetweenKnobs);
+  display.Key(XK_a);
+  loop.Run(kTicks);
+  EXPECT_EQ(display.KeysAt(parent), (std::vector<KeySym>{XK_a}));
+  EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
+
+  Click(TextOf(kAttack));
+  for (const char16_t c : std::u16string(u"12x")) EXPECT_EQ(view->onKeyDown(c, 0, 0), kResultTrue);
+  EXPECT_EQ(view->onKeyDown(0, kKeyReturn, 0), kResultTrue);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kAttack), 12.0, 1e-9);
+}
+
+// Each instance has its window; a second view of one instance takes over
+// its one window, and the first view no longer drives it.
+TEST_F(EditorInX11, TwoInstancesShowTwoWindowsAndASecondViewTakesTheWindowOver) {
+  built::TamblorInstance other;
+  other.StartAsHostDoes(vst3::kSample32, 512);
+  const ::Window otherParent = display.MakeParent(300);
+  vst3::IPlugView* otherView = OpenView(other, frame);
+  ASSERT_NE(otherView, nullptr);
+  ASSERT_EQ(otherView->attached(WindowHandle(otherParent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  loop.Run(kTicks);
+  ASSERT_EQ(display.Children(otherParent).size(), 1u);
+  EXPECT_EQ(display.Children(parent).size(), 1u);
+  EXPECT_EQ(loop.EventHandlerCount(), 2u);
+  EXPECT_EQ(display.Capture(display.Children(otherParent).front()), display.Capture(editor));
+  EXPECT_EQ(otherView->removed(), kResultTrue);
+  otherView->setFrame(nullptr);
+  otherView->release();
+
+  vst3::IPlugView* second = OpenView(instance, frame);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(second->attached(WindowHandle(otherParent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  XSync(display.get(), False);
+  EXPECT_TRUE(display.Children(parent).empty());
+  ASSERT_EQ(display.Children(otherParent).size(), 1u);
+  EXPECT_EQ(loop.EventHandlerCount(), 1u);
+  EXPECT_EQ(loop.TimerCount(), 1u);
+  EXPECT_EQ(view->removed(), kResultTrue);  // not the view that shows the window
+  EXPECT_EQ(display.Children(otherParent).size(), 1u);
+  EXPECT_EQ(second->removed(), kResultTrue);
+  XSync(display.get(), False);
+  EXPECT_TRUE(display.Children(otherParent).empty());
+  EXPECT_EQ(loop.EventHandlerCount(), 0u);
+  second->setFrame(nullptr);
+  second->release();
+}
+
+}  // namespace
+}  // namespace tamblor::x11test

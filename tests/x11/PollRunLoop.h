@@ -1,0 +1,65 @@
+// A host's run loop for the editor: a poll over the registered descriptors
+// and timers, run by the test thread, which is the host's UI thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "vst3/abi/PlugView.h"
+#include "vst3/abi/RunLoop.h"
+#include "vst3/host/HostObject.h"
+
+namespace tamblor::x11test {
+
+class PollRunLoop : public vst3::host::HostObject<vst3::IRunLoop> {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  ~PollRunLoop();
+
+  vst3::tresult VST3_CALLCONV registerEventHandler(vst3::IEventHandler* handler, int fd) override;
+  vst3::tresult VST3_CALLCONV unregisterEventHandler(vst3::IEventHandler* handler) override;
+  vst3::tresult VST3_CALLCONV registerTimer(vst3::ITimerHandler* handler, std::uint64_t milliseconds) override;
+  vst3::tresult VST3_CALLCONV unregisterTimer(vst3::ITimerHandler* handler) override;
+
+  // Calls the handlers of readable descriptors and the due timers for that long.
+  void Run(std::chrono::milliseconds duration);
+  // Calls the handlers of the descriptors that are readable within that
+  // time, but no timer.
+  void RunEventsOnly(std::chrono::milliseconds duration);
+
+  std::size_t EventHandlerCount() const { return events_.size(); }
+  std::size_t TimerCount() const { return timers_.size(); }
+  std::vector<int> Descriptors() const;
+  std::vector<std::uint64_t> TimerIntervals() const;
+
+ private:
+  struct Events {
+    vst3::IEventHandler* handler;
+    int fd;
+  };
+  struct Timer {
+    vst3::ITimerHandler* handler;
+    std::uint64_t milliseconds;
+    Clock::time_point due;
+  };
+
+  void Loop(std::chrono::milliseconds duration, bool timers);
+
+  std::vector<Events> events_;
+  std::vector<Timer> timers_;
+};
+
+// The host's frame: answers IRunLoop with the loop it is given.
+class RunLoopFrame : public vst3::host::HostObject<vst3::IPlugFrame> {
+ public:
+  explicit RunLoopFrame(PollRunLoop* loop) : loop_(loop) {}
+  vst3::tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) override;
+  vst3::tresult VST3_CALLCONV resizeView(vst3::IPlugView*, vst3::ViewRect*) override { return vst3::kResultFalse; }
+
+ private:
+  PollRunLoop* loop_;
+};
+
+}  // namespace tamblor::x11test
