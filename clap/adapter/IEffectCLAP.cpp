@@ -85,6 +85,7 @@ bool IEffectCLAP::Init() {
   threadCheck_ = HostExtension<clap_host_thread_check_t>(CLAP_EXT_THREAD_CHECK);
   hostPresetLoad_ = HostExtension<clap_host_preset_load_t>(CLAP_EXT_PRESET_LOAD);
   if (hostPresetLoad_ == nullptr) hostPresetLoad_ = HostExtension<clap_host_preset_load_t>(CLAP_EXT_PRESET_LOAD_COMPAT);
+  editor_.Connect(host_);
   if (host_ != nullptr && host_->name != nullptr) SetHostKind(IdentifyHost(host_->name));
   OnHostKnown();
   std::lock_guard lock(ParameterLock());

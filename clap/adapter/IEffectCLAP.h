@@ -1,5 +1,6 @@
 // The CLAP face of a plug-in object: the clap_plugin_t a host drives, with
-// the extensions audio-ports, params, state, latency, render and preset-load.
+// the extensions audio-ports, params, state, latency, render, preset-load
+// and gui (ClapEditor; on Linux with timer-support and posix-fd-support).
 // It applies parameter events at their sample position (the block is
 // processed in pieces between them), binds the host's 32-bit or 64-bit
 // buffers, carries the state and sends the editor's edits to the host as
@@ -17,6 +18,7 @@
 #include "clap/abi/Plugin.h"
 #include "clap/abi/PresetDiscovery.h"
 #include "clap/abi/State.h"
+#include "clap/adapter/ClapEditor.h"
 #include "clap/adapter/EditQueue.h"
 #include "framework/IEffectBase.h"
 
@@ -77,6 +79,9 @@ class IEffectCLAP : public IEffectBase {
   // load key being the preset's slot number in decimal. Main thread.
   bool LoadPreset(std::uint32_t locationKind, const char* location, const char* loadKey);
 
+  // gui, timer-support, posix-fd-support. Main thread.
+  ClapEditor& Editor() { return editor_; }
+
   // Plug-in base operations that need the host. The edits run on the main
   // thread: they queue events and ask the host for a flush (ReportHostEdit,
   // called under ParameterLock, only queues).
@@ -113,6 +118,7 @@ class IEffectCLAP : public IEffectBase {
   std::vector<double*> outputs64_;
   std::vector<float*> outputs32_;
   ClapEditQueue edits_;
+  ClapEditor editor_{*this};
   bool active_ = false;
   std::atomic<bool> offline_{false};
 };

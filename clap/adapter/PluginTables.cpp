@@ -140,6 +140,58 @@ constexpr clap_plugin_preset_load_t kPresetLoad = {
     },
 };
 
+constexpr clap_plugin_gui_t kGui = {
+    [](const clap_plugin_t* plugin, const char* api, bool isFloating) {
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().IsApiSupported(api, isFloating); });
+    },
+    [](const clap_plugin_t* plugin, const char** api, bool* isFloating) {
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().PreferredApi(api, isFloating); });
+    },
+    [](const clap_plugin_t* plugin, const char* api, bool isFloating) {
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().Create(api, isFloating); });
+    },
+    [](const clap_plugin_t* plugin) { GuardedVoid(plugin, [](IEffectCLAP& e) { e.Editor().Destroy(); }); },
+    [](const clap_plugin_t*, double) { return false; },
+    [](const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height) {
+      if (width == nullptr || height == nullptr) return false;
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().Size(*width, *height); });
+    },
+    [](const clap_plugin_t*) { return false; },
+    [](const clap_plugin_t*, clap_gui_resize_hints_t*) { return false; },
+    [](const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height) {
+      if (width == nullptr || height == nullptr) return false;
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().AdjustSize(*width, *height); });
+    },
+    [](const clap_plugin_t* plugin, std::uint32_t width, std::uint32_t height) {
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().SetSize(width, height); });
+    },
+    [](const clap_plugin_t* plugin, const clap_window_t* window) {
+      if (window == nullptr) return false;
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().SetParent(*window); });
+    },
+    [](const clap_plugin_t*, const clap_window_t*) { return false; },
+    [](const clap_plugin_t*, const char*) {},
+    [](const clap_plugin_t* plugin) {
+      return Guarded(plugin, false, [](IEffectCLAP& e) { return e.Editor().Show(); });
+    },
+    // The window stays mapped until destroy: hiding is not offered.
+    [](const clap_plugin_t*) { return false; },
+};
+
+#if defined(__linux__)
+constexpr clap_plugin_timer_support_t kTimerSupport = {
+    [](const clap_plugin_t* plugin, clap_id timer) {
+      GuardedVoid(plugin, [&](IEffectCLAP& e) { e.Editor().OnTimer(timer); });
+    },
+};
+
+constexpr clap_plugin_posix_fd_support_t kPosixFdSupport = {
+    [](const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t) {
+      GuardedVoid(plugin, [&](IEffectCLAP& e) { e.Editor().OnFd(fd); });
+    },
+};
+#endif
+
 struct ExtensionEntry {
   const char* id;
   const void* table;
@@ -153,6 +205,11 @@ constexpr ExtensionEntry kExtensions[] = {
     {CLAP_EXT_RENDER, &kRender},
     {CLAP_EXT_PRESET_LOAD, &kPresetLoad},
     {CLAP_EXT_PRESET_LOAD_COMPAT, &kPresetLoad},
+    {CLAP_EXT_GUI, &kGui},
+#if defined(__linux__)
+    {CLAP_EXT_TIMER_SUPPORT, &kTimerSupport},
+    {CLAP_EXT_POSIX_FD_SUPPORT, &kPosixFdSupport},
+#endif
 };
 
 }  // namespace

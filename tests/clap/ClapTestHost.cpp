@@ -1,6 +1,7 @@
 #include "tests/clap/ClapTestHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -8,6 +9,7 @@
 #include <windows.h>
 #else
 #include <dlfcn.h>
+#include <poll.h>
 #endif
 
 namespace tamblor::claptest {
@@ -62,9 +64,45 @@ constexpr clap_host_preset_load_t kHostPresetLoad = {
     },
 };
 
+constexpr clap_host_timer_support_t kTimerSupport = {
+    [](const clap_host_t* host, std::uint32_t periodMs, clap_id* id) {
+      auto& timers = HostOf(host).timers;
+      *id = timers.empty() ? 1 : timers.back().id + 1;
+      timers.push_back({*id, periodMs});
+      return true;
+    },
+    [](const clap_host_t* host, clap_id id) {
+      auto& timers = HostOf(host).timers;
+      const auto found =
+          std::find_if(timers.begin(), timers.end(), [id](const TestHost::Timer& t) { return t.id == id; });
+      if (found == timers.end()) return false;
+      timers.erase(found);
+      return true;
+    },
+};
+
+constexpr clap_host_posix_fd_support_t kPosixFdSupport = {
+    [](const clap_host_t* host, int fd, clap_posix_fd_flags_t) {
+      HostOf(host).fds.push_back(fd);
+      return true;
+    },
+    [](const clap_host_t*, int, clap_posix_fd_flags_t) { return true; },
+    [](const clap_host_t* host, int fd) {
+      auto& fds = HostOf(host).fds;
+      const auto found = std::find(fds.begin(), fds.end(), fd);
+      if (found == fds.end()) return false;
+      fds.erase(found);
+      return true;
+    },
+};
+
 constexpr clap_host_log_t kLog = {[](const clap_host_t*, clap_log_severity, const char*) {}};
 
-const void* HostExtension(const clap_host_t*, const char* id) {
+const void* HostExtension(const clap_host_t* host, const char* id) {
+  if (HostOf(host).offerTimersAndFds) {
+    if (std::strcmp(id, CLAP_EXT_TIMER_SUPPORT) == 0) return &kTimerSupport;
+    if (std::strcmp(id, CLAP_EXT_POSIX_FD_SUPPORT) == 0) return &kPosixFdSupport;
+  }
   if (std::strcmp(id, CLAP_EXT_PARAMS) == 0) return &kHostParams;
   if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return &kThreadCheck;
   if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &kHostPresetLoad;
@@ -105,6 +143,31 @@ TestHost::TestHost() {
   host_.request_restart = [](const clap_host_t*) {};
   host_.request_process = [](const clap_host_t*) {};
   host_.request_callback = [](const clap_host_t*) {};
+}
+
+void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto* timerSupport =
+      static_cast<const clap_plugin_timer_support_t*>(plugin.get_extension(&plugin, CLAP_EXT_TIMER_SUPPORT));
+  const auto* fdSupport =
+      static_cast<const clap_plugin_posix_fd_support_t*>(plugin.get_extension(&plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+  std::vector<Clock::time_point> due(timers.size(), Clock::now());
+  while (Clock::now() < end) {
+#if !defined(_WIN32)
+    std::vector<pollfd> watched;
+    for (const int fd : fds) watched.push_back({fd, POLLIN, 0});
+    poll(watched.data(), watched.size(), 2);
+    for (const pollfd& p : watched)
+      if ((p.revents & POLLIN) != 0 && fdSupport != nullptr) fdSupport->on_fd(&plugin, p.fd, CLAP_POSIX_FD_READ);
+#endif
+    due.resize(timers.size(), Clock::now());
+    for (std::size_t k = 0; k < timers.size(); ++k) {
+      if (Clock::now() < due[k] || timerSupport == nullptr) continue;
+      due[k] = Clock::now() + std::chrono::milliseconds(timers[k].periodMs);
+      timerSupport->on_timer(&plugin, timers[k].id);
+    }
+  }
 }
 
 InputEvents::InputEvents() {

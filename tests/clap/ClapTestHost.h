@@ -13,6 +13,7 @@
 
 #include "clap/abi/AudioPorts.h"
 #include "clap/abi/Entry.h"
+#include "clap/abi/Gui.h"
 #include "clap/abi/HostServices.h"
 #include "clap/abi/Params.h"
 #include "clap/abi/Plugin.h"
@@ -45,8 +46,9 @@ class LoadedClap {
 // The module of this build, loaded once per test program.
 LoadedClap& ClapUnderTest();
 
-// A host object that offers params, thread-check, preset-load and log, and
-// records what the plug-in tells it.
+// A host object that offers params, thread-check, preset-load, log and
+// (unless told not to) timer-support and posix-fd-support, and records what
+// the plug-in tells it.
 class TestHost {
  public:
   TestHost();
@@ -61,6 +63,17 @@ class TestHost {
   std::vector<std::uint32_t> rescans;
   std::vector<std::string> loadedPresets;
   int presetErrors = 0;
+
+  struct Timer {
+    clap::clap_id id;
+    std::uint32_t periodMs;
+  };
+  bool offerTimersAndFds = true;
+  std::vector<Timer> timers;
+  std::vector<int> fds;
+  // The main loop for `milliseconds`: the registered descriptors when
+  // readable, the timers when due, as a host's event loop calls them.
+  void RunLoop(const clap::clap_plugin_t& plugin, int milliseconds);
 
  private:
   clap::clap_host_t host_{};
