@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <memory>
 
 #include "tests/clap/ClapTestHost.h"
+#include "tests/clap/GestureCheck.h"
 #include "tests/editor/TamblorPanel.h"
+#include "tests/x11/WindowPixels.h"
 
 namespace tamblor::claptest {
 namespace {
@@ -58,24 +59,9 @@ class EditorThroughGui : public ::testing::Test {
   }
   void Run() { host_.RunLoop(*instance_->plugin, kTicksMs); }
 
-  std::vector<::Window> Children() {
-    ::Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    std::vector<::Window> found;
-    if (XQueryTree(display_, parent_, &root, &up, &children, &count)) found.assign(children, children + count);
-    if (children != nullptr) XFree(children);
-    return found;
-  }
-
+  std::vector<::Window> Children() { return x11test::ChildrenOf(display_, parent_); }
   Picture Capture(::Window window) {
-    XImage* image = XGetImage(display_, window, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, AllPlanes, ZPixmap);
-    Picture picture;
-    if (image == nullptr) return picture;
-    for (int y = 0; y < kTamblorEditorHeight; ++y)
-      for (int x = 0; x < kTamblorEditorWidth; ++x)
-        picture.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return picture;
+    return x11test::PixelsOf(display_, window, kTamblorEditorWidth, kTamblorEditorHeight);
   }
 
   // The instance's current values, normalized as the effect's own parameters do.
@@ -164,18 +150,8 @@ TEST_F(EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd) {
 
   OutputEvents out;
   instance_->Flush(InputEvents(), &out);
-  const auto& events = out.events;
-  ASSERT_GE(events.size(), 3u);
-  EXPECT_EQ(events.front().type, CLAP_EVENT_PARAM_GESTURE_BEGIN);
-  EXPECT_EQ(events.back().type, CLAP_EVENT_PARAM_GESTURE_END);
-  for (std::size_t i = 0; i < events.size(); ++i) {
-    EXPECT_EQ(events[i].id, clap_id(kThreshold)) << i;
-    if (i > 0 && i + 1 < events.size()) {
-      EXPECT_EQ(events[i].type, CLAP_EVENT_PARAM_VALUE) << i;
-    }
-  }
+  ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
   EXPECT_LT(instance_->Value(kThreshold), before);
-  EXPECT_EQ(events[events.size() - 2].value, instance_->Value(kThreshold));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/editor/TamblorPanel.h"
 #include "tests/support/BuiltModule.h"
 #include "tests/x11/PollRunLoop.h"
+#include "tests/x11/WindowPixels.h"
 #include "vst3/abi/ContextMenu.h"
 #include "vst3/host/InterfacePtr.h"
 
@@ -68,14 +69,7 @@ class HostDisplay {
     return window;
   }
 
-  std::vector<::Window> Children(::Window parent) {
-    ::Window root = 0, up = 0, *children = nullptr;
-    unsigned count = 0;
-    std::vector<::Window> found;
-    if (XQueryTree(display_, parent, &root, &up, &children, &count)) found.assign(children, children + count);
-    if (children != nullptr) XFree(children);
-    return found;
-  }
+  std::vector<::Window> Children(::Window parent) { return x11test::ChildrenOf(display_, parent); }
 
   // x, y, width, height in the parent.
   std::vector<int> Geometry(::Window window) {
@@ -103,14 +97,7 @@ class HostDisplay {
 
   // The window's pixels as 0x00RRGGBB (the screen's visual is 24-bit RGB).
   Picture Capture(::Window window) {
-    XImage* image = XGetImage(display_, window, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, AllPlanes, ZPixmap);
-    Picture picture;
-    if (image == nullptr) return picture;
-    for (int y = 0; y < kTamblorEditorHeight; ++y)
-      for (int x = 0; x < kTamblorEditorWidth; ++x)
-        picture.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
-    XDestroyImage(image);
-    return picture;
+    return x11test::PixelsOf(display_, window, kTamblorEditorWidth, kTamblorEditorHeight);
   }
 
   // Input at root coordinates; the editor's parent stands at the root's origin.
