@@ -89,6 +89,7 @@ class IEffectCLAP : public IEffectBase {
   void ReportHostEdit(int index, double normalized) override;
   void EndHostEdit(int index) override;
   bool IsOfflineRendering() override { return offline_.load(std::memory_order_relaxed); }
+  std::int32_t ApiKind() override { return kFormatCLAP; }
 
  private:
   bool IsEffectParameter(clap::clap_id id) const noexcept { return id < static_cast<clap::clap_id>(ParameterCount()); }

@@ -1,6 +1,6 @@
-// The built Tamblor.clap on the audio thread: process and an active flush
-// allocate nothing and start no thread, with parameter events splitting the
-// blocks, in both sample sizes.
+// The built Tamblor.clap on the audio thread: process, an active flush and
+// reset allocate nothing and start no thread, with parameter events
+// splitting the blocks, in both sample sizes.
 #include <gtest/gtest.h>
 
 #include "tests/clap/ClapTestHost.h"
@@ -11,7 +11,7 @@ namespace {
 
 using counters::CountedCallsOf;
 
-TEST(ClapRealTime, ProcessAndFlushAllocateNothing) {
+TEST(ClapRealTime, ProcessFlushAndResetAllocateNothing) {
   TestHost host;
   ClapInstance instance(host);
   instance.Start(512);
@@ -30,6 +30,7 @@ TEST(ClapRealTime, ProcessAndFlushAllocateNothing) {
       block64.Run(*instance.plugin, &events, &out);
       block32.Run(*instance.plugin, &events, &out);
       params.flush(instance.plugin, events.List(), out.List());
+      instance.plugin->reset(instance.plugin);
     }
   });
   EXPECT_EQ(counted.allocations, 0);
