@@ -17,6 +17,8 @@ inline constexpr char kTamblorEmail[] = "plugins@corvane.example";
 inline constexpr char kTamblorDescription[] = "Mono colored expander";
 // The CLAP plug-in id, the vendor's domain reversed.
 inline constexpr char kTamblorClapId[] = "example.corvane.tamblor";
+// The CLAP preset-discovery provider of the factory presets.
+inline constexpr char kTamblorClapPresetProviderId[] = "example.corvane.tamblor.factory-presets";
 // The VST 3 subcategories of the class.
 inline constexpr char kTamblorCategories[] = "Fx|Dynamics";
 

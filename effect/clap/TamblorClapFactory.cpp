@@ -50,16 +50,14 @@ const clap_plugin_t* CLAP_CALLCONV CreatePlugin(const clap_plugin_factory_t*, co
 
 constexpr clap_plugin_factory_t kPluginFactory = {PluginCount, PluginDescriptor, CreatePlugin};
 
-const ClapPresetDiscovery presetDiscovery({kDescriptor.id, "example.corvane.tamblor.factory-presets",
-                                           "Tamblor factory presets", kTamblorVendor,
-                                           static_cast<std::uint32_t>(kTamblorPresetCount), TamblorPresetName});
+const ClapPresetDiscovery presetDiscovery({kDescriptor.id, kTamblorClapPresetProviderId, "Tamblor factory presets",
+                                           kTamblorVendor, static_cast<std::uint32_t>(kTamblorPresetCount),
+                                           TamblorPresetName});
 
 }  // namespace
 
 const clap_plugin_factory_t* TamblorPluginFactory() { return &kPluginFactory; }
 
 const clap_preset_discovery_factory_t* TamblorPresetDiscoveryFactory() { return presetDiscovery.Factory(); }
-
-const clap_plugin_descriptor_t& TamblorDescriptor() { return kDescriptor; }
 
 }  // namespace tamblor

@@ -11,6 +11,5 @@ namespace tamblor {
 // Static tables, valid for the life of the module. Any thread.
 const clap::clap_plugin_factory_t* TamblorPluginFactory();
 const clap::clap_preset_discovery_factory_t* TamblorPresetDiscoveryFactory();
-const clap::clap_plugin_descriptor_t& TamblorDescriptor();
 
 }  // namespace tamblor
