@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "bench/ActiveInstance.h"
@@ -24,11 +23,12 @@ using Ombra::bench::Contender;
 
 constexpr std::uint32_t kMaxBlock = 512;
 constexpr std::size_t kSignalLength = 1 << 16;
-constexpr clap_id kThreshold = 3;
+// Makeup Gain: a change that only scales, so that what is measured is the splitting.
+constexpr clap_id kMakeupGain = 9;
 
 // An instance of the built Tamblor.clap, processing at 48 kHz with its gain
 // table built; `process` hands one block to the plug-in, with `eventsPerBlock`
-// Threshold changes spread over it.
+// Makeup Gain changes spread over it.
 template <class Sample>
 class ClapActiveInstance {
  public:
@@ -36,28 +36,12 @@ class ClapActiveInstance {
     instance_.Start(maxBlock);
     // The first preset's gain table is rebuilt in the background.
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    if constexpr (std::is_same_v<Sample, float>) {
-      inBuffer_.data32 = in_;
-      outBuffer_.data32 = out_;
-    } else {
-      inBuffer_.data64 = in_;
-      outBuffer_.data64 = out_;
-    }
-    inBuffer_.channel_count = outBuffer_.channel_count = 1;
-    process_.steady_time = -1;
-    process_.audio_inputs = &inBuffer_;
-    process_.audio_outputs = &outBuffer_;
-    process_.audio_inputs_count = process_.audio_outputs_count = 1;
-    process_.out_events = ignored_.List();
   }
 
   void process(const Sample* input, Sample* output, std::int64_t frames) {
-    in_[0] = const_cast<Sample*>(input);
-    out_[0] = output;
-    process_.frames_count = static_cast<std::uint32_t>(frames);
-    claptest::InputEvents& events = EventsFor(process_.frames_count);
-    process_.in_events = events.List();
-    instance_.plugin->process(instance_.plugin, &process_);
+    const auto count = static_cast<std::uint32_t>(frames);
+    const clap_process_t block = buses_.Describe(input, output, count, EventsFor(count).List(), ignored_.List());
+    instance_.plugin->process(instance_.plugin, &block);
   }
 
  private:
@@ -66,7 +50,7 @@ class ClapActiveInstance {
     if (frames != eventFrames_) {
       events_ = claptest::InputEvents();
       for (int k = 1; k <= eventsPerBlock_; ++k)
-        events_.Add(kThreshold, frames * std::uint32_t(k) / std::uint32_t(eventsPerBlock_ + 1), k % 2 ? -20.0 : -24.0);
+        events_.Add(kMakeupGain, frames * std::uint32_t(k) / std::uint32_t(eventsPerBlock_ + 1), k % 2 ? 3.0 : 6.0);
       eventFrames_ = frames;
     }
     return events_;
@@ -78,11 +62,7 @@ class ClapActiveInstance {
   claptest::InputEvents events_;
   std::uint32_t eventFrames_ = 0;
   claptest::OutputEvents ignored_;
-  Sample* in_[1] = {};
-  Sample* out_[1] = {};
-  clap_audio_buffer_t inBuffer_{};
-  clap_audio_buffer_t outBuffer_{};
-  clap_process_t process_{};
+  claptest::MonoBuses<Sample> buses_;
 };
 
 template <class Sample>

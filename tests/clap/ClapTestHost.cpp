@@ -232,10 +232,7 @@ InputStream::InputStream(std::vector<std::uint8_t> content, std::size_t perCall)
 }
 
 template <class Sample>
-MonoBlock<Sample>::MonoBlock(std::vector<Sample> samples)
-    : input(std::move(samples)), output(input.size(), Sample(-7)) {
-  inputs_[0] = input.data();
-  outputs_[0] = output.data();
+MonoBuses<Sample>::MonoBuses() {
   if constexpr (std::is_same_v<Sample, float>) {
     inBuffer_.data32 = inputs_;
     outBuffer_.data32 = outputs_;
@@ -247,18 +244,35 @@ MonoBlock<Sample>::MonoBlock(std::vector<Sample> samples)
 }
 
 template <class Sample>
-clap_process_status MonoBlock<Sample>::Run(const clap_plugin_t& plugin, const InputEvents* in, OutputEvents* out) {
+clap_process_t MonoBuses<Sample>::Describe(const Sample* input, Sample* output, std::uint32_t frames,
+                                           const clap_input_events_t* in, const clap_output_events_t* out) {
+  inputs_[0] = const_cast<Sample*>(input);
+  outputs_[0] = output;
   clap_process_t process{};
   process.steady_time = -1;
-  process.frames_count = static_cast<std::uint32_t>(input.size());
+  process.frames_count = frames;
   process.audio_inputs = &inBuffer_;
   process.audio_outputs = &outBuffer_;
   process.audio_inputs_count = process.audio_outputs_count = 1;
-  process.in_events = (in != nullptr ? in : &noEvents_)->List();
-  process.out_events = (out != nullptr ? out : &ignored_)->List();
+  process.in_events = in;
+  process.out_events = out;
+  return process;
+}
+
+template <class Sample>
+MonoBlock<Sample>::MonoBlock(std::vector<Sample> samples)
+    : input(std::move(samples)), output(input.size(), Sample(-7)) {}
+
+template <class Sample>
+clap_process_status MonoBlock<Sample>::Run(const clap_plugin_t& plugin, const InputEvents* in, OutputEvents* out) {
+  const clap_process_t process =
+      buses_.Describe(input.data(), output.data(), static_cast<std::uint32_t>(input.size()),
+                      (in != nullptr ? in : &noEvents_)->List(), (out != nullptr ? out : &ignored_)->List());
   return plugin.process(&plugin, &process);
 }
 
+template class MonoBuses<float>;
+template class MonoBuses<double>;
 template class MonoBlock<float>;
 template class MonoBlock<double>;
 

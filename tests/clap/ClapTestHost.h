@@ -83,6 +83,12 @@ class TestHost {
 class InputEvents {
  public:
   InputEvents();
+  // Copies keep their own list (its context is the object).
+  InputEvents(const InputEvents& other) : InputEvents() { events_ = other.events_; }
+  InputEvents& operator=(const InputEvents& other) {
+    events_ = other.events_;
+    return *this;
+  }
   InputEvents& Add(clap::clap_id id, std::uint32_t time, double value);
   const clap::clap_input_events_t* List() const { return &list_; }
 
@@ -101,6 +107,8 @@ class OutputEvents {
     bool operator==(const Event&) const = default;
   };
   OutputEvents();
+  OutputEvents(const OutputEvents&) = delete;
+  OutputEvents& operator=(const OutputEvents&) = delete;
   const clap::clap_output_events_t* List() const { return &list_; }
   std::vector<Event> events;
 
@@ -113,6 +121,8 @@ class OutputEvents {
 class OutputStream {
  public:
   explicit OutputStream(std::size_t bytesPerCall = std::numeric_limits<std::size_t>::max());
+  OutputStream(const OutputStream&) = delete;
+  OutputStream& operator=(const OutputStream&) = delete;
   const clap::clap_ostream_t* Stream() const { return &stream_; }
   std::vector<std::uint8_t> bytes;
   std::size_t bytesPerCall;
@@ -126,6 +136,8 @@ class InputStream {
  public:
   explicit InputStream(std::vector<std::uint8_t> bytes,
                        std::size_t bytesPerCall = std::numeric_limits<std::size_t>::max());
+  InputStream(const InputStream&) = delete;
+  InputStream& operator=(const InputStream&) = delete;
   const clap::clap_istream_t* Stream() const { return &stream_; }
   std::vector<std::uint8_t> bytes;
   std::size_t bytesPerCall;
@@ -134,6 +146,27 @@ class InputStream {
 
  private:
   clap::clap_istream_t stream_{};
+};
+
+// The audio side of a mono process call: one one-channel buffer each way,
+// 32-bit or 64-bit by Sample. Describing a block allocates nothing.
+template <class Sample>
+class MonoBuses {
+ public:
+  MonoBuses();
+  MonoBuses(const MonoBuses&) = delete;
+  MonoBuses& operator=(const MonoBuses&) = delete;
+
+  // The process call's description of `frames` frames from `input` to
+  // `output`, valid while this object lives.
+  clap::clap_process_t Describe(const Sample* input, Sample* output, std::uint32_t frames,
+                                const clap::clap_input_events_t* in, const clap::clap_output_events_t* out);
+
+ private:
+  Sample* inputs_[1] = {};
+  Sample* outputs_[1] = {};
+  clap::clap_audio_buffer_t inBuffer_{};
+  clap::clap_audio_buffer_t outBuffer_{};
 };
 
 // One mono block, its buffers made before the plug-in sees it, so that Run
@@ -148,10 +181,7 @@ class MonoBlock {
   std::vector<Sample> output;
 
  private:
-  Sample* inputs_[1];
-  Sample* outputs_[1];
-  clap::clap_audio_buffer_t inBuffer_{};
-  clap::clap_audio_buffer_t outBuffer_{};
+  MonoBuses<Sample> buses_;
   InputEvents noEvents_;
   OutputEvents ignored_;
 };
