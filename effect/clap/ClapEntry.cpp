@@ -1,6 +1,6 @@
 // The CLAP module's one export, the data object clap_entry. init may be
-// called again before deinit: only the first call does the work and only the
-// deinit that balances it undoes it.
+// called again before deinit: the first call publishes the module handle for
+// the instances, later ones only count (there is nothing for deinit to undo).
 #include <cstring>
 #include <mutex>
 
