@@ -1,7 +1,5 @@
 #include "editor/HeadlessGraphics.h"
 
-#include "editor/PngDecoder.h"
-
 namespace tamblor {
 
 Rect HeadlessGraphics::Tick() {
@@ -22,8 +20,6 @@ bool HeadlessGraphics::PresentArea(const Rect& area) {
   return true;
 }
 
-int HeadlessGraphics::ShowMessage(const char* /*text*/, const char* /*caption*/, int /*type*/) { return 0; }
-
 PopupMenu* HeadlessGraphics::RunMenu(PopupMenu& menu, const Rect& area) {
   MenuRequest request{{}, -1, area};
   for (std::size_t i = 0; i < menu.items.size(); ++i) {
@@ -39,12 +35,6 @@ PopupMenu* HeadlessGraphics::RunMenu(PopupMenu& menu, const Rect& area) {
 void HeadlessGraphics::BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect,
                                       const char* initialText, const IParam* param) {
   textEntry = TextEntry{control, param, rect, initialText ? initialText : "", style};
-}
-
-std::unique_ptr<Image> HeadlessGraphics::LoadPngResource(int resourceId, const char* /*name*/) {
-  if (pngSource == nullptr) return nullptr;
-  const auto bytes = pngSource(resourceId);
-  return DecodePng(bytes.data(), bytes.size());
 }
 
 }  // namespace tamblor

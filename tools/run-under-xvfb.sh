@@ -2,6 +2,8 @@
 # Runs a program under an X server of its own: Xvfb on a free display, with
 # a fresh authority file (xauth), stopped afterwards. Fails when Xvfb cannot
 # be started, so that a suite meant to run under it never silently skips.
+# The server does not reset when its last client leaves (a reset drops the
+# connections that arrive meanwhile).
 set -eu
 dir=$(mktemp -d)
 server=
@@ -16,7 +18,7 @@ export XAUTHORITY="$dir/authority"
 # The server takes every cookie of the file; the client looks one up by display.
 : >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 for _ in $(seq 100); do
   [ -s "$dir/display" ] && break

@@ -8,7 +8,6 @@ namespace tamblor {
 
 namespace {
 
-
 // One timer tick after the plug-in moved one text knob: collect the dirty
 // area and repaint the background, that knob and its value text within it.
 // Every iteration posts a new value, so every tick repaints the knob. The

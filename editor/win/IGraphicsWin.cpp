@@ -372,7 +372,7 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND box, UINT message, WPARAM wParam, 
       }
       break;
     case WM_CHAR:
-      if (entryParameter_ != nullptr && !tamblor::EntryAcceptsCharacter(entryParameter_->Kind(), unsigned(wParam))) return 0;
+      if (entryParameter_ != nullptr && !EntryAcceptsCharacter(entryParameter_->Kind(), unsigned(wParam))) return 0;
       break;
     default: break;
   }

@@ -2,7 +2,6 @@
 
 // Xlib names its font ids Font, as the raster layer names its fonts.
 #define Font XlibFont
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -20,7 +19,6 @@
 #include <vector>
 
 #include "editor/EntryFilter.h"
-#include "editor/PngDecoder.h"
 #include "framework/IParam.h"
 
 namespace tamblor {
@@ -233,7 +231,6 @@ struct IGraphicsX11::Connection {
   ::Window window = 0;
   ::Window parent = 0;
   bool windowAlive = false;  // false once the window went down with its parent
-  long events = kWindowEvents;
   GC gc = nullptr;
   XImage* image = nullptr;
   XShmSegmentInfo shm{};
@@ -301,11 +298,6 @@ struct IGraphicsX11::Connection {
     image->byte_order = kNativeByteOrder;  // Xlib converts for the server
     return true;
   }
-
-  void SelectEvents(long mask) {
-    events = mask;
-    XSelectInput(display, window, mask);
-  }
 };
 
 struct IGraphicsX11::Entry {
@@ -321,7 +313,7 @@ struct IGraphicsX11::Entry {
 };
 
 IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate)
-    : IGraphics(plugin, width, height, frameRate) {}
+    : BasicGraphics(plugin, width, height, frameRate) {}
 
 IGraphicsX11::~IGraphicsX11() { Close(); }
 
@@ -377,7 +369,7 @@ NativeWindowHandle IGraphicsX11::OpenEditorWindow(NativeWindowHandle parent) {
 }
 
 NativeWindowHandle IGraphicsX11::NativeWindow() {
-  return connection_ ? reinterpret_cast<NativeWindowHandle>(std::uintptr_t(connection_->window)) : nullptr;
+  return reinterpret_cast<NativeWindowHandle>(std::uintptr_t(Window()));
 }
 
 void IGraphicsX11::Close() {
@@ -453,7 +445,7 @@ void IGraphicsX11::OnExposed(const Rect& area, bool last) {
 
 void IGraphicsX11::OnButtonPress(const Button& button) {
   Connection& c = *connection_;
-  MouseModifiers mods = ModifiersOf(button.state | ButtonMask(button.number));
+  const MouseModifiers mods = ModifiersOf(button.state | ButtonMask(button.number));
   if (button.number == Button4 || button.number == Button5) {
     pressCanDouble_ = false;
     if (entry_)
@@ -464,6 +456,7 @@ void IGraphicsX11::OnButtonPress(const Button& button) {
   }
   if (button.number > Button3) return;
   if (entry_) {
+    pressCanDouble_ = false;
     // Inside the box the click stays with the box; elsewhere in the editor
     // it cancels an entry being edited and commits one that lost the focus.
     if (entry_->box.Contains(button.x, button.y) || button.number == Button2) return;
@@ -555,7 +548,7 @@ void IGraphicsX11::BeginTextEntry(IControl* control, const TextStyle& style, con
   Connection& c = *connection_;
   int revert = 0;
   XGetInputFocus(c.display, &c.focusBefore, &revert);
-  c.SelectEvents(kWindowEvents | KeyPressMask);
+  XSelectInput(c.display, c.window, kWindowEvents | KeyPressMask);
   XSetInputFocus(c.display, c.window, RevertToParent, CurrentTime);
   PresentArea(box);
 }
@@ -569,7 +562,7 @@ void IGraphicsX11::EndTextEntry() {
   entry_.reset();
   if (!connection_ || !connection_->windowAlive) return;
   Connection& c = *connection_;
-  c.SelectEvents(kWindowEvents);
+  XSelectInput(c.display, c.window, kWindowEvents);
   // The focus goes back to where it was, unless it has moved on already.
   ::Window focus = 0;
   int revert = 0;
@@ -579,8 +572,6 @@ void IGraphicsX11::EndTextEntry() {
   XSync(c.display, False);
   ErrorTrap::Take(c.display);  // a window that went away meanwhile
 }
-
-std::string IGraphicsX11::EntryText() const { return entry_ ? entry_->text : std::string(); }
 
 bool IGraphicsX11::HandleKeyDown(EditorKey key, unsigned character) {
   if (!entry_) {
@@ -647,14 +638,6 @@ void IGraphicsX11::DrawEntryBox() {
   Fill(*buffer, Rect{caretX, entry.box.T + 2, caretX + 1, entry.box.B - 2}, entry.style.entryForeground);
 }
 
-int IGraphicsX11::ShowMessage(const char* /*text*/, const char* /*caption*/, int /*type*/) { return 0; }
-
 PopupMenu* IGraphicsX11::RunMenu(PopupMenu& /*menu*/, const Rect& /*area*/) { return nullptr; }
-
-std::unique_ptr<Image> IGraphicsX11::LoadPngResource(int resourceId, const char* /*name*/) {
-  if (pngSource_ == nullptr) return nullptr;
-  const auto bytes = pngSource_(resourceId);
-  return DecodePng(bytes.data(), bytes.size());
-}
 
 }  // namespace tamblor

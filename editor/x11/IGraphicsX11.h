@@ -1,10 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <span>
 #include <string>
 
-#include "editor/IGraphics.h"
+#include "editor/BasicGraphics.h"
 
 namespace tamblor {
 
@@ -26,11 +25,8 @@ enum class EditorKey { Character, Enter, Escape, Backspace, Space, Left, Right, 
 // button 3 asks the host for its parameter menu, buttons 4 and 5 are wheel
 // notches; the pointer is grabbed while a button is held. Value entry is a
 // box drawn into the panel that takes the keyboard focus while it is open.
-class IGraphicsX11 : public IGraphics {
+class IGraphicsX11 : public BasicGraphics {
  public:
-  // The PNG bytes of the image with that resource id; empty when there is none.
-  using PngSource = std::span<const unsigned char> (*)(int resourceId);
-
   IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate);
   // Closes the window.
   ~IGraphicsX11() override;
@@ -59,42 +55,23 @@ class IGraphicsX11 : public IGraphics {
   void Close();
   // The child window's id, or 0 when closed.
   unsigned long Window() const;
-  // The text of the open value entry box, or empty when none is open.
-  std::string EntryText() const;
 
   // Where LoadPngResource finds the images (before the first image is loaded).
-  void SetPngSource(PngSource source) { pngSource_ = source; }
+  void SetPngSource(PngSource source) { pngSource = source; }
 
-  // IGraphics. The surface keeps no native menu, message box, dialog or
-  // clipboard: those answer "nothing chosen" (none is used by this editor).
+  // IGraphics. The surface has no native menu: RunMenu answers "nothing
+  // chosen" (this editor shows none).
   bool PresentArea(const Rect& area) override;
   void CancelTextEntry() override;
   std::string BackendName() override { return "X11"; }
-  int ShowMessage(const char* text, const char* caption, int type) override;
   PopupMenu* RunMenu(PopupMenu& menu, const Rect& area) override;
   void BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect, const char* initialText,
                       const IParam* param) override;
-  void HostFolder(std::string& out) override { out.clear(); }
-  void ModuleFolder(std::string& out) override { out.clear(); }
-  void DesktopFolder(std::string& out) override { out.clear(); }
-  void AppDataFolder(std::string& out, bool /*allUsers*/) override { out.clear(); }
-  void AskForFile(std::string& out, int /*action*/, std::string& /*folder*/, const char* /*extensions*/) override {
-    out.clear();
-  }
-  bool AskForColor(Color& /*color*/, const char* /*title*/) override { return false; }
-  bool OpenLink(const char*, const char*, const char*, const char*) override { return false; }
   // The parent is an X window id in a pointer's bits; the answer is the
   // child's id the same way, or null.
   NativeWindowHandle OpenEditorWindow(NativeWindowHandle parent) override;
   void CloseEditorWindow() override { Close(); }
   NativeWindowHandle NativeWindow() override;
-  bool ClipboardText(std::string& out) override {
-    out.clear();
-    return false;
-  }
-  void HidePointer() override { pointerHidden_ = true; }
-  void RestorePointer() override { pointerHidden_ = false; }
-  std::unique_ptr<Image> LoadPngResource(int resourceId, const char* name) override;
 
  private:
   struct Connection;
@@ -114,11 +91,9 @@ class IGraphicsX11 : public IGraphics {
   void OnExposed(const Rect& area, bool last);
   void EndTextEntry();
   void DrawEntryBox();
-  void ListenForKeys(bool listen);
 
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<Entry> entry_;
-  PngSource pngSource_ = nullptr;
   Rect exposed_;
   unsigned long lastPressTime_ = 0;
   int lastPressX_ = 0, lastPressY_ = 0;

@@ -25,10 +25,10 @@ void UseModuleOf(const IEffectBase& plugin, IGraphicsWin& surface) {
   if (plugin.InstanceInfo() != nullptr) surface.SetModuleInstance(static_cast<HINSTANCE>(plugin.InstanceInfo()));
 }
 #elif defined(__linux__)
-using PlatformGraphics = tamblor::IGraphicsX11;
+using PlatformGraphics = IGraphicsX11;
 
 // The images come from the copies compiled into the module.
-void UseModuleOf(const IEffectBase&, tamblor::IGraphicsX11& surface) { surface.SetPngSource(EmbeddedPng); }
+void UseModuleOf(const IEffectBase&, IGraphicsX11& surface) { surface.SetPngSource(EmbeddedPng); }
 #else
 using PlatformGraphics = HeadlessGraphics;
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "editor/HeadlessGraphics.h"
 #include "editor/PngDecoder.h"
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
@@ -27,6 +26,7 @@
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ParameterChanges.h"
+#include "tests/editor/TamblorPanel.h"
 #include "tests/windows/LoadedModule.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
@@ -42,18 +42,19 @@ using vst3::kResultFalse;
 using vst3::kResultOk;
 using vst3::kResultTrue;
 
-// Where the knobs stand: one per parameter in identifier order (Max reduction
-// left of Makeup Gain) on a pitch of 103 pixels from x = 27, 78 pixels wide;
-// the knob images in rows 40..118, the value texts of the text knobs in rows
-// 119..139.
-constexpr int kKnobLeft = 27, kKnobPitch = 103, kKnobWidth = 78;
-constexpr int kImageTop = 40, kImageBottom = 118, kTextTop = 119, kTextBottom = 139;
-constexpr int kTextKnobs[] = {kPower, kAttack, kRelease, kThreshold, kSlope, kMaxReduction, kMakeupGain};
+using panel::KnobLeft;
+using panel::kKnobWidth;
+using panel::kTextBottom;
+using panel::kTextKnobs;
+using panel::kTextTop;
+using panel::Picture;
+using panel::ReferencePicture;
+using panel::Values;
 
-int KnobLeft(int param) { return kKnobLeft + kKnobPitch * param; }
-POINT CentreOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (kImageTop + kImageBottom) / 2}; }
-POINT TextOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (kTextTop + kTextBottom) / 2}; }
-constexpr POINT kGapBetweenKnobs{110, 80};
+POINT Native(panel::Point p) { return {p.x, p.y}; }
+POINT CentreOf(int param) { return Native(panel::CentreOf(param)); }
+POINT TextOf(int param) { return Native(panel::TextOf(param)); }
+const POINT kGapBetweenKnobs = Native(panel::kGapBetweenKnobs);
 
 // Runs the thread's messages (the editor's timer among them) for a while.
 void Pump(DWORD milliseconds) {
@@ -121,29 +122,6 @@ RECT PlaceInParent(HWND window) {
   POINT origin{frame.left, frame.top};
   ScreenToClient(GetParent(window), &origin);
   return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-}
-
-using Picture = std::vector<std::uint32_t>;  // 0x00RRGGBB, row by row
-using Values = std::array<double, kTamblorParameterCount>;
-
-// The editor as the effect's own layout paints it without a window, for
-// these normalized values.
-Picture ReferencePicture(const Values& values) {
-  Tamblor effect{nullptr};
-  for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
-  auto graphics = std::make_unique<HeadlessGraphics>(&effect, kTamblorEditorWidth, kTamblorEditorHeight,
-                                                     kTamblorEditorFrameRate);
-  graphics->pngSource = EmbeddedPng;
-  LayOutTamblorEditor(*graphics, effect);
-  HeadlessGraphics& surface = *graphics;
-  effect.AttachEditor(std::move(graphics));  // the knobs take the parameters' values
-  surface.MarkAllDirty();
-  surface.Tick();
-  const Image& painted = *surface.BackBuffer();
-  Picture picture;
-  for (int y = 0; y < painted.Height(); ++y)
-    for (int x = 0; x < painted.Width(); ++x) picture.push_back(painted.Pixel(x, y) & 0x00FFFFFFu);
-  return picture;
 }
 
 std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }

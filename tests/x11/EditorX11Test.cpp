@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,10 @@
 #include "tests/x11/PollRunLoop.h"
 #include "tests/x11/WindowPixels.h"
 #include "vst3/abi/ContextMenu.h"
-#include "vst3/host/InterfacePtr.h"
+#include "vst3/host/ParameterChanges.h"
 
 // Xlib names its font ids Font, as the raster layer names its fonts.
 #define Font XlibFont
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -218,6 +216,14 @@ class EditorInX11 : public ::testing::Test {
     return values;
   }
 
+  // Host automation: a block without audio that carries one value.
+  void Automate(int param, double normalized) {
+    vst3::host::ParameterChanges changes;
+    changes.add(vst3::ParamID(param), 0, normalized);
+    vst3::ProcessData flush{vst3::kRealtime, vst3::kSample32, 0,       0,       0,       nullptr,
+                            nullptr,         &changes,        nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(instance.processor->process(flush), vst3::kResultOk);
+  }
   void Wheel(Point at, int notches) {
     display.MoveTo(at);
     for (int i = 0; i < std::abs(notches); ++i) {
@@ -238,8 +244,8 @@ class EditorInX11 : public ::testing::Test {
   HostDisplay display;
   PollRunLoop loop;
   RunLoopFrame frame{&loop};
+  EditorHandler handler;  // outlives the instance that holds it
   built::TamblorInstance instance;
-  EditorHandler handler;
   ::Window parent = 0;
   vst3::IPlugView* view = nullptr;
   ::Window editor = 0;
@@ -335,12 +341,20 @@ TEST_F(EditorInX11, ADragGivesBeginPerformsAndEndForItsParameterOnly) {
   }
   EXPECT_LT(Normalized(kThreshold), before);
   EXPECT_DOUBLE_EQ(edits[edits.size() - 2].value, Normalized(kThreshold));
+
+  const Values values = AllNormalized();  // the middle button does not drag
+  display.MoveTo(knob);
+  display.Button(Button2, true);
+  display.MoveTo(Point{knob.x, knob.y + 40});
+  display.Button(Button2, false);
+  loop.Run(kTicks);
+  EXPECT_EQ(AllNormalized(), values);
 }
 
 TEST_F(EditorInX11, WheelDoubleClickAndRightClickActOnTheKnobUnderThePointer) {
-  const double softness = Normalized(kSoftness);
+  Automate(kSoftness, 0.5);  // no tick has shown it yet: the notch starts from it
   Wheel(CentreOf(kSoftness), -1);
-  EXPECT_NEAR(Normalized(kSoftness), softness - 0.01, 1e-9);
+  EXPECT_NEAR(Normalized(kSoftness), 0.49, 1e-9);
   const Values values = AllNormalized();
   Wheel(kGapBetweenKnobs, 1);
   EXPECT_EQ(AllNormalized(), values);
@@ -392,6 +406,46 @@ TEST_F(EditorInX11, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
   display.Key(XK_Escape);
   loop.Run(kTicks);
   EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
+}
+
+TEST_F(EditorInX11, AClickElsewhereInTheEditorCancelsTheEntryAndFocusTakenByTheHostCommitsIt) {
+  const double release = Plain(kRelease);
+  Click(TextOf(kRelease));
+  display.Type("9");
+  Click(kGapBetweenKnobs);
+  EXPECT_EQ(Plain(kRelease), release);
+
+  Click(TextOf(kRelease));
+  display.Type("9");
+  loop.RunEventsOnly(kTicks);
+  XSetInputFocus(display.get(), parent, RevertToParent, CurrentTime);
+  XSync(display.get(), False);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kRelease), 9.0, 1e-9);
+}
+
+// The host's window goes away with the editor and an open entry in it,
+// before the view is removed: nothing of either is left behind.
+TEST_F(EditorInX11, AnEntryStillOpenEndsWithAParentThatIsDestroyedBeforeRemoved) {
+  Click(TextOf(kAttack));
+  const double attack = Normalized(kAttack);
+  XDestroyWindow(display.get(), parent);
+  XSync(display.get(), False);
+  loop.Run(kTicks);
+  EXPECT_EQ(view->removed(), kResultTrue);
+  EXPECT_EQ(loop.EventHandlerCount(), 0u);
+  EXPECT_EQ(Normalized(kAttack), attack);
+
+  parent = display.MakeParent(0);
+  ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
+  loop.Run(kTicks);
+  editor = Editor();
+  ASSERT_NE(editor, 0u);
+  Click(TextOf(kAttack));
+  display.Type("7");
+  display.Key(XK_Return);
+  loop.Run(kTicks);
+  EXPECT_NEAR(Plain(kAttack), 7.0, 1e-9);
 }
 
 // A host that forwards keys through the view reaches the same box; keys the

@@ -1,6 +1,7 @@
 #include "vst3/adapter/IEffectVST3View.h"
 
 #include <cstring>
+#include <utility>
 
 #include "framework/IEditorSurface.h"
 
@@ -26,10 +27,9 @@ IEffectVST3View::IEffectVST3View(IEffectVST3* plugin) : plugin_(plugin) {
 IEffectVST3View::~IEffectVST3View() {
   if (plugin_ == nullptr) return;
 #if defined(__linux__)
-  if (runLoop_) {  // released without removed
-    runLoop_.reset();
+  // Released without removed: no run loop may call into a window left open.
+  if (LetGoOfWindow())
     if (IEditorSurface* surface = plugin_->EditorSurface()) surface->CloseEditorWindow();
-  }
 #endif
   plugin_->RemoveView(this);
   plugin_->release();
@@ -59,8 +59,7 @@ enum VirtualKey : std::int16_t {
   kKeyEnter = 19,
 };
 
-tamblor::EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
-  using tamblor::EditorKey;
+EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
   switch (keyCode) {
     case kKeyBack: return EditorKey::Backspace;
     case kKeyReturn:
@@ -79,8 +78,8 @@ tamblor::EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
   return key >= 0x20 && key <= 0xFF ? EditorKey::Character : EditorKey::Other;
 }
 
-tamblor::IGraphicsX11* X11SurfaceOf(IEffectVST3* plugin) {
-  return plugin != nullptr ? dynamic_cast<tamblor::IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
+IGraphicsX11* X11SurfaceOf(IEffectVST3* plugin) {
+  return plugin != nullptr ? dynamic_cast<IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
 }
 #endif
 
@@ -98,15 +97,13 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char*
 // from a view that showed it to this one.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
   return vst3::guarded(kInternalError, [&] {
-    tamblor::IGraphicsX11* surface = X11SurfaceOf(plugin_);
+    IGraphicsX11* surface = X11SurfaceOf(plugin_);
     if (surface == nullptr || !IsNative(type)) return kResultFalse;
-    vst3::IRunLoop* loop = tamblor::RunLoopLink::Find(frame(), plugin_->hostContext());
+    vst3::IRunLoop* loop = RunLoopLink::Find(frame(), plugin_->hostContext());
     if (loop == nullptr) return kResultFalse;
-    for (IEffectVST3View* other : plugin_->Views())
-      if (other != this) other->LetGoOfWindow();
-    runLoop_.reset();
-    std::unique_ptr<tamblor::RunLoopLink> link;
-    if (surface->OpenEditorWindow(parent) != nullptr) link = std::make_unique<tamblor::RunLoopLink>(*loop, *surface);
+    for (IEffectVST3View* view : plugin_->Views()) view->LetGoOfWindow();
+    std::unique_ptr<RunLoopLink> link;
+    if (surface->OpenEditorWindow(parent) != nullptr) link = std::make_unique<RunLoopLink>(*loop, *surface);
     loop->release();  // the link holds its own reference
     if (!link || !link->Registered()) {
       link.reset();
@@ -120,34 +117,18 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
   });
 }
 
-// Closes the editor window when this view shows it; a view whose window
-// another view took over leaves that one open.
-vst3::tresult VST3_CALLCONV IEffectVST3View::removed() {
-  return vst3::guarded(kInternalError, [&] {
-    if (IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr) {
-      plugin_->OnEditorClose();
-      if (runLoop_) {
-        runLoop_.reset();
-        surface->CloseEditorWindow();
-      }
-    }
-    PluginView::removed();
-    return kResultTrue;
-  });
-}
-
 // Keys from a host that forwards them go to the same value entry box as the
 // window's own; the answer is kResultTrue only for a key the editor took.
 vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
                                                        std::int16_t /*modifiers*/) {
   return vst3::guarded(kInternalError, [&] {
-    tamblor::IGraphicsX11* surface = runLoop_ ? X11SurfaceOf(plugin_) : nullptr;
+    IGraphicsX11* surface = runLoop_ ? X11SurfaceOf(plugin_) : nullptr;
     if (surface == nullptr) return kResultFalse;
     return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
   });
 }
 
-void IEffectVST3View::LetGoOfWindow() noexcept { runLoop_.reset(); }
+bool IEffectVST3View::LetGoOfWindow() noexcept { return std::exchange(runLoop_, nullptr) != nullptr; }
 #else
 // The window that could not be made leaves an empty area; the host still
 // hears success.
@@ -162,24 +143,22 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
   });
 }
 
+bool IEffectVST3View::LetGoOfWindow() noexcept { return true; }
+#endif
+
+// Closes the editor window if this view shows it: on Windows every view
+// closes the plug-in's one window; on Linux a view whose window another view
+// took over leaves that one open.
 vst3::tresult VST3_CALLCONV IEffectVST3View::removed() {
   return vst3::guarded(kInternalError, [&] {
     if (IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr) {
       plugin_->OnEditorClose();
-      surface->CloseEditorWindow();
+      if (LetGoOfWindow()) surface->CloseEditorWindow();
     }
     PluginView::removed();
     return kResultTrue;
   });
 }
-
-vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
-                                                       std::int16_t modifiers) {
-  return PluginView::onKeyDown(key, keyCode, modifiers);
-}
-
-void IEffectVST3View::LetGoOfWindow() noexcept {}
-#endif
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::getSize(vst3::ViewRect* size) {
   IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;

@@ -22,7 +22,9 @@ class IEffectVST3View : public vst3::PluginView {
   vst3::tresult VST3_CALLCONV isPlatformTypeSupported(const char* type) override;
   vst3::tresult VST3_CALLCONV attached(void* parent, const char* type) override;
   vst3::tresult VST3_CALLCONV removed() override;
+#if defined(__linux__)
   vst3::tresult VST3_CALLCONV onKeyDown(vst3::char16 key, std::int16_t keyCode, std::int16_t modifiers) override;
+#endif
   vst3::tresult VST3_CALLCONV getSize(vst3::ViewRect* size) override;
   vst3::tresult VST3_CALLCONV onSize(vst3::ViewRect* newSize) override;
 
@@ -30,15 +32,15 @@ class IEffectVST3View : public vst3::PluginView {
   void ExpectResize() noexcept { expectingResize_ = true; }
 
  private:
-  // Linux: the editor window, which another view is taking over, is no
-  // longer this view's to drive.
-  void LetGoOfWindow() noexcept;
+  // The view stops driving the editor window (on Linux another view may be
+  // taking it over); true when it was this view's to close.
+  bool LetGoOfWindow() noexcept;
 
   IEffectVST3* plugin_;
   bool expectingResize_ = false;
 #if defined(__linux__)
   // While this view shows the editor window.
-  std::unique_ptr<tamblor::RunLoopLink> runLoop_;
+  std::unique_ptr<RunLoopLink> runLoop_;
 #endif
 };
 

@@ -57,8 +57,8 @@ std::vector<::Window> EmbeddedWindows(Display* display) {
   return found;
 }
 
-tamblor::panel::Picture Capture(Display* display, ::Window window) {
-  tamblor::panel::Picture picture;
+panel::Picture Capture(Display* display, ::Window window) {
+  panel::Picture picture;
   XImage* image = XGetImage(display, window, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, AllPlanes, ZPixmap);
   if (image == nullptr) return picture;
   for (int y = 0; y < kTamblorEditorHeight; ++y)
@@ -68,10 +68,10 @@ tamblor::panel::Picture Capture(Display* display, ::Window window) {
 }
 
 // The values of a fresh instance: the first factory preset.
-tamblor::panel::Values FirstPresetValues() {
+panel::Values FirstPresetValues() {
   Tamblor effect(nullptr);
   effect.RecallPreset(0);
-  tamblor::panel::Values values{};
+  panel::Values values{};
   for (int i = 0; i < kTamblorParameterCount; ++i) values[std::size_t(i)] = effect.Parameter(i)->CurrentNormalized();
   return values;
 }
@@ -93,7 +93,7 @@ void CheckEditor(CheckLog& log, HostedPlugin& host) {
     RunMessageLoop(std::chrono::milliseconds(500));
     const std::vector<::Window> shown = EmbeddedWindows(display);
     if (log.Expect(shown.size() == 1, "editor window embedded", std::to_string(shown.size()) + " XEmbed client(s)")) {
-      const bool same = Capture(display, shown.front()) == tamblor::panel::ReferencePicture(FirstPresetValues());
+      const bool same = Capture(display, shown.front()) == panel::ReferencePicture(FirstPresetValues());
       log.Expect(same, "editor pixels", same ? "equal to the headless picture" : "differ from the headless picture");
     }
     editor.reset();
