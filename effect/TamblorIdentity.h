@@ -21,6 +21,10 @@ inline constexpr char kTamblorClapId[] = "example.corvane.tamblor";
 inline constexpr char kTamblorClapPresetProviderId[] = "example.corvane.tamblor.factory-presets";
 // The VST 3 subcategories of the class.
 inline constexpr char kTamblorCategories[] = "Fx|Dynamics";
+// The LV2 plug-in's URI, its class in the LV2 core vocabulary, and its UI's URI.
+inline constexpr char kTamblorLv2Uri[] = "https://corvane.example/plugins/tamblor";
+inline constexpr char kTamblorLv2Class[] = "ExpanderPlugin";
+inline constexpr char kTamblorLv2UiUri[] = "https://corvane.example/plugins/tamblor#ui";
 
 inline constexpr char kTamblorVersionText[] = TAMBLOR_VERSION;
 // 0xMMMMmmpp: major, minor, patch.

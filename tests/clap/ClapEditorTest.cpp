@@ -4,45 +4,31 @@
 // the suite; input is synthesized with XTest.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
-
 #include <memory>
 
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/GestureCheck.h"
 #include "tests/editor/TamblorPanel.h"
-#include "tests/x11/WindowPixels.h"
+#include "tests/x11/HostDisplay.h"
 
 namespace tamblor::claptest {
 namespace {
 
 using namespace clap;
 using panel::CentreOf;
-using panel::Picture;
 
 constexpr int kTicksMs = 200;
-
-// One connection for the whole program: the server resets whenever its last
-// client leaves, and a test starting during the reset would find no server.
-Display* HostDisplay() {
-  static Display* display = XOpenDisplay(nullptr);
-  return display;
-}
 
 class EditorThroughGui : public ::testing::Test {
  protected:
   void SetUp() override {
-    display_ = HostDisplay();
-    if (display_ == nullptr) GTEST_SKIP() << "no X server";
+    if (display_.get() == nullptr) GTEST_SKIP() << "no X server";
     // The host's window at the root's origin, so that root and editor coordinates agree.
-    parent_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1200, 200, 0, 0, 0);
-    XMapWindow(display_, parent_);
-    XSync(display_, False);
+    parent_ = display_.MakeParent(0);
   }
   void TearDown() override {
     instance_.reset();
-    if (display_ != nullptr) XDestroyWindow(display_, parent_);
+    if (display_.get() != nullptr) XDestroyWindow(display_.get(), parent_);
   }
 
   const clap_plugin_gui_t& Gui() { return instance_->Get<clap_plugin_gui_t>(CLAP_EXT_GUI); }
@@ -59,10 +45,7 @@ class EditorThroughGui : public ::testing::Test {
   }
   void Run() { host_.RunLoop(*instance_->plugin, kTicksMs); }
 
-  std::vector<::Window> Children() { return x11test::ChildrenOf(display_, parent_); }
-  Picture Capture(::Window window) {
-    return x11test::PixelsOf(display_, window, kTamblorEditorWidth, kTamblorEditorHeight);
-  }
+  std::vector<::Window> Children() { return display_.Children(parent_); }
 
   // The instance's current values, normalized as the effect's own parameters do.
   panel::Values Normalized() {
@@ -73,16 +56,7 @@ class EditorThroughGui : public ::testing::Test {
     return values;
   }
 
-  void MoveTo(int x, int y) {
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, 0);
-    XSync(display_, False);
-  }
-  void Button(bool press) {
-    XTestFakeButtonEvent(display_, Button1, press ? True : False, 0);
-    XSync(display_, False);
-  }
-
-  Display* display_ = nullptr;
+  x11test::HostDisplay display_;
   ::Window parent_ = 0;
   TestHost host_;
   std::unique_ptr<ClapInstance> instance_;
@@ -123,10 +97,10 @@ TEST_F(EditorThroughGui, TheEmbeddedWindowShowsTheHeadlessPictureAndDestroyRemov
   ASSERT_EQ(host_.fds.size(), 1u);
   const std::vector<::Window> children = Children();
   ASSERT_EQ(children.size(), 1u);
-  EXPECT_EQ(Capture(children[0]), panel::ReferencePicture(Normalized()));
+  EXPECT_EQ(display_.Capture(children[0]), panel::ReferencePicture(Normalized()));
 
   Gui().destroy(instance_->plugin);
-  XSync(display_, False);
+  XSync(display_.get(), False);
   EXPECT_TRUE(Children().empty());
   EXPECT_TRUE(host_.timers.empty());
   EXPECT_TRUE(host_.fds.empty());
@@ -138,13 +112,13 @@ TEST_F(EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd) {
   Open();
   const double before = instance_->Value(kThreshold);
   const panel::Point knob = CentreOf(kThreshold);
-  MoveTo(knob.x, knob.y);
-  Button(true);
+  display_.MoveTo(knob);
+  display_.Button(Button1, true);
   for (int step = 1; step <= 5; ++step) {
-    MoveTo(knob.x, knob.y + 4 * step);
+    display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
     host_.RunLoop(*instance_->plugin, 10);
   }
-  Button(false);
+  display_.Button(Button1, false);
   Run();
   EXPECT_GE(host_.flushRequests, 2);
 

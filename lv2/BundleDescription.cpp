@@ -1,0 +1,217 @@
+#include "lv2/BundleDescription.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "lv2/PortLayout.h"
+
+namespace tamblor::lv2 {
+namespace {
+
+constexpr const char* kPrefixes =
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
+
+// The shortest text that reads back as the same double, always with a
+// decimal point or an exponent, so that Turtle reads it as a number with a
+// fraction.
+std::string Number(double value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+  std::string number(text, end);
+  if (number.find_first_of(".e") == std::string::npos) number += ".0";
+  return number;
+}
+
+std::string Quoted(const char* text) {
+  std::string quoted = "\"";
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c == '"' || *c == '\\') quoted += '\\';
+    quoted += *c;
+  }
+  return quoted + "\"";
+}
+
+// The units vocabulary's unit for a label; empty for a dimensionless value.
+std::string UnitOf(const char* label) {
+  static constexpr struct {
+    const char* label;
+    const char* unit;
+  } kUnits[] = {{"ms", "units:ms"}, {"s", "units:s"}, {"dB", "units:db"}, {"Hz", "units:hz"}, {"%", "units:pc"}};
+  for (const auto& known : kUnits)
+    if (std::strcmp(label, known.label) == 0) return known.unit;
+  if (label[0] == '\0' || std::strcmp(label, "-") == 0) return "";
+  return "[ a units:Unit ; rdfs:label " + Quoted(label) + " ; units:symbol " + Quoted(label) + " ; units:render " +
+         Quoted(("%f " + std::string(label)).c_str()) + " ]";
+}
+
+std::string PresetUri(const PluginIdentity& identity, const char* presetName) {
+  return std::string(identity.uri) + "#" + PortSymbol(presetName);
+}
+
+void WriteControlPort(std::ostringstream& out, std::uint32_t port, const IParam& param) {
+  out << "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
+      << "\t\tlv2:index " << port << " ;\n"
+      << "\t\tlv2:symbol " << Quoted(PortSymbol(param.Name()).c_str()) << " ;\n"
+      << "\t\tlv2:name " << Quoted(param.Name()) << " ;\n"
+      << "\t\tlv2:default " << Number(param.Value()) << " ;\n"
+      << "\t\tlv2:minimum " << Number(param.Minimum()) << " ;\n"
+      << "\t\tlv2:maximum " << Number(param.Maximum());
+  if (const std::string unit = UnitOf(param.Label()); !unit.empty()) out << " ;\n\t\tunits:unit " << unit;
+  std::vector<const char*> properties;
+  if (param.Kind() == KindSwitch) properties.push_back("lv2:toggled");
+  if (param.Kind() == KindInteger || param.Kind() == KindChoice) properties.push_back("lv2:integer");
+  if (param.Kind() == KindChoice) properties.push_back("lv2:enumeration");
+  // A shaped range gives the lower values more of a control's travel; hosts
+  // only have the logarithmic hint for that, which needs a range above zero.
+  if (param.Shape() != 1.0 && param.Minimum() > 0.0) properties.push_back("pprops:logarithmic");
+  for (std::size_t k = 0; k < properties.size(); ++k)
+    out << (k == 0 ? " ;\n\t\tlv2:portProperty " : " , ") << properties[k];
+  for (std::size_t k = 0; k < param.NamedValues().size(); ++k) {
+    const IParam::NamedValue& named = param.NamedValues()[k];
+    out << (k == 0 ? " ;\n\t\tlv2:scalePoint " : " , ") << "[ rdfs:label " << Quoted(named.text.Get())
+        << " ; rdf:value " << Number(named.value) << " ]";
+  }
+  out << "\n";
+}
+
+void WriteSwitchPort(std::ostringstream& out, std::uint32_t port, const char* symbol, const char* name,
+                     const char* designation, int defaultValue, const char* extraProperty) {
+  out << "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
+      << "\t\tlv2:index " << port << " ;\n"
+      << "\t\tlv2:symbol " << Quoted(symbol) << " ;\n"
+      << "\t\tlv2:name " << Quoted(name) << " ;\n"
+      << "\t\tlv2:designation " << designation << " ;\n"
+      << "\t\tlv2:default " << defaultValue << " ;\n"
+      << "\t\tlv2:minimum 0 ;\n"
+      << "\t\tlv2:maximum 1 ;\n"
+      << "\t\tlv2:portProperty lv2:toggled , lv2:integer" << extraProperty << "\n";
+}
+
+std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) {
+  std::ostringstream out;
+  out << kPrefixes << "<" << identity.uri << ">\n"
+      << "\ta lv2:Plugin ;\n"
+      << "\tlv2:binary <" << identity.binary << "> ;\n"
+      << "\trdfs:seeAlso <" << PluginFileName(identity) << "> .\n";
+  if (identity.uiUri != nullptr) {
+    // The host's parent window and its idle calls are what the editor needs.
+    out << "\n<" << identity.uiUri << ">\n"
+        << "\ta ui:X11UI ;\n"
+        << "\tui:binary <" << identity.uiBinary << "> ;\n"
+        << "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n"
+        << "\tlv2:optionalFeature ui:touch , ui:resize ;\n"
+        << "\tlv2:extensionData ui:idleInterface .\n";
+  }
+  for (std::int32_t preset = 0; preset < effect.PresetCount(); ++preset) {
+    out << "\n<" << PresetUri(identity, effect.PresetName(preset)) << ">\n"
+        << "\ta pset:Preset ;\n"
+        << "\tlv2:appliesTo <" << identity.uri << "> ;\n"
+        << "\trdfs:seeAlso <presets.ttl> .\n";
+  }
+  return out.str();
+}
+
+std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
+  const std::int32_t count = effect.ParameterCount();
+  std::ostringstream out;
+  out << kPrefixes << "<" << identity.uri << ">\n"
+      << "\ta lv2:Plugin , lv2:" << identity.pluginClass << " , doap:Project ;\n"
+      << "\tdoap:name " << Quoted(identity.name) << " ;\n"
+      << "\tdoap:maintainer [\n"
+      << "\t\tfoaf:name " << Quoted(identity.makerName) << " ;\n"
+      << "\t\tfoaf:homepage <" << identity.homepage << "> ;\n"
+      << "\t\tfoaf:mbox <mailto:" << identity.email << ">\n"
+      << "\t] ;\n"
+      << "\tlv2:minorVersion " << identity.minorVersion << " ;\n"
+      << "\tlv2:microVersion " << identity.microVersion << " ;\n"
+      << "\tlv2:optionalFeature lv2:hardRTCapable ;\n";
+  if (identity.uiUri != nullptr) out << "\tui:ui <" << identity.uiUri << "> ;\n";
+  out << "\tlv2:port [\n"
+      << "\t\ta lv2:InputPort , lv2:AudioPort ;\n"
+      << "\t\tlv2:index " << kAudioInputPort << " ;\n"
+      << "\t\tlv2:symbol \"in\" ;\n"
+      << "\t\tlv2:name \"Input\"\n"
+      << "\t] , [\n"
+      << "\t\ta lv2:OutputPort , lv2:AudioPort ;\n"
+      << "\t\tlv2:index " << kAudioOutputPort << " ;\n"
+      << "\t\tlv2:symbol \"out\" ;\n"
+      << "\t\tlv2:name \"Output\"\n";
+  for (std::int32_t index = 0; index < count; ++index) {
+    out << "\t] , [\n";
+    WriteControlPort(out, ParameterPort(index), *effect.Parameter(index));
+  }
+  out << "\t] , [\n";
+  WriteSwitchPort(out, EnabledPort(count), "enabled", "Enabled", "lv2:enabled", 1, "");
+  out << "\t] , [\n";
+  WriteSwitchPort(out, FreeWheelingPort(count), "freewheel", "Free-wheeling", "lv2:freeWheeling", 0,
+                  " , pprops:notOnGUI");
+  out << "\t] .\n";
+  return out.str();
+}
+
+std::string Presets(const PluginIdentity& identity, IEffectBase& effect) {
+  std::ostringstream out;
+  out << kPrefixes;
+  for (std::int32_t preset = 0; preset < effect.PresetCount(); ++preset) {
+    effect.RecallPreset(preset);
+    out << (preset == 0 ? "" : "\n") << "<" << PresetUri(identity, effect.PresetName(preset)) << ">\n"
+        << "\ta pset:Preset ;\n"
+        << "\tlv2:appliesTo <" << identity.uri << "> ;\n"
+        << "\trdfs:label " << Quoted(effect.PresetName(preset)) << " ;\n"
+        << "\tlv2:port ";
+    for (std::int32_t index = 0; index < effect.ParameterCount(); ++index) {
+      const IParam& param = *effect.Parameter(index);
+      out << (index == 0 ? "" : " , ") << "[\n"
+          << "\t\tlv2:symbol " << Quoted(PortSymbol(param.Name()).c_str()) << " ;\n"
+          << "\t\tpset:value " << Number(param.Value()) << "\n\t]";
+    }
+    out << " .\n";
+  }
+  return out.str();
+}
+
+}  // namespace
+
+std::string PluginFileName(const PluginIdentity& identity) {
+  const std::string binary = identity.binary;
+  return binary.substr(0, binary.rfind('.')) + ".ttl";
+}
+
+std::string PortSymbol(const char* name) {
+  std::string symbol;
+  bool separate = false;
+  for (const char* c = name; *c != '\0'; ++c) {
+    const auto character = static_cast<unsigned char>(*c);
+    if (std::isalnum(character)) {
+      if (separate && !symbol.empty()) symbol += '_';
+      symbol += static_cast<char>(std::tolower(character));
+      separate = false;
+    } else {
+      separate = true;
+    }
+  }
+  // A symbol may not start with a digit.
+  if (symbol.empty() || std::isdigit(static_cast<unsigned char>(symbol[0]))) symbol = "_" + symbol;
+  return symbol;
+}
+
+BundleFiles DescribeBundle(const PluginIdentity& identity, IEffectBase& effect) {
+  std::lock_guard lock(effect.ParameterLock());
+  BundleFiles files{Manifest(identity, effect), Plugin(identity, effect), ""};
+  files.presets = Presets(identity, effect);
+  return files;
+}
+
+}  // namespace tamblor::lv2

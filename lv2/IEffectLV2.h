@@ -1,0 +1,57 @@
+// The LV2 face of a plug-in object: the ports of PortLayout.h, connected by
+// the host; every run applies the control ports that changed, then
+// processes the audio in float, the effect computing in double.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "framework/IEffectBase.h"
+
+namespace tamblor {
+
+class IEffectLV2 : public IEffectBase {
+ public:
+  // The scratch buffers hold this many frames; longer runs are processed in
+  // pieces, which the effect cannot tell from one block.
+  static constexpr std::int32_t kScratchFrames = 4096;
+
+  IEffectLV2(const EffectConfig& config, void* instanceInfo);
+  ~IEffectLV2() override;
+
+  // Instantiation, before any other call, with a rate the filters run at
+  // (PluginEntry refuses the others): the rate, the scratch buffers, a
+  // reset and the first factory preset, the values a fresh instance holds.
+  // Allocates; takes ParameterLock.
+  void Start(double sampleRate);
+
+  // Audio thread or instantiation; stores the pointer, nothing else. A port
+  // outside PortLayout.h is ignored.
+  void ConnectPort(std::uint32_t port, void* data);
+  // Instantiation class: the detector and smoother restart; OnActiveChange.
+  void Activate();
+  void Deactivate();
+  // Audio thread; holds ParameterLock for the whole call, never allocates or
+  // waits on a worker (free-wheeling excepted, as a VST 3 offline render).
+  void Run(std::uint32_t frames);
+
+  // The free-wheeling port as it was at the last run.
+  bool IsOfflineRendering() override { return freeWheeling_; }
+
+ private:
+  // A changed control port sets its parameter as automation does; the
+  // enabled and free-wheeling ports set the bypass and offline flags.
+  void ApplyControlPorts();
+  void ProcessPiece(std::uint32_t start, std::int32_t frames);
+
+  const float* audioInput_ = nullptr;
+  float* audioOutput_ = nullptr;
+  std::vector<const float*> parameterPorts_;
+  // The port values last applied; a run applies a port only when it differs.
+  std::vector<float> appliedValues_;
+  const float* enabledPort_ = nullptr;
+  const float* freeWheelingPort_ = nullptr;
+  bool freeWheeling_ = false;
+};
+
+}  // namespace tamblor

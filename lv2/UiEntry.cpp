@@ -1,0 +1,74 @@
+#include "lv2/UiEntry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "editor/x11/IGraphicsX11.h"
+
+namespace tamblor::lv2 {
+namespace {
+
+UiParameterHost* Host(LV2UI_Handle handle) { return static_cast<UiParameterHost*>(handle); }
+
+IGraphicsX11* SurfaceOf(UiParameterHost& host) { return dynamic_cast<IGraphicsX11*>(host.EditorSurface()); }
+
+// The data of a feature the host offers, or null.
+const void* FeatureData(const LV2_Feature* const* features, const char* uri) {
+  for (const LV2_Feature* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+    if (std::strcmp((*feature)->URI, uri) == 0) return (*feature)->data;
+  return nullptr;
+}
+
+void Cleanup(LV2UI_Handle handle) noexcept { delete Host(handle); }
+
+void PortEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
+               const void* buffer) noexcept {
+  if (format != 0 || size != sizeof(float) || buffer == nullptr) return;
+  try {
+    Host(handle)->OnPortValue(port, *static_cast<const float*>(buffer));
+  } catch (...) {
+  }
+}
+
+// The host's tick: events, value entry, repaint. 0 keeps the UI open.
+int Idle(LV2UI_Handle handle) noexcept {
+  try {
+    if (IGraphicsX11* surface = SurfaceOf(*Host(handle))) surface->Tick();
+  } catch (...) {
+  }
+  return 0;
+}
+
+const void* ExtensionData(const char* uri) noexcept {
+  static const LV2UI_Idle_Interface idle{Idle};
+  return uri != nullptr && std::strcmp(uri, LV2_UI__idleInterface) == 0 ? &idle : nullptr;
+}
+
+}  // namespace
+
+UiEntry::UiEntry(const char* uri, Create create) noexcept
+    : descriptor_{uri, &UiEntry::Instantiate, Cleanup, PortEvent, ExtensionData}, create_(create) {
+  static_assert(offsetof(UiEntry, descriptor_) == 0);
+}
+
+LV2UI_Handle UiEntry::Instantiate(const LV2UI_Descriptor* descriptor, const char*, const char*,
+                                  LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
+                                  const LV2_Feature* const* features) noexcept {
+  const void* parent = FeatureData(features, LV2_UI__parent);
+  if (descriptor == nullptr || write == nullptr || widget == nullptr || parent == nullptr) return nullptr;
+  try {
+    std::unique_ptr<UiParameterHost> host = reinterpret_cast<const UiEntry*>(descriptor)->create_();
+    host->ConnectHost(write, controller, static_cast<const LV2UI_Touch*>(FeatureData(features, LV2_UI__touch)));
+    IGraphicsX11* surface = SurfaceOf(*host);
+    if (surface == nullptr || !surface->Open(reinterpret_cast<std::uintptr_t>(parent))) return nullptr;
+    *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(surface->Window()));
+    if (const auto* resize = static_cast<const LV2UI_Resize*>(FeatureData(features, LV2_UI__resize)))
+      resize->ui_resize(resize->handle, surface->EditorWidth(), surface->EditorHeight());
+    return host.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace tamblor::lv2

@@ -1,0 +1,44 @@
+-- Run by ardour7-lua with the plug-in type ("VST3" or "LV2"): a session on
+-- the dummy backend's sine input, one mono track monitoring it with the
+-- plug-in on it; the track's meter with the plug-in active at its fresh
+-- values, with Makeup Gain at 20 dB, then deactivated: in this order the
+-- level only rises, which the peak meter shows at once. Prints the
+-- findings, one tab-separated line each after the word "check".
+AudioEngine:set_backend("None (Dummy)", "", "")
+assert(AudioEngine:set_device_name("Sine Wave") == 0, "no sine input")
+local session = create_session(arg[1], "processes-audio", 48000)
+assert(session, "no session")
+local track = session:new_audio_track(1, 1, nil, 1, "Track", ARDOUR.PresentationInfo.max_order,
+                                      ARDOUR.TrackMode.Normal, true):front()
+track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+local processor = ARDOUR.LuaAPI.new_plugin(session, "Tamblor", ARDOUR.PluginType[arg[2]], "")
+assert(not processor:isnil(), "Ardour did not find the plug-in")
+assert(track:add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not added")
+
+-- The meter after the engine has run a while at the current settings.
+local function level()
+  ARDOUR.LuaAPI.usleep(300000)
+  return track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
+end
+
+-- The control index of a parameter, as the Lua parameter calls count them.
+local function control_named(name)
+  local plugin = processor:to_plugininsert():plugin(0)
+  local control = 0
+  for i = 0, plugin:parameter_count() - 1 do
+    if plugin:parameter_is_input(i) and plugin:parameter_is_control(i) then
+      if plugin:parameter_label(i) == name then return control end
+      control = control + 1
+    end
+  end
+  error("no parameter " .. name)
+end
+
+local processed = level()
+assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named("Makeup Gain"), 20), "Makeup Gain not set")
+local raised = level()
+processor:deactivate()
+local unprocessed = level()
+print(string.format("check\tthe expander lowers the quiet sine\t%s", tostring(processed < unprocessed - 1)))
+print(string.format("check\tMakeup Gain 20 dB raises the output by (dB)\t%.1f", raised - processed))
+close_session()

@@ -1,0 +1,23 @@
+// The picture the editor must show for a set of port values: the headless
+// surface's picture of the effect's own layout at those values.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/editor/TamblorPanel.h"
+#include "tests/lv2/LilvHost.h"
+
+namespace tamblor::lilvhost {
+
+// controls: plain values indexed by port, as TamblorPlugin holds them.
+inline panel::Picture PictureOfPorts(const std::vector<float>& controls) {
+  Tamblor effect{nullptr};
+  panel::Values values{};
+  for (int index = 0; index < kParameterCount; ++index)
+    values[std::size_t(index)] =
+        effect.Parameter(index)->NormalizeValue(controls[kFirstParameterPort + static_cast<std::uint32_t>(index)]);
+  return panel::ReferencePicture(values);
+}
+
+}  // namespace tamblor::lilvhost

@@ -1,0 +1,43 @@
+// run allocates nothing and starts no thread, counted by the replacements of
+// CallCounters, which the module loaded by lilv binds to.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/lv2/LilvHost.h"
+#include "tests/support/CallCounters.h"
+
+namespace {
+
+using namespace tamblor::lilvhost;
+using tamblor::counters::Counted;
+using tamblor::counters::CountedCallsOf;
+
+TEST(CountingAllocator, SeesAllocationsInsideTheModule) {
+  TamblorWorld world;
+  EXPECT_GT(CountedCallsOf([&] { TamblorPlugin plugin(world, 48000.0); }).allocations, 0);
+}
+
+// Every control port changed before every run, the gain curve's included,
+// the enabled port toggled, runs longer than the module's scratch buffers.
+TEST(SteadyState, RunAllocatesNothingAndStartsNoThread) {
+  TamblorWorld world;
+  TamblorPlugin plugin(world, 48000.0);
+  std::vector<float> minimum(kPortCount), maximum(kPortCount);
+  lilv_plugin_get_port_ranges_float(world.plugin, minimum.data(), maximum.data(), nullptr);
+  constexpr std::uint32_t kBlocks[] = {64, 1, 512, 4097, 9000, 333};
+  std::vector<float> input(9000, 0.25f), output(9000);
+  const Counted counted = CountedCallsOf([&] {
+    for (int run = 0; run < 48; ++run) {
+      for (std::uint32_t port = kFirstParameterPort; port < kEnabledPort; ++port)
+        plugin.controls[port] =
+            minimum[port] + (maximum[port] - minimum[port]) * static_cast<float>((run + port) % 8) / 8.0f;
+      plugin.controls[kEnabledPort] = run % 3 == 0 ? 0.0f : 1.0f;
+      plugin.Run(input.data(), output.data(), kBlocks[run % 6]);
+    }
+  });
+  EXPECT_EQ(counted.allocations, 0);
+  EXPECT_EQ(counted.threadsStarted, 0);
+}
+
+}  // namespace
