@@ -1,5 +1,7 @@
 #include "dsp/AttackReleaseFilter.h"
 
+#include <cstddef>
+
 #include "dsp/OutOfRange.h"
 #include "dsp/SettleState.h"
 
@@ -31,6 +33,9 @@ namespace Ombra
   {
     const double attack = attack_factor;
     const double release = release_factor;
+    // A native-width index: on a 32-bit target a 64-bit one takes two of the
+    // few registers, and the recursion's state goes through memory.
+    const auto frames = static_cast<std::ptrdiff_t>(size);
     const double attack_input_weight = 1 - attack;
     const double release_input_weight = 1 - release;
     for (std::size_t channel = 0; channel < output_buffers.size(); ++channel)
@@ -38,7 +43,7 @@ namespace Ombra
       const double* input = input_buffers[channel];
       double* output = output_buffers[channel];
       double previous = output[-1];
-      for (std::int64_t i = 0; i < size; ++i)
+      for (std::ptrdiff_t i = 0; i < frames; ++i)
       {
         // Both candidates are formed before the comparison picks one, which
         // keeps the comparison off the recursion's critical path.

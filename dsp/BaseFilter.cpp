@@ -51,6 +51,10 @@ namespace Ombra
   {
   }
 
+  void BaseFilter::prepare_reserve(std::int64_t)
+  {
+  }
+
   void BaseFilter::connect_input(std::int32_t input_port, BaseFilter& filter, std::int32_t output_port)
   {
     if (output_port < 0 || output_port >= filter.output_port_count)

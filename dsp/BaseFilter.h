@@ -28,6 +28,11 @@ namespace Ombra
     /// now, so that processing such blocks allocates nothing. Inputs linked
     /// later may still allocate on their first block.
     virtual void reserve(std::int64_t max_block_size);
+    /// Allocates, aside from the buffers in use, what `reserve` of the same
+    /// size would allocate, so that `reserve` then only takes it. Reads nothing
+    /// that processing writes while its blocks stay within the last reserve,
+    /// so it may run while another thread processes; not beside `reserve`.
+    virtual void prepare_reserve(std::int64_t max_block_size);
     /// Writes `size` samples to every output buffer.
     virtual void compute(std::int64_t size) = 0;
     virtual void stage_inputs(std::int64_t size) = 0;

@@ -1,6 +1,7 @@
 #include "dsp/GainFilter.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include "dsp/OutOfRange.h"
@@ -47,20 +48,23 @@ namespace Ombra
     template <class Index>
     void read_table(const double* __restrict input, double* __restrict output, std::int64_t size, const double* __restrict table, double inverse, double resolution, double entries)
     {
-      constexpr std::int64_t chunk = 256;
+      // Native-width positions and counts: 64-bit ones take two of the few
+      // registers of a 32-bit target.
+      constexpr std::ptrdiff_t chunk = 256;
+      const auto frames = static_cast<std::ptrdiff_t>(size);
       const double last_entry = entries - 1;
       Index index[chunk];
-      for (std::int64_t start = 0; start < size; start += chunk)
+      for (std::ptrdiff_t start = 0; start < frames; start += chunk)
       {
-        const std::int64_t count = std::min(chunk, size - start);
-        for (std::int64_t i = 0; i < count; ++i)
+        const std::ptrdiff_t count = std::min(chunk, frames - start);
+        for (std::ptrdiff_t i = 0; i < count; ++i)
         {
           const double position = resolution * (input[start + i] * inverse);
           // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
           const double clamped = position > -1.0 && position < entries ? position : last_entry;
           index[i] = static_cast<Index>(clamped);
         }
-        for (std::int64_t i = 0; i < count; ++i)
+        for (std::ptrdiff_t i = 0; i < count; ++i)
         {
           output[start + i] = table[index[i]];
         }

@@ -1,5 +1,7 @@
 #include "dsp/PowerFilter.h"
 
+#include <cstddef>
+
 #include "dsp/OutOfRange.h"
 #include "dsp/SettleState.h"
 
@@ -22,13 +24,16 @@ namespace Ombra
   void PowerFilter::compute(std::int64_t size)
   {
     const double memory = memory_factor;
+    // A native-width index: on a 32-bit target a 64-bit one takes two of the
+    // few registers, and the recursion's state goes through memory.
+    const auto frames = static_cast<std::ptrdiff_t>(size);
     const double input_weight = 1 - memory;
     for (std::size_t channel = 0; channel < output_buffers.size(); ++channel)
     {
       const double* input = input_buffers[channel];
       double* output = output_buffers[channel];
       double previous = output[-1];
-      for (std::int64_t i = 0; i < size; ++i)
+      for (std::ptrdiff_t i = 0; i < frames; ++i)
       {
         const double weighted = input_weight * input[i];
         previous = settle_state(weighted * input[i] + memory * previous);

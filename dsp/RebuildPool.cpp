@@ -189,7 +189,7 @@ namespace Ombra
       else
       {
         lock.unlock();
-        wakeup.wait();
+        wakeup.wait(poll_after_work);
         lock.lock();
       }
     }

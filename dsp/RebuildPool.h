@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -68,6 +69,12 @@ namespace Ombra
     }
 
   private:
+    /// How long a worker out of work polls for the next request before it
+    /// sleeps: longer than the gaps between the curve changes of automation
+    /// and of a knob moved at screen rate, so that during those the audio
+    /// thread posts requests without a system call.
+    static constexpr std::chrono::milliseconds poll_after_work{50};
+
     struct Job
     {
       void (*body)(void*, std::uint32_t);

@@ -24,7 +24,9 @@ namespace Ombra
   {
     // Zeros pass through the untaken branch too: in silence the state is
     // an exact zero, and the branch then costs the recursion nothing.
-    const double magnitude = std::fabs(value);
+    // The builtin, not std::fabs: MinGW's 32-bit math.h defines fabs with
+    // x87 code, which sends the value through memory on the recursion's path.
+    const double magnitude = __builtin_fabs(value);
     if (!(magnitude >= DBL_MIN && magnitude <= DBL_MAX) && value != 0) [[unlikely]]
     {
       return magnitude < DBL_MIN ? std::copysign(0.0, value) : 0.0;

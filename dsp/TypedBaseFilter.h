@@ -29,6 +29,7 @@ namespace Ombra
     SampleType get_sample_type() const override { return SampleTypeOf<DataType>::value; }
     void setup() override;
     void reserve(std::int64_t max_block_size) override;
+    void prepare_reserve(std::int64_t max_block_size) override;
     void stage_inputs(std::int64_t size) override;
     void stage_outputs(std::int64_t size) override;
 
@@ -52,6 +53,18 @@ namespace Ombra
     std::vector<std::int64_t> input_block_sizes;
     std::vector<std::int64_t> output_block_sizes;
 
+    /// An array made by `prepare_reserve` for a port, for `size` samples after
+    /// `history` samples; once `reserve` took it, it holds the array it
+    /// replaced (size 0), released by the next `prepare_reserve`.
+    struct Spare
+    {
+      std::unique_ptr<DataType[]> array;
+      std::int64_t history = 0;
+      std::int64_t size = 0;
+    };
+    std::vector<Spare> spare_inputs;
+    std::vector<Spare> spare_outputs;
+
     void reset_inputs();
     void reset_outputs();
     /// True when input port `index` is staged in an array of its own (not
@@ -60,7 +73,11 @@ namespace Ombra
     /// Zeroes the history in front of a port's buffer and keeps the array;
     /// an array laid out for another history length is released.
     static void clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size);
-    static void reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
+    /// Blocks of up to `max_block_size` output samples take this many input samples.
+    std::int64_t input_size_for(std::int64_t max_block_size) const;
+    /// A port grown here holds the history in front of its buffer and no block.
+    static void reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size, Spare* spare);
+    static void prepare_port(std::int64_t history, std::int64_t size, const std::unique_ptr<DataType[]>& array, std::int64_t capacity, Spare& spare);
     void convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size) const;
 
     template <class SourceType, class Convert>
@@ -70,6 +87,9 @@ namespace Ombra
     /// The first block of a port, or a longer one than before: a new array
     /// with the history carried over. Out of line, off the steady path.
     [[gnu::noinline]] static void grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
+    /// Moves the history into `grown` (of `size` samples after the history)
+    /// and makes it the port's array; `grown` receives the array it replaces.
+    static void install_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& grown, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
   };
 
   template <class DataType>
@@ -136,32 +156,89 @@ namespace Ombra
   }
 
   template <class DataType>
+  std::int64_t TypedBaseFilter<DataType>::input_size_for(std::int64_t max_block_size) const
+  {
+    return input_rate == output_rate ? max_block_size : max_block_size * input_rate / output_rate;
+  }
+
+  template <class DataType>
   void TypedBaseFilter<DataType>::reserve(std::int64_t max_block_size)
   {
     if (max_block_size <= 0 || output_rate == 0)
     {
       return;
     }
-    const std::int64_t input_size = input_rate == output_rate ? max_block_size : max_block_size * input_rate / output_rate;
+    const std::int64_t input_size = input_size_for(max_block_size);
     for (std::size_t port = 0; port < input_arrays.size(); ++port)
     {
       if (has_own_input_array(port))
       {
-        reserve_port(input_history, input_size, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
+        Spare* spare = port < spare_inputs.size() ? &spare_inputs[port] : nullptr;
+        reserve_port(input_history, input_size, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port], spare);
       }
     }
     for (std::size_t port = 0; port < output_arrays.size(); ++port)
     {
-      reserve_port(output_history, max_block_size, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
+      Spare* spare = port < spare_outputs.size() ? &spare_outputs[port] : nullptr;
+      reserve_port(output_history, max_block_size, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port], spare);
     }
   }
 
   template <class DataType>
-  void TypedBaseFilter<DataType>::reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size)
+  void TypedBaseFilter<DataType>::prepare_reserve(std::int64_t max_block_size)
+  {
+    // Releases the spares of an earlier call, taken or not.
+    spare_inputs.clear();
+    spare_inputs.resize(input_arrays.size());
+    spare_outputs.clear();
+    spare_outputs.resize(output_arrays.size());
+    if (max_block_size <= 0 || output_rate == 0)
+    {
+      return;
+    }
+    const std::int64_t input_size = input_size_for(max_block_size);
+    for (std::size_t port = 0; port < input_arrays.size(); ++port)
+    {
+      if (has_own_input_array(port))
+      {
+        prepare_port(input_history, input_size, input_arrays[port], input_sizes[port], spare_inputs[port]);
+      }
+    }
+    for (std::size_t port = 0; port < output_arrays.size(); ++port)
+    {
+      prepare_port(output_history, max_block_size, output_arrays[port], output_sizes[port], spare_outputs[port]);
+    }
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size, Spare* spare)
+  {
+    if (array && capacity >= size)
+    {
+      return;
+    }
+    if (spare != nullptr && spare->array && spare->history == history && spare->size >= size)
+    {
+      install_port(history, spare->size, spare->array, array, buffer, capacity, block_size);
+      spare->size = 0;
+    }
+    else
+    {
+      grow_port(history, size, array, buffer, capacity, block_size);
+    }
+    // The next block takes its history from in front of the buffer, where the
+    // port now holds it, not from the end of a block the new array never held.
+    block_size = 0;
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::prepare_port(std::int64_t history, std::int64_t size, const std::unique_ptr<DataType[]>& array, std::int64_t capacity, Spare& spare)
   {
     if (!array || capacity < size)
     {
-      grow_port(history, size, array, buffer, capacity, block_size);
+      spare.array = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
+      spare.history = history;
+      spare.size = size;
     }
   }
 
@@ -223,6 +300,12 @@ namespace Ombra
   {
     // Allocated before anything is released, so a failure leaves the port as it was.
     auto grown = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
+    install_port(history, size, grown, array, buffer, capacity, block_size);
+  }
+
+  template <class DataType>
+  void TypedBaseFilter<DataType>::install_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& grown, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size)
+  {
     if (array)
     {
       std::copy(buffer + block_size - history, buffer + block_size, grown.get());
@@ -231,7 +314,7 @@ namespace Ombra
     {
       std::fill_n(grown.get(), history, DataType{});
     }
-    array = std::move(grown);
+    array.swap(grown);
     buffer = array.get() + history;
     capacity = size;
   }

@@ -114,6 +114,11 @@ void Tamblor::OnReset() {
   for (Ombra::BaseFilter* filter : Chain()) filter->reserve(BlockSize());
 }
 
+void Tamblor::SetMaxBlockSize(std::int32_t frames) {
+  for (Ombra::BaseFilter* filter : Chain()) filter->prepare_reserve(frames);
+  TamblorBase::SetMaxBlockSize(frames);
+}
+
 void Tamblor::OnParameterChange(int index) {
   std::lock_guard lock(ParameterLock());
   const IParam* param = Parameter(index);

@@ -24,9 +24,12 @@ public:
   ~Tamblor() override;
 
   // Gives the chain the base's sample rate (truncated to whole samples per
-  // second), restarts the detector and smoother and allocates the chain's
-  // buffers for the base's block size.
+  // second), restarts the detector and smoother and gives the chain its
+  // buffers for the base's block size (made beforehand by SetMaxBlockSize).
   void OnReset() override;
+  // Makes the chain's buffers for blocks of the new size before the base takes
+  // ParameterLock for its own, so that OnReset, under the lock, only takes them.
+  void SetMaxBlockSize(std::int32_t frames) override;
   // Passes the parameter's value, converted, to the filter it drives.
   void OnParameterChange(int index) override;
   // Processes channel 0 of each side; the caller holds ParameterLock. An

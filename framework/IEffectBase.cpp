@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "framework/StateLayout.h"
 #include "framework/Trace.h"
 
 namespace tamblor {
@@ -111,6 +112,9 @@ IEffectBase::IEffectBase(const EffectConfig& config, void* instanceInfo)
   outputChannels_.resize(outputArrays_.size());
   for (std::size_t i = 0; i < inputChannels_.size(); ++i) inputChannels_[i].entry = &inputArrays_[i];
   for (std::size_t i = 0; i < outputChannels_.size(); ++i) outputChannels_[i].entry = &outputArrays_[i];
+  // Every slot has room for a parameter block, so that recalling an empty
+  // slot (which stores the current values there) allocates nothing.
+  for (PresetSlot& slot : presets_) slot.values.Reserve(std::int64_t{kStateValueSize} * ParameterCount());
 }
 
 IEffectBase::~IEffectBase() { editorSurface_.reset(); }
@@ -141,11 +145,12 @@ void IEffectBase::ProcessSamples(const double* const* inputs, double* const* out
 void IEffectBase::ApplyEditorChange(int index, double normalized) {
   IParam* param = Parameter(index);
   if (!param || !std::isfinite(normalized)) return;
-  // The report stays inside the lock: a state restored between the value and
-  // its report would leave the host believing a value that is not in force.
+  // The host hears of the value before the lock is taken: a host may wait in
+  // its edit call for its audio thread, which waits for this lock. A state
+  // restored in between gives way to the value the host was told.
+  ReportHostEdit(index, normalized);
   std::lock_guard lock(parameterLock_);
   param->AssignNormalized(normalized);
-  ReportHostEdit(index, normalized);
   OnParameterChange(index);
 }
 

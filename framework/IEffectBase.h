@@ -69,10 +69,11 @@ public:
   virtual void ShowHostParameterMenu(int /*index*/, int /*x*/, int /*y*/) {}
   // The editor turned a control: sets the parameter, tells the host and the
   // effect. An invalid index or a value that is not finite changes nothing.
-  // Main thread, from the editor; takes ParameterLock and calls the host inside it.
+  // Main thread, from the editor; tells the host, then takes ParameterLock for
+  // the value and the effect's change.
   virtual void ApplyEditorChange(int index, double normalized);
-  // Main thread, from the editor, outside ParameterLock (ReportHostEdit: inside
-  // it, from ApplyEditorChange); they call the host, never from the audio thread.
+  // Main thread, from the editor and ApplyEditorChange, outside ParameterLock;
+  // they call the host, never from the audio thread.
   virtual void BeginHostEdit(int /*index*/) {}
   virtual void ReportHostEdit(int /*index*/, double /*normalized*/) {}
   virtual void EndHostEdit(int /*index*/) {}
@@ -114,8 +115,8 @@ public:
   // (whole numbers for kinds 1 to 3). Returns false, storing nothing, when no
   // slot is free or the count of values differs from the parameter count.
   bool DefinePreset(const char* name, std::initializer_list<double> values);
-  // Main thread (initialize) or audio thread (process), under ParameterLock; must
-  // not allocate, except that an empty slot's chunk grows to hold the values.
+  // Main thread (initialize) or audio thread (process), under ParameterLock; does
+  // not allocate (an empty slot's chunk has its room from construction).
   bool RecallPreset(int index);
   std::int32_t PresetCount() const { return static_cast<std::int32_t>(presets_.size()); }
   // The empty text for an index outside the slots.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 
 #if defined(__linux__)
@@ -13,6 +14,10 @@ namespace tamblor {
 // on Linux a holder inherits the priority of a thread waiting for it, so a
 // host thread preempted inside its edit cannot keep a real-time audio thread
 // waiting behind every other thread of the machine.
+//
+// A thread that finds it held first tries again for a few microseconds, as
+// long as an edit or a block takes, before it sleeps: going to sleep and
+// being woken costs some virtual machines 15-30 us, more than most waits.
 #if defined(__linux__)
 class ParameterMutex {
 public:
@@ -28,11 +33,26 @@ public:
   ParameterMutex(const ParameterMutex&) = delete;
   ParameterMutex& operator=(const ParameterMutex&) = delete;
 
-  void lock() { pthread_mutex_lock(&mutex_); }
+  void lock() {
+    if (pthread_mutex_trylock(&mutex_) == 0) return;
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeSleep;
+    for (unsigned round = 1; pthread_mutex_trylock(&mutex_) != 0; ++round) {
+      // The clock now and then: reading it costs more than a try.
+      if (round % 64 == 0 && std::chrono::steady_clock::now() >= until) {
+        pthread_mutex_lock(&mutex_);
+        return;
+      }
+#if defined(__x86_64__) || defined(__i386__)
+      __builtin_ia32_pause();
+#endif
+    }
+  }
   bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
   void unlock() { pthread_mutex_unlock(&mutex_); }
 
 private:
+  static constexpr std::chrono::microseconds kSpinBeforeSleep{20};
+
   pthread_mutex_t mutex_;
 };
 #else

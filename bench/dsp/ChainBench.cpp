@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "bench/AlternatingBatches.h"
+#include "bench/BenchTamblor.h"
 #include "bench/MusicSignal.h"
-#include "tests/dsp/EffectChain.h"
+#include "tests/support/BareExpander.h"
 
 namespace tamblor {
 
@@ -14,19 +15,18 @@ namespace
   using Ombra::bench::compare_alternating;
   using Ombra::bench::Contender;
   using Ombra::testing::BareExpander;
-  using Ombra::testing::EffectChain;
   using Ombra::testing::ExpanderSettings;
 
   constexpr std::size_t signal_length = 1 << 16;
 
   // The effect's chain against one hand-written loop of the same arithmetic
   // reading a table built the same way (both produce identical samples, see
-  // ChainTest; the first batch is checked here too).
+  // ChainTest; the first batch is checked here too). The effect runs its
+  // first preset, the default of ExpanderSettings.
   void chain_against_bare_loop(benchmark::State& state)
   {
-    const ExpanderSettings settings;
-    EffectChain chain(settings);
-    BareExpander bare(settings, chain.gain);
+    BenchChain chain;
+    BareExpander bare(ExpanderSettings{});
     const std::vector<double> input = Ombra::bench::music_signal(signal_length);
     compare_alternating(state, Contender{chain, input, "chain_ns_per_sample"}, Contender{bare, input, "bare_ns_per_sample"}, true);
   }
@@ -36,9 +36,8 @@ namespace
   // as far as it goes; silence then must cost no more than music.
   void silent_tail_against_steady_state(benchmark::State& state)
   {
-    const ExpanderSettings settings;
-    EffectChain steady(settings);
-    EffectChain tail(settings);
+    BenchChain steady;
+    BenchChain tail;
     const std::vector<double> music = Ombra::bench::music_signal(signal_length);
     const std::vector<double> silence(signal_length, 0.0);
     std::vector<double> output(signal_length);

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "bench/AlternatingBatches.h"
+#include "bench/BenchTamblor.h"
 #include "bench/MusicSignal.h"
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
-#include "tests/dsp/EffectChain.h"
+#include "tests/support/BareExpander.h"
 
 namespace tamblor {
 
@@ -19,30 +20,11 @@ using Ombra::bench::Contender;
 
 constexpr std::size_t kSignalLength = 1 << 16;
 
-// The effect as a host runs it at 48 kHz: first factory preset recalled,
-// table rebuilt; blocks go through ProcessSamples under ParameterLock.
-class BenchTamblor : public Tamblor {
-public:
-  BenchTamblor() : Tamblor(nullptr) {
-    SetSampleRate(48000.0);
-    SetMaxBlockSize(4096);
-    OnReset();
-    RecallPreset(0);
-    while (!gain_filter.is_idle()) gain_filter.wait_for_rebuild();
-  }
-  void process(const double* input, double* output, std::int64_t frames) {
-    std::lock_guard lock(ParameterLock());
-    ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
-  }
-};
-
 // ProcessSamples against the hand-written loop of the chain's arithmetic
 // (the first preset at 48 kHz is the default of ExpanderSettings).
 void BM_TamblorProcessSamples(benchmark::State& state) {
   BenchTamblor effect;
-  const Ombra::testing::ExpanderSettings settings;
-  const Ombra::testing::EffectChain tableSource(settings);
-  Ombra::testing::BareExpander bare(settings, tableSource.gain);
+  Ombra::testing::BareExpander bare(Ombra::testing::ExpanderSettings{});
   const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
   compare_alternating(state, Contender{effect, input, "effect_ns_per_sample"},
                       Contender{bare, input, "bare_ns_per_sample"}, true);
@@ -58,11 +40,18 @@ public:
     slope_ = slope_ == 2.0 ? 2.1 : 2.0;
     Parameter(kSlope)->SetClamped(slope_);
     OnParameterChange(kSlope);
+    ++blocks_;
+    if (gain_filter.is_idle()) ++blocks_on_table_;
     ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
   }
 
+  // The share of the blocks that found the table current after their change.
+  double TableShare() const { return blocks_ == 0 ? 0.0 : static_cast<double>(blocks_on_table_) / blocks_; }
+
 private:
   double slope_ = 2.0;
+  std::int64_t blocks_ = 0;
+  std::int64_t blocks_on_table_ = 0;
 };
 
 // Slope automated at every block against the steady effect, in one run:
@@ -74,6 +63,7 @@ void BM_TamblorSlopeAutomation(benchmark::State& state) {
   const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
   compare_alternating(state, Contender{automated, input, "automated_ns_per_sample"},
                       Contender{steady, input, "steady_ns_per_sample"}, false);
+  state.counters["blocks_on_table"] = automated.TableShare();
 }
 BENCHMARK(BM_TamblorSlopeAutomation)->Arg(512)->Iterations(200)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -9,7 +9,7 @@
 #include "bench/ActiveInstance.h"
 #include "bench/AlternatingBatches.h"
 #include "bench/MusicSignal.h"
-#include "tests/dsp/EffectChain.h"
+#include "tests/support/BareExpander.h"
 
 namespace tamblor {
 
@@ -29,9 +29,7 @@ constexpr std::size_t kSignalLength = 1 << 16;
 template <class Sample>
 void BM_ModuleProcess(benchmark::State& state) {
   bench::ActiveInstance<Sample> instance(kMaxBlock);
-  const Ombra::testing::ExpanderSettings settings;
-  const Ombra::testing::EffectChain tableSource(settings);
-  Ombra::testing::BareExpander bare(settings, tableSource.gain);
+  Ombra::testing::BareExpander bare(Ombra::testing::ExpanderSettings{});
   const std::vector<double> music = Ombra::bench::music_signal(kSignalLength);
   const std::vector<Sample> input(music.begin(), music.end());
   const std::vector<double> widened(input.begin(), input.end());

@@ -12,7 +12,7 @@
 
 #include "bench/ActiveInstance.h"
 #include "bench/MusicSignal.h"
-#include "tests/dsp/EffectChain.h"
+#include "tests/support/BareExpander.h"
 
 namespace tamblor {
 
@@ -53,9 +53,7 @@ int main() {
   int status = 0;
   try {
     bench::ActiveInstance<double> instance(kBlock);
-    const Ombra::testing::ExpanderSettings settings;
-    const Ombra::testing::EffectChain tableSource(settings);
-    Ombra::testing::BareExpander bare(settings, tableSource.gain);
+    Ombra::testing::BareExpander bare(Ombra::testing::ExpanderSettings{});
     const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
     std::vector<double> moduleOutput(input.size()), bareOutput(input.size());
     std::size_t modulePosition = 0, barePosition = 0;

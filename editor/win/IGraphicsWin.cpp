@@ -14,9 +14,6 @@ namespace tamblor {
 
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"TamblorWndClass";
-constexpr wchar_t kWindowTitle[] = L"Tamblor";
-
 // Touched only on the user-interface thread.
 int windowClassUsers = 0;
 int timerFrameRate = 25;
@@ -30,8 +27,8 @@ HINSTANCE ThisModule() {
 
 // Windows refuses to unregister a class while a window of it exists, so this
 // runs only once the last window is gone.
-void UnregisterUnusedClass(HINSTANCE instance) {
-  if (windowClassUsers == 0) UnregisterClassW(kWindowClass, instance);
+void UnregisterUnusedClass(const std::wstring& windowClass, HINSTANCE instance) {
+  if (windowClassUsers == 0) UnregisterClassW(windowClass.c_str(), instance);
 }
 
 // The surface's key codes: space 0, arrows 1-4, digits 5-14, letters 15-40; −1 otherwise.
@@ -74,7 +71,7 @@ IGraphicsWin::IGraphicsWin(IEffectBase* plugin, int width, int height, int frame
 IGraphicsWin::~IGraphicsWin() {
   CloseEditorWindow();
   // The class of a window that went down with its parent is still registered.
-  UnregisterUnusedClass(moduleInstance_);
+  UnregisterUnusedClass(windowClass_, moduleInstance_);
 }
 
 NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
@@ -94,22 +91,22 @@ NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
     h = windowRect.bottom - windowRect.top;
   }
   if (windowClassUsers == 0) {
-    UnregisterUnusedClass(moduleInstance_);  // left by a window that went down with its parent
+    UnregisterUnusedClass(windowClass_, moduleInstance_);  // left by a window that went down with its parent
     WNDCLASSW windowClass{};
     windowClass.style = CS_DBLCLKS;
     windowClass.lpfnWndProc = EditorWindowProc;
     windowClass.hInstance = moduleInstance_;
-    windowClass.lpszClassName = kWindowClass;
+    windowClass.lpszClassName = windowClass_.c_str();
     windowClass.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     RegisterClassW(&windowClass);
   }
   ++windowClassUsers;
   timerFrameRate = FrameRate();
-  HWND created = CreateWindowExW(0, kWindowClass, kWindowTitle, WS_CHILD | WS_VISIBLE, x, y, w, h,
+  HWND created = CreateWindowExW(0, windowClass_.c_str(), windowTitle_.c_str(), WS_CHILD | WS_VISIBLE, x, y, w, h,
                                  parentWindow_, nullptr, moduleInstance_, this);
   if (created == nullptr) {
     --windowClassUsers;
-    UnregisterUnusedClass(moduleInstance_);
+    UnregisterUnusedClass(windowClass_, moduleInstance_);
     return nullptr;
   }
   window_ = created;
@@ -123,7 +120,7 @@ void IGraphicsWin::CloseEditorWindow() {
   DestroyWindow(window_);  // its last message forgets it
   // A window that could not be destroyed is no longer ours either.
   ForgetWindow();
-  UnregisterUnusedClass(moduleInstance_);
+  UnregisterUnusedClass(windowClass_, moduleInstance_);
 }
 
 void IGraphicsWin::ForgetWindow() {

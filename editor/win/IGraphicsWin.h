@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "editor/IGraphics.h"
 #include "editor/win/DibCanvas.h"
@@ -27,6 +28,12 @@ class IGraphicsWin : public IGraphics {
   ~IGraphicsWin() override;
 
   void SetModuleInstance(HINSTANCE instance) { moduleInstance_ = instance; }
+  // The window class the editor windows of the module share, and their title;
+  // set before the first window opens.
+  void SetWindowNames(std::wstring windowClass, std::wstring title) {
+    windowClass_ = std::move(windowClass);
+    windowTitle_ = std::move(title);
+  }
   HINSTANCE ModuleInstance() const { return moduleInstance_; }
   HWND EntryBox() const { return entryBox_; }
 
@@ -68,6 +75,8 @@ class IGraphicsWin : public IGraphics {
   bool EnsureFrontBuffer();
 
   HINSTANCE moduleInstance_;
+  std::wstring windowClass_ = L"EditorWindow";
+  std::wstring windowTitle_;
   HWND window_ = nullptr;
   HWND parentWindow_ = nullptr;
   HWND topWindow_ = nullptr;

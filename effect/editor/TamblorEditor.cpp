@@ -23,6 +23,7 @@ using PlatformGraphics = IGraphicsWin;
 // effect; an effect made outside a module keeps the surface's own module.
 void UseModuleOf(const IEffectBase& plugin, IGraphicsWin& surface) {
   if (plugin.InstanceInfo() != nullptr) surface.SetModuleInstance(static_cast<HINSTANCE>(plugin.InstanceInfo()));
+  surface.SetWindowNames(kTamblorWindowClass, kTamblorWindowTitle);
 }
 #elif defined(__linux__)
 using PlatformGraphics = IGraphicsX11;

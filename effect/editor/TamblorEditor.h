@@ -12,6 +12,9 @@ class IEffectBase;
 inline constexpr int kTamblorEditorWidth = 1158;
 inline constexpr int kTamblorEditorHeight = 155;
 inline constexpr int kTamblorEditorFrameRate = 25;
+// The Windows editor window's class and title.
+inline constexpr wchar_t kTamblorWindowClass[] = L"TamblorWndClass";
+inline constexpr wchar_t kTamblorWindowTitle[] = L"Tamblor";
 
 // The effect's editor: the metal panel (its captions are part of the image)
 // and eleven knobs in a row on a pitch of 103 pixels from x = 27, seven of

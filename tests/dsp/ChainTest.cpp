@@ -43,11 +43,7 @@ namespace Ombra::testing
     const auto total = static_cast<std::int64_t>(input.size());
 
     std::vector<double> expected(input.size());
-    {
-      EffectChain reference_chain(settings); // supplies the table
-      BareExpander bare(settings, reference_chain.gain);
-      bare.process(input.data(), expected.data(), total);
-    }
+    BareExpander(settings).process(input.data(), expected.data(), total);
     for (const std::vector<std::int64_t>& pattern : {std::vector<std::int64_t>{total}, {512}, {1, 31, 4096, 3, 700}})
     {
       EXPECT_EQ(run_chain(settings, input, blocks_of(total, pattern)), expected);

@@ -1,42 +1,18 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 #include "dsp/ApplyGainFilter.h"
 #include "dsp/AttackReleaseFilter.h"
 #include "dsp/DryWetFilter.h"
-#include "dsp/SettleState.h"
 #include "dsp/GainMaxColoredExpanderFilter.h"
 #include "dsp/PointerFilters.h"
 #include "dsp/PowerFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "tests/support/BareExpander.h"
 
 namespace Ombra::testing
 {
-  /// The effect's settings in the effect's units; the defaults are its first
-  /// factory preset as restored (softness clamped to 10^0).
-  struct ExpanderSettings
-  {
-    std::int32_t rate = 48000;
-    double power_ms = 10;
-    double attack_ms = 10;
-    double release_ms = 10;
-    double threshold_decibels = 0;
-    double slope = 2;
-    double softness = 1;
-    double color = 0;
-    double quality = 0.01;
-    double max_reduction_decibels = -60;
-    double makeup_decibels = 0;
-    double dry_wet = 1;
-
-    double time_factor(double milliseconds) const
-    {
-      return milliseconds == 0 ? 0.0 : std::exp(-1000 / (milliseconds * rate));
-    }
-  };
-
   /// The eight filters of the effect, wired as the effect wires them.
   struct EffectChain
   {
@@ -68,12 +44,7 @@ namespace Ombra::testing
       power.set_memory_factor(settings.time_factor(settings.power_ms));
       attack_release.set_attack_factor(settings.time_factor(settings.attack_ms));
       attack_release.set_release_factor(settings.time_factor(settings.release_ms));
-      gain.set_threshold_factor(std::pow(10.0, settings.threshold_decibels / 10));
-      gain.set_ratio_factor(settings.slope);
-      gain.set_softness_factor(settings.softness);
-      gain.set_color_factor(settings.color);
-      gain.set_quality_factor(settings.quality);
-      gain.set_max_reduction_decibels(settings.max_reduction_decibels);
+      set_gain_curve(gain, settings);
       volume.set_volume_decibels(settings.makeup_decibels);
       dry_wet.set_dry_wet_factor(settings.dry_wet);
       gain.wait_for_rebuild();
@@ -85,66 +56,5 @@ namespace Ombra::testing
       output.set_array(out, frames);
       output.process(frames);
     }
-  };
-
-  /// The chain's arithmetic as one hand-written loop, reading the chain's own
-  /// gain table: what the graph costs is measured against this.
-  class BareExpander
-  {
-  public:
-    BareExpander(const ExpanderSettings& settings, const GainFilter& gain)
-      : memory(settings.time_factor(settings.power_ms)),
-        attack(settings.time_factor(settings.attack_ms)),
-        release(settings.time_factor(settings.release_ms)),
-        inverse_threshold(1 / std::pow(10.0, settings.threshold_decibels / 10)),
-        volume(std::pow(10.0, settings.makeup_decibels / 20)),
-        wet_weight(settings.dry_wet),
-        table(gain.get_gain_table().data()),
-        resolution(gain.get_table_resolution()),
-        entries(gain.get_table_size())
-    {
-    }
-
-    void process(const double* __restrict in, double* __restrict out, std::int64_t frames)
-    {
-      const double power_weight = 1 - memory;
-      const double attack_weight = 1 - attack;
-      const double release_weight = 1 - release;
-      const double dry_weight = 1 - wet_weight;
-      const double last_entry = entries - 1;
-      // The recursions' state in locals and the arrays restricted: a store to
-      // `out` could otherwise alias the members, and every sample would
-      // reload them and send the state through memory.
-      double power_state = power;
-      double smoothed_state = smoothed;
-      for (std::int64_t i = 0; i < frames; ++i)
-      {
-        const double x = in[i];
-        const double weighted = power_weight * x;
-        power_state = settle_state(weighted * x + memory * power_state);
-        const double attacked = attack_weight * power_state + attack * smoothed_state;
-        const double released = release_weight * power_state + release * smoothed_state;
-        smoothed_state = settle_state(smoothed_state > power_state ? released : attacked);
-        const double position = resolution * (smoothed_state * inverse_threshold);
-        const double clamped = position > -1.0 && position < entries ? position : last_entry;
-        const double gain = table[static_cast<std::int64_t>(clamped)];
-        out[i] = ((x * gain) * volume) * wet_weight + x * dry_weight;
-      }
-      power = power_state;
-      smoothed = smoothed_state;
-    }
-
-  private:
-    double memory;
-    double attack;
-    double release;
-    double inverse_threshold;
-    double volume;
-    double wet_weight;
-    const double* table;
-    double resolution;
-    double entries;
-    double power = 0;
-    double smoothed = 0;
   };
 }

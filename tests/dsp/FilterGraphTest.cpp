@@ -233,6 +233,31 @@ namespace Ombra::testing
       HistoryCase{true, 4, {2, 2, 2, 2, 2}},
       HistoryCase{true, 3, {5, 1, 2, 7, 1, 9, 3}}));
 
+  // Longer blocks after a reserve that takes the arrays prepare_reserve made
+  // beforehand: the samples in front of the first of them are still the last
+  // samples of the block before.
+  TEST(FilterGraph, APreparedReserveCarriesTheHistoryOver)
+  {
+    const std::vector<double> samples = ramp(200);
+    for (const bool on_input : {false, true})
+    {
+      SequenceSource<double> source(samples);
+      ProbeFilter probe(1, 1);
+      probe.set_histories(on_input ? 3 : 0, on_input ? 0 : 3);
+      with_rate(probe).connect_input(0, with_rate(source), 0);
+      with_rate(probe);
+      probe.process(8);
+      for (BaseFilter* filter : std::initializer_list<BaseFilter*>{&source, &probe})
+      {
+        filter->prepare_reserve(64);
+        filter->reserve(64);
+      }
+      probe.process(64);
+      const std::vector<double>& seen = on_input ? probe.seen_inputs[0] : probe.seen_output_history[0];
+      EXPECT_EQ(std::vector<double>(seen.begin(), seen.begin() + 3), (std::vector<double>{samples[5], samples[6], samples[7]})) << (on_input ? "input" : "output");
+    }
+  }
+
   TEST(FilterGraph, SetupRestartsFromZeroHistoryAndSamePortCountKeepsIt)
   {
     SequenceSource<double> source(ramp(100));

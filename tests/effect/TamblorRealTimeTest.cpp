@@ -164,6 +164,29 @@ TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
 #endif
 }
 
+// A setup for longer blocks: the chain's buffers are made before the setup
+// takes ParameterLock, which process waits for, so the reset under the lock
+// allocates nothing.
+TEST(TamblorRealTime, ASetupForLongerBlocksAllocatesNothingUnderTheLock) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "allocations are counted on Linux";
+#else
+  class CountedReset : public ObservedTamblor {
+  public:
+    void OnReset() override {
+      counted = tamblor::counters::CountedCallsOf([&] { ObservedTamblor::OnReset(); });
+    }
+    tamblor::counters::Counted counted;
+  } effect;
+  for (const std::int32_t block : {kBlock, 4 * kBlock}) {
+    vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample64, block, 48000.0};
+    ASSERT_EQ(effect.setupProcessing(setup), vst3::kResultOk);
+    EXPECT_EQ(effect.counted.allocations, 0) << block;
+  }
+  effect.WaitForGainTable();
+#endif
+}
+
 // Offline, a block that finds a rebuild under way waits for the new table,
 // so the render is the one of an effect that had its table already.
 TEST(TamblorRealTime, OfflineBlocksWaitForTheRebuild) {

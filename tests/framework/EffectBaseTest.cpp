@@ -104,15 +104,19 @@ TEST(EditorLink, ApplyEditorChangeIgnoresBadIndicesAndValues) {
   EXPECT_TRUE(effect.log.empty());
 }
 
-// Parks an editor change inside ReportHostEdit, after the value is assigned
-// and before listeners hear of it, until the test lets it go on.
+// Parks an editor change at one of its steps ("change": the effect's
+// OnParameterChange, "report": ReportHostEdit, the host call) until the test
+// lets it go on.
 class ParkingEffect : public RecordingEffect {
 public:
-  void ReportHostEdit(int, double) override {
-    std::unique_lock lock(mutex_);
-    parked_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return released_; });
+  explicit ParkingEffect(std::string step) : step_(std::move(step)) {}
+  void OnParameterChange(int index) override {
+    RecordingEffect::OnParameterChange(index);
+    ParkAt("change");
+  }
+  void ReportHostEdit(int index, double normalized) override {
+    RecordingEffect::ReportHostEdit(index, normalized);
+    ParkAt("report");
   }
   void WaitUntilParked() {
     std::unique_lock lock(mutex_);
@@ -125,22 +129,41 @@ public:
   }
 
 private:
+  void ParkAt(const std::string& step) {
+    if (step != step_) return;
+    std::unique_lock lock(mutex_);
+    parked_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return released_; });
+  }
+
+  const std::string step_;
   std::mutex mutex_;
   std::condition_variable changed_;
   bool parked_ = false;
   bool released_ = false;
 };
 
-TEST(ParameterLock, IsHeldByEditorChangesAgainstOtherThreads) {
-  ParkingEffect effect;
+// Whether another thread finds the lock taken while the editor change is
+// parked at `step`.
+bool LockTakenWhileParkedAt(const std::string& step) {
+  ParkingEffect effect(step);
   std::thread editor([&] { effect.ApplyEditorChange(0, 1.0); });
   effect.WaitUntilParked();
   const bool lockFree = effect.ParameterLock().try_lock();
   if (lockFree) effect.ParameterLock().unlock();
-  EXPECT_FALSE(lockFree) << "an editor change runs without the parameter lock";
   effect.Release();
   editor.join();
   EXPECT_EQ(effect.Parameter(0)->Value(), 1.0);
+  return !lockFree;
+}
+
+TEST(ParameterLock, IsHeldByEditorChangesAgainstOtherThreads) {
+  EXPECT_TRUE(LockTakenWhileParkedAt("change")) << "an editor change runs without the parameter lock";
+}
+
+TEST(ParameterLock, IsReleasedBeforeTheHostHearsOfAnEditorChange) {
+  EXPECT_FALSE(LockTakenWhileParkedAt("report")) << "the host is called with the parameter lock held";
 }
 
 TEST(EffectBase, BusNamesAndGroups) {

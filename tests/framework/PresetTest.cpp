@@ -6,10 +6,13 @@
 
 #include "RecordingEffect.h"
 
+#if defined(__linux__)
+#include "tests/support/CallCounters.h"
+#endif
+
 namespace tamblor {
 
 namespace {
-
 
 class Presets : public ::testing::Test {
 protected:
@@ -105,6 +108,19 @@ TEST(PresetRecall, AnUnfilledSlotCapturesTheCurrentValues) {
   EXPECT_EQ(effect.Values(), (std::vector<double>{1.0, -4.0, 0.0}));
   ASSERT_TRUE(effect.RecallPreset(2));
   EXPECT_EQ(effect.Values(), (std::vector<double>{0.125, -1.0, 5.0}));
+}
+
+// A preset selector recalls from process, on the audio thread.
+TEST(PresetRecall, AnUnfilledSlotCapturesWithoutAllocating) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "allocations are counted on Linux";
+#else
+  RecordingEffect effect(RecordingConfig("1-1", 1));
+  bool recalled = false;
+  const counters::Counted counted = counters::CountedCallsOf([&] { recalled = effect.RecallPreset(0); });
+  ASSERT_TRUE(recalled);
+  EXPECT_EQ(counted.allocations, 0);
+#endif
 }
 
 }  // namespace

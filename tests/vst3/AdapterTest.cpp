@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "vst3/host/HostApplication.h"
@@ -24,8 +25,19 @@ namespace {
 
 using namespace vst3;
 
+// Whether the calling thread holds the lock: another thread cannot take it.
+bool HeldByCaller(ParameterMutex& lock) {
+  bool taken = false;
+  std::thread([&] {
+    taken = lock.try_lock();
+    if (taken) lock.unlock();
+  }).join();
+  return !taken;
+}
+
 // Three parameters (one with shape 2), two presets; the output is the input
-// doubled; records the longest block it was given.
+// doubled; records the longest block it was given and whether a preset was
+// recalled without ParameterLock.
 class ProbeEffect : public IEffectVST3 {
  public:
   ProbeEffect() : IEffectVST3(EffectConfig{3, "1-1", 2, "Probe", "", "Corvane"}, nullptr) {
@@ -44,8 +56,10 @@ class ProbeEffect : public IEffectVST3 {
     longestBlock = std::max(longestBlock, frames);
     for (std::int32_t i = 0; i < frames; ++i) outputs[0][i] = 2.0 * inputs[0][i];
   }
+  void OnPresetRecalled() override { recalledWithoutLock |= !HeldByCaller(ParameterLock()); }
   int changes = 0;
   bool throwOnChange = false;
+  bool recalledWithoutLock = false;
   std::int32_t longestBlock = 0;
 };
 
@@ -325,6 +339,11 @@ TEST_F(AdapterTest, InitializeIdentifiesTheHostEvenWhenRepeated) {
   EXPECT_EQ(effect->HostKind(), 3);
   EXPECT_EQ(effect->getParameterCount(), 5);
   EXPECT_EQ(cubase.extraReferences(), 0u);
+}
+
+TEST_F(AdapterTest, InitializeRecallsTheFirstPresetUnderTheLock) {
+  EXPECT_EQ(effect->CurrentPreset(), 0);
+  EXPECT_FALSE(effect->recalledWithoutLock);
 }
 
 TEST_F(AdapterTest, ViewsAreListedWhileTheyLive) {

@@ -2,34 +2,19 @@
 // hosts load it, for the host tests that run on every platform.
 #pragma once
 
-#ifdef _WIN32
-#include "tests/windows/LoadedModule.h"
-#else
-#include "vst3/host/LoadedModule.h"
-#endif
 #include "vst3/abi/PluginFactory.h"
+#include "vst3/host/LoadedModule.h"
 
 namespace vst3::testhost {
 
-#ifdef _WIN32
-using PlatformModule = tamblor_windows::LoadedModule;
-#else
-using PlatformModule = host::LoadedModule;
-#endif
-
-inline PlatformModule& ModuleUnderTest() {
-  static PlatformModule loaded(TAMBLOR_MODULE_PATH);
+// Throws, failing the test that asks first, when the module does not load or enter.
+inline host::LoadedModule& ModuleUnderTest() {
+  static host::LoadedModule loaded(TAMBLOR_MODULE_PATH);
   return loaded;
 }
 
-// A new reference to the module's factory, or null when it was not entered.
-inline IPluginFactory* FactoryUnderTest() {
-#ifdef _WIN32
-  return ModuleUnderTest().Entered() ? ModuleUnderTest().Factory() : nullptr;
-#else
-  return ModuleUnderTest().getFactory();
-#endif
-}
+// A new reference to the module's factory.
+inline IPluginFactory* FactoryUnderTest() { return ModuleUnderTest().getFactory(); }
 
 // The interface `object` answers for, with a reference the caller releases; or null.
 template <class Interface>

@@ -22,12 +22,12 @@
 #include "effect/TamblorParameters.h"
 #include "effect/editor/EmbeddedData.h"
 #include "effect/editor/TamblorEditor.h"
+#include "tests/editor/TamblorPanel.h"
+#include "tests/vst3/ModuleUnderTest.h"
 #include "vst3/host/ComponentHandler.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ParameterChanges.h"
-#include "tests/editor/TamblorPanel.h"
-#include "tests/windows/LoadedModule.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -37,7 +37,6 @@ namespace tamblor {
 
 namespace {
 
-using tamblor_windows::LoadedModule;
 using vst3::kResultFalse;
 using vst3::kResultOk;
 using vst3::kResultTrue;
@@ -74,7 +73,7 @@ constexpr DWORD kTicks = 150;
 
 LPARAM Point(POINT p) { return MAKELPARAM(p.x, p.y); }
 
-HWND EditorIn(HWND parent) { return FindWindowExW(parent, nullptr, L"TamblorWndClass", nullptr); }
+HWND EditorIn(HWND parent) { return FindWindowExW(parent, nullptr, kTamblorWindowClass, nullptr); }
 
 // A host's top-level window; records the keys that reach it.
 class HostWindow {
@@ -171,16 +170,8 @@ int StrongDifferences(const Picture& a, const Picture& b, int param) {
 
 class ModuleEditor : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { module = new LoadedModule(TAMBLOR_MODULE_PATH); }
-  static void TearDownTestSuite() {
-    delete module;
-    module = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(module->Loaded()) << "LoadLibrary failed with error " << GetLastError();
-    ASSERT_TRUE(module->Entered());
-    factory = module->Factory();
+    factory = vst3::testhost::FactoryUnderTest();
     ASSERT_NE(factory, nullptr);
     vst3::PClassInfo info{};
     ASSERT_EQ(factory->getClassInfo(0, &info), kResultOk);
@@ -244,7 +235,7 @@ class ModuleEditor : public ::testing::Test {
   static bool WindowClassRegistered() {
     WNDCLASSEXW info{};
     info.cbSize = sizeof info;
-    return GetClassInfoExW(module->Handle(), L"TamblorWndClass", &info) != 0;
+    return GetClassInfoExW(GetModuleHandleW(TAMBLOR_MODULE_PATH), kTamblorWindowClass, &info) != 0;
   }
 
   void Click(POINT at) {
@@ -289,7 +280,6 @@ class ModuleEditor : public ::testing::Test {
     return pixels;
   }
 
-  static inline LoadedModule* module = nullptr;
   HostWindow hostWindow;
   vst3::host::HostApplication host;
   vst3::host::ComponentHandler handler;  // outlives the instance that holds it

@@ -2,8 +2,6 @@
 // its exported names and its entry and exit calls.
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include "tests/vst3/ModuleUnderTest.h"
 
 namespace tamblor {
@@ -14,25 +12,24 @@ using namespace vst3;
 using testhost::ModuleUnderTest;
 
 TEST(TamblorModule, LoadsAndEnters) {
-  ASSERT_TRUE(ModuleUnderTest().Loaded()) << "LoadLibrary failed with error " << GetLastError();
-  EXPECT_TRUE(ModuleUnderTest().Entered());
+  EXPECT_NE(ModuleUnderTest().entry, nullptr);
+  EXPECT_NE(ModuleUnderTest().exit, nullptr);
 }
 
 TEST(TamblorModule, ExportsThePlainEntryNamesOnly) {
-  EXPECT_NE(ModuleUnderTest().Export("GetPluginFactory"), nullptr);
-  EXPECT_NE(ModuleUnderTest().Export("InitDll"), nullptr);
-  EXPECT_NE(ModuleUnderTest().Export("ExitDll"), nullptr);
-  EXPECT_EQ(ModuleUnderTest().Export("GetPluginFactory@0"), nullptr);
-  EXPECT_EQ(ModuleUnderTest().Export("_GetPluginFactory@0"), nullptr);
+  EXPECT_NE(ModuleUnderTest().symbol("GetPluginFactory"), nullptr);
+  EXPECT_NE(ModuleUnderTest().symbol("InitDll"), nullptr);
+  EXPECT_NE(ModuleUnderTest().symbol("ExitDll"), nullptr);
+  EXPECT_EQ(ModuleUnderTest().symbol("GetPluginFactory@0"), nullptr);
+  EXPECT_EQ(ModuleUnderTest().symbol("_GetPluginFactory@0"), nullptr);
 }
 
 TEST(TamblorModule, ExitDllAnswersTrueEvenWithoutAMatchingInitDll) {
-  using EntryProc = bool (*)();
-  const auto init = std::bit_cast<EntryProc>(ModuleUnderTest().Export("InitDll"));
-  const auto exit = std::bit_cast<EntryProc>(ModuleUnderTest().Export("ExitDll"));
+  const auto init = ModuleUnderTest().entry;
+  const auto exit = ModuleUnderTest().exit;
   ASSERT_NE(init, nullptr);
   ASSERT_NE(exit, nullptr);
-  EXPECT_TRUE(exit());  // balances the module's own InitDll
+  EXPECT_TRUE(exit());  // balances the kit's own InitDll
   EXPECT_TRUE(exit());  // one more than there were
   EXPECT_TRUE(init());  // entered again for the rest of the program
 }

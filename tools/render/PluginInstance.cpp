@@ -5,6 +5,7 @@
 
 #include "tools/render/RenderError.h"
 #include "vst3/host/MemoryStream.h"
+#include "vst3/host/StartProcessing.h"
 
 namespace tamblor::render {
 namespace {
@@ -52,21 +53,15 @@ void PluginInstance::start(HostContext& host) {
 }
 
 void PluginInstance::connect(HostContext& host) {
-  processor_ = vst3::host::query_interface<vst3::IAudioProcessor>(component_.get());
+  processor_ = vst3::host::queryInterface<vst3::IAudioProcessor>(component_.get());
   if (!processor_) fail("the effect has no audio processor");
-  controller_ = vst3::host::query_interface<vst3::IEditController>(component_.get());
+  controller_ = vst3::host::queryInterface<vst3::IEditController>(component_.get());
   if (!controller_) fail("the effect has no edit controller on its component");
   controller_->setComponentHandler(&host.handler);
-  unit_info_ = vst3::host::query_interface<vst3::IUnitInfo>(controller_.get());
-
-  vst3::SpeakerArrangement mono_in = vst3::kArrangementMono;
-  vst3::SpeakerArrangement mono_out = vst3::kArrangementMono;
+  unit_info_ = vst3::host::queryInterface<vst3::IUnitInfo>(controller_.get());
   if (component_->getBusCount(vst3::kAudio, vst3::kInput) < 1 ||
-      component_->getBusCount(vst3::kAudio, vst3::kOutput) < 1 ||
-      processor_->setBusArrangements(&mono_in, 1, &mono_out, 1) != vst3::kResultOk)
-    fail("the effect has no mono input and output");
-  component_->activateBus(vst3::kAudio, vst3::kInput, 0, 1);
-  component_->activateBus(vst3::kAudio, vst3::kOutput, 0, 1);
+      component_->getBusCount(vst3::kAudio, vst3::kOutput) < 1)
+    fail("the effect has no audio input and output");
 }
 
 PluginInstance::~PluginInstance() { tear_down(); }
@@ -112,10 +107,11 @@ bool PluginInstance::supports(SamplePrecision precision) const {
 
 void PluginInstance::start_processing(double sample_rate, int max_block, SamplePrecision precision) {
   if (!supports(precision)) fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
-  vst3::ProcessSetup setup{vst3::kOffline, symbolic_size(precision), max_block, sample_rate};
-  if (processor_->setupProcessing(setup) != vst3::kResultOk) fail("the effect refused the processing setup");
-  if (component_->setActive(1) != vst3::kResultOk) fail("the effect did not activate");
+  // The host kit's start sequence leaves the instance active whatever it answers.
   active_ = true;
+  if (vst3::host::StartProcessing(*component_.get(), *processor_.get(),
+                                  {vst3::kOffline, symbolic_size(precision), max_block, sample_rate}) != vst3::kResultOk)
+    fail("the effect refused mono buses, the processing setup or the activation");
   processor_->setProcessing(1);
   precision_ = precision;
   sample_rate_ = sample_rate;

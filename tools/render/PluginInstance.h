@@ -47,7 +47,8 @@ class PluginInstance {
   void restore_state(const std::vector<std::uint8_t>& state);
 
   bool supports(SamplePrecision precision) const;
-  // setupProcessing for mono offline blocks of at most max_block samples, then activation.
+  // The host kit's start sequence (mono buses, the setup, active) for offline
+  // blocks of at most max_block samples, then processing on.
   void start_processing(double sample_rate, int max_block, SamplePrecision precision);
   void stop_processing();
 
@@ -55,7 +56,7 @@ class PluginInstance {
   void process(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes = nullptr);
 
  private:
-  // initialize with the host context, then processor, controller, buses.
+  // initialize with the host context, then processor, controller, bus check.
   void start(HostContext& host);
   void connect(HostContext& host);
   void tear_down();

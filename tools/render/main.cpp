@@ -1,10 +1,11 @@
 // tamblor-render: the Tamblor expander on audio files, from the command line.
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
-#include "tools/render/BundleSnapshot.h"
+#include "effect/module/BundleSnapshot.h"
 #include "tools/render/CommandLine.h"
 #include "tools/render/EditorScreenshot.h"
 #include "tools/render/Interruption.h"
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (options.bundle_snapshot) {
-      write_bundle_snapshot(options.bundle);
+      const std::filesystem::path resources = std::filesystem::path(options.bundle) / "Contents" / "Resources";
+      const std::string failure = tamblor::WriteBundleSnapshot(resources);
+      if (!failure.empty()) throw RenderError(failure);
       return 0;
     }
     render(options, std::cout);

@@ -141,7 +141,10 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
       SetHostKind(IdentifyHost(narrowLowBytes(name, kHostNameLength).c_str()));
     }
     OnHostKnown();
-    RecallPreset(0);
+    {
+      std::lock_guard lock(ParameterLock());
+      RecallPreset(0);
+    }
     if (result == kResultOk) {
       const SpeakerArrangement input = ArrangementForChannels(InputChannelCount());
       if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);

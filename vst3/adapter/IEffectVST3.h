@@ -31,7 +31,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   std::uint32_t VST3_CALLCONV addRef() override;
   std::uint32_t VST3_CALLCONV release() override;
 
-  // IPluginBase. Main thread, never while processing; terminate takes ParameterLock.
+  // IPluginBase. Main thread, never while processing; both take ParameterLock
+  // (initialize for the first preset only).
   tresult VST3_CALLCONV initialize(vst3::FUnknown* context) override;
   tresult VST3_CALLCONV terminate() override;
 

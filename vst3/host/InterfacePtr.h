@@ -45,7 +45,7 @@ class InterfacePtr {
 
 // Asks an object for another of its interfaces; empty when it has none.
 template <class Interface, class Object>
-InterfacePtr<Interface> query_interface(Object* object) {
+InterfacePtr<Interface> queryInterface(Object* object) {
   if (object == nullptr) return {};
   void* result = nullptr;
   if (object->queryInterface(Interface::iid.bytes, &result) != kResultOk || result == nullptr) return {};

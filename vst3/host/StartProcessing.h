@@ -7,8 +7,9 @@
 namespace vst3::host {
 
 // Host thread, on an initialized, inactive instance: mono buses on both
-// sides, both active, the processing setup, active. Returns the setup's
-// answer; the instance is made active either way.
+// sides, both active, the processing setup, active. Returns the first refusal
+// of the bus arrangement, the setup and the activation (kResultOk when none
+// refused); the instance is made active either way.
 tresult StartProcessing(IComponent& component, IAudioProcessor& processor, ProcessSetup setup);
 
 }  // namespace vst3::host
