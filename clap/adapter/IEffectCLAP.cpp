@@ -249,8 +249,10 @@ void IEffectCLAP::BeginHostEdit(int index) {
   if (hostParams_ != nullptr && hostParams_->request_flush != nullptr) hostParams_->request_flush(host_);
 }
 
-void IEffectCLAP::ReportHostEdit(int index, double /*normalized*/) {
-  if (const IParam* param = Parameter(index)) QueueEdit(CLAP_EVENT_PARAM_VALUE, index, param->Value());
+// Called before the value is assigned: the plain value it will get.
+void IEffectCLAP::ReportHostEdit(int index, double normalized) {
+  if (const IParam* param = Parameter(index); param != nullptr && std::isfinite(normalized))
+    QueueEdit(CLAP_EVENT_PARAM_VALUE, index, param->PlainForNormalized(normalized));
 }
 
 void IEffectCLAP::EndHostEdit(int index) {

@@ -83,8 +83,8 @@ class IEffectCLAP : public IEffectBase {
   ClapEditor& Editor() { return editor_; }
 
   // Plug-in base operations that need the host. The edits run on the main
-  // thread: they queue events and ask the host for a flush (ReportHostEdit,
-  // called under ParameterLock, only queues).
+  // thread, outside ParameterLock: they queue events and ask the host for a
+  // flush (ReportHostEdit only queues).
   void BeginHostEdit(int index) override;
   void ReportHostEdit(int index, double normalized) override;
   void EndHostEdit(int index) override;
