@@ -41,9 +41,11 @@ fuzz: deps
 	@cmake --preset fuzz -DTAMBLOR_FUZZ_LONG_SECONDS=$(or $(FUZZ_SECONDS),600) >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS) --target fuzz-long
 
-# Copies the bundles to where Linux hosts look for VST 3 and LV2 plug-ins.
+# Copies the bundles to where Linux hosts look for VST 3 and LV2 plug-ins, and
+# the CLAP module to where they look for CLAP plug-ins.
 VST3_DIR ?= $(HOME)/.vst3
 LV2_DIR ?= $(HOME)/.lv2
+CLAP_DIR ?= $(HOME)/.clap
 # One line of output: the build's own goes to a log, shown only when it fails.
 install: deps
 	@cmake --preset release >/dev/null
@@ -57,6 +59,9 @@ install: deps
 	@rm -rf $(LV2_DIR)/Tamblor.lv2
 	@cp -r build/release/Tamblor.lv2 $(LV2_DIR)/
 	@echo "Installed $(LV2_DIR)/Tamblor.lv2"
+	@mkdir -p $(CLAP_DIR)
+	@cp build/release/Tamblor.clap $(CLAP_DIR)/
+	@echo "Installed $(CLAP_DIR)/Tamblor.clap"
 
 # Windows: MinGW-w64 cross builds, tests under Wine (tools/windows/).
 .PHONY: windows-deps windows dist

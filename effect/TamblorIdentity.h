@@ -14,6 +14,11 @@ inline constexpr char kTamblorName[] = "Tamblor";
 inline constexpr char kTamblorVendor[] = "Corvane";
 inline constexpr char kTamblorUrl[] = "https://corvane.example";
 inline constexpr char kTamblorEmail[] = "plugins@corvane.example";
+inline constexpr char kTamblorDescription[] = "Mono colored expander";
+// The CLAP plug-in id, the vendor's domain reversed.
+inline constexpr char kTamblorClapId[] = "example.corvane.tamblor";
+// The CLAP preset-discovery provider of the factory presets.
+inline constexpr char kTamblorClapPresetProviderId[] = "example.corvane.tamblor.factory-presets";
 // The VST 3 subcategories of the class.
 inline constexpr char kTamblorCategories[] = "Fx|Dynamics";
 // The LV2 plug-in's URI, its class in the LV2 core vocabulary, and its UI's URI.

@@ -64,6 +64,10 @@ void DefineTamblorPresets(IEffectBase& effect) {
   }
 }
 
+const char* TamblorPresetName(int slot) {
+  return slot >= 0 && slot < kTamblorPresetCount ? kPresets[slot].name : "";
+}
+
 double FirstPresetValue(int index) {
   const ParameterDefinition& d = kDefinitions[index];
   return std::clamp(kPresets[0].values[index], d.minimum, d.maximum);

@@ -29,6 +29,9 @@ void DeclareTamblorParameters(IEffectBase& effect);
 // Fills the two factory preset slots, "Serial Expansion" first.
 void DefineTamblorPresets(IEffectBase& effect);
 
+// The name of a factory preset slot; the empty text outside the slots.
+const char* TamblorPresetName(int slot);
+
 // The plain value of parameter index after recalling the first factory
 // preset (its stored value limited to the parameter's range).
 double FirstPresetValue(int index);

@@ -16,6 +16,7 @@ constexpr std::int32_t FourCharCode(const char (&chars)[5]) {
 // Format kind of a plug-in object.
 inline constexpr std::int32_t kFormatVST3 = 1;
 inline constexpr std::int32_t kFormatLV2 = 2;
+inline constexpr std::int32_t kFormatCLAP = 3;
 
 // The construction arguments of a plug-in object.
 struct EffectConfig {

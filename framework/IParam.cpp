@@ -53,12 +53,16 @@ void IParam::AddNamedValue(std::int32_t value, const char* text) {
 
 void IParam::AssignNormalized(double normalized) {
   if (!std::isfinite(normalized)) return;
+  value_ = PlainForNormalized(normalized);
+}
+
+double IParam::PlainForNormalized(double normalized) const {
   double plain = ShapedPlain(normalized, minimum_, maximum_, shape_);
   if (kind_ != KindContinuous) plain = std::floor(plain / step_ + 0.5) * step_;
   // Written as "not below" so that a value without meaning also lands on the
   // maximum; there is no lower limit here.
   if (!(plain < maximum_)) plain = maximum_;
-  value_ = plain;
+  return plain;
 }
 
 double IParam::NormalizeValue(double plain) const {

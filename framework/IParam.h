@@ -54,6 +54,9 @@ public:
   // Host automation, host edits and the editor. A normalized value that is not
   // finite leaves the parameter unchanged.
   void AssignNormalized(double normalized);
+  // The plain value AssignNormalized gives a finite normalized value; reads
+  // only the range, kind and shape.
+  double PlainForNormalized(double normalized) const;
   double CurrentNormalized() const { return NormalizeValue(value_); }
   double NormalizeValue(double plain) const;
   // Stored states and presets: limited to the range; NaN reads as the default.

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# dist.sh: packs the bundle that build-windows.sh laid out into
-# build/dist/Tamblor-<version>.zip.
+# dist.sh: packs the VST 3 bundle and the CLAP modules that build-windows.sh
+# laid out into build/dist/Tamblor-<version>.zip.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 version=$(sed -n 's/^project(Tamblor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 archive="$PWD/build/dist/Tamblor-$version.zip"
 mkdir -p build/dist
 rm -f "$archive"
-(cd build/bundle && cmake -E tar cf "$archive" --format=zip Tamblor.vst3)
+(cd build/bundle && cmake -E tar cf "$archive" --format=zip Tamblor.vst3 CLAP)
 echo "$archive"

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 jobs="$1"
 shift
-suites=(tests/dsp tests/framework tests/editor tests/effect tests/vst3 tests/windows)
+suites=(tests/dsp tests/framework tests/editor tests/effect tests/vst3 tests/clap tests/windows)
 for preset in "$@"; do
   echo "== $preset: configure, build, test under Wine"
   started=$SECONDS
