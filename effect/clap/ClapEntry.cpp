@@ -22,7 +22,7 @@ int entryCount = 0;  // guarded by entryLock
 
 bool CLAP_CALLCONV EntryInit(const char*) {
   std::lock_guard lock(entryLock);
-  if (entryCount++ == 0) tamblor_module::PublishHandle();
+  if (entryCount++ == 0) tamblor::module::PublishHandle();
   return true;
 }
 
@@ -49,7 +49,7 @@ extern "C" CLAP_EXPORTED const clap::clap_plugin_entry_t clap_entry = {clap::CLA
 #if defined(_WIN32)
 // The module instance handle, for the editor's image resources.
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) tamblor_module::RecordLoadedHandle(instance);
+  if (reason == DLL_PROCESS_ATTACH) tamblor::module::RecordLoadedHandle(instance);
   return TRUE;
 }
 #endif

@@ -41,7 +41,7 @@ const clap_plugin_t* CLAP_CALLCONV CreatePlugin(const clap_plugin_factory_t*, co
     return nullptr;
   try {
     std::lock_guard lock(creationLock);
-    auto* effect = new Tamblor(tamblor_module::InstanceHandle());
+    auto* effect = new Tamblor(tamblor::module::InstanceHandle());
     return effect->Connect(host, &kDescriptor);
   } catch (...) {
     return nullptr;

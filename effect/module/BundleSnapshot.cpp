@@ -10,7 +10,7 @@
 namespace tamblor {
 
 std::string WriteBundleSnapshot(const std::filesystem::path& resources) {
-  const std::filesystem::path destination = resources / tamblor_bundle::SnapshotPath(kTamblorClassId.bytes);
+  const std::filesystem::path destination = resources / tamblor::bundle::SnapshotPath(kTamblorClassId.bytes);
   std::error_code error;
   std::filesystem::create_directories(destination.parent_path(), error);
   if (error) return "cannot create " + destination.parent_path().string() + ": " + error.message();

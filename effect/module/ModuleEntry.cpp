@@ -22,8 +22,8 @@ std::atomic<int> entryCount{0};
 
 bool Enter(void* handle) noexcept {
   if (entryCount.fetch_add(1) == 0) {
-    if (handle != nullptr) tamblor_module::RecordLoadedHandle(handle);
-    tamblor_module::PublishHandle();
+    if (handle != nullptr) tamblor::module::RecordLoadedHandle(handle);
+    tamblor::module::PublishHandle();
   }
   return true;
 }
@@ -38,12 +38,12 @@ bool Leave() noexcept {
 
 }  // namespace
 
-TAMBLOR_EXPORT vst3::IPluginFactory* VST3_CALLCONV GetPluginFactory() { return tamblor_module::AcquireFactory(); }
+TAMBLOR_EXPORT vst3::IPluginFactory* VST3_CALLCONV GetPluginFactory() { return tamblor::module::AcquireFactory(); }
 
 #if defined(_WIN32)
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) tamblor_module::RecordLoadedHandle(instance);
+  if (reason == DLL_PROCESS_ATTACH) tamblor::module::RecordLoadedHandle(instance);
   return TRUE;
 }
 

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace tamblor_module {
+namespace tamblor::module {
 namespace {
 
 std::atomic<void*> loadedHandle{nullptr};
@@ -16,4 +16,4 @@ void PublishHandle() noexcept { instanceHandle.store(loadedHandle.load()); }
 
 void* InstanceHandle() noexcept { return instanceHandle.load(); }
 
-}  // namespace tamblor_module
+}  // namespace tamblor::module

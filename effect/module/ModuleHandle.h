@@ -3,7 +3,7 @@
 // every new instance to reach the module's resources.
 #pragma once
 
-namespace tamblor_module {
+namespace tamblor::module {
 
 // The handle as the loader reported it.
 void RecordLoadedHandle(void* handle) noexcept;
@@ -12,4 +12,4 @@ void PublishHandle() noexcept;
 // What a new instance receives.
 void* InstanceHandle() noexcept;
 
-}  // namespace tamblor_module
+}  // namespace tamblor::module

@@ -10,7 +10,7 @@
 #include "vst3/platform/PluginFactory.h"
 #include "vst3/platform/Utf16.h"
 
-namespace tamblor_module {
+namespace tamblor::module {
 namespace {
 
 using namespace tamblor;
@@ -80,4 +80,4 @@ IPluginFactory* AcquireFactory() noexcept {
   });
 }
 
-}  // namespace tamblor_module
+}  // namespace tamblor::module

@@ -5,9 +5,9 @@
 
 #include "vst3/abi/PluginFactory.h"
 
-namespace tamblor_module {
+namespace tamblor::module {
 
 // One reference for the caller; null if the factory cannot be made.
 vst3::IPluginFactory* AcquireFactory() noexcept;
 
-}  // namespace tamblor_module
+}  // namespace tamblor::module

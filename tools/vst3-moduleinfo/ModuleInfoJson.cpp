@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tamblor_moduleinfo {
+namespace tamblor::moduleinfo {
 namespace {
 
 std::string Quoted(std::string_view text) {
@@ -64,14 +64,14 @@ vst3::PClassInfo2 ClassInfo(vst3::IPluginFactory& factory, vst3::IPluginFactory2
 
 void WriteSnapshots(std::ostringstream& json, const vst3::PClassInfo2& info, const std::filesystem::path& resources) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(resources / tamblor_bundle::SnapshotPath(info.cid), error)) {
+  if (!std::filesystem::is_regular_file(resources / tamblor::bundle::SnapshotPath(info.cid), error)) {
     json << "[]";
     return;
   }
   json << "[\n"
        << "        {\n"
        << "          \"Scale Factor\": 1,\n"
-       << "          \"Path\": " << Quoted(tamblor_bundle::SnapshotPathInBundle(info.cid)) << "\n"
+       << "          \"Path\": " << Quoted(tamblor::bundle::SnapshotPathInBundle(info.cid)) << "\n"
        << "        }\n"
        << "      ]";
 }
@@ -82,7 +82,7 @@ void WriteClass(std::ostringstream& json, const vst3::PClassInfo2& info, std::st
                 const std::filesystem::path& resources) {
   const std::string_view vendor = FieldText(info.vendor).empty() ? factoryVendor : FieldText(info.vendor);
   json << "    {\n"
-       << "      \"CID\": " << Quoted(tamblor_bundle::IdentifierText(info.cid)) << ",\n"
+       << "      \"CID\": " << Quoted(tamblor::bundle::IdentifierText(info.cid)) << ",\n"
        << "      \"Category\": " << Quoted(FieldText(info.category)) << ",\n"
        << "      \"Name\": " << Quoted(FieldText(info.name)) << ",\n"
        << "      \"Vendor\": " << Quoted(vendor) << ",\n"
@@ -141,4 +141,4 @@ std::string DescribeModule(vst3::IPluginFactory& factory, const std::string& nam
   return json.str();
 }
 
-}  // namespace tamblor_moduleinfo
+}  // namespace tamblor::moduleinfo

@@ -6,7 +6,7 @@
 
 #include "vst3/abi/PluginFactory.h"
 
-namespace tamblor_moduleinfo {
+namespace tamblor::moduleinfo {
 
 // A class lists its editor snapshot only when the file is in `resources`
 // (the bundle's Contents/Resources folder), so the text never names a
@@ -15,4 +15,4 @@ namespace tamblor_moduleinfo {
 std::string DescribeModule(vst3::IPluginFactory& factory, const std::string& name, const std::string& version,
                            const std::filesystem::path& resources);
 
-}  // namespace tamblor_moduleinfo
+}  // namespace tamblor::moduleinfo

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     if (!factory) throw std::runtime_error("GetPluginFactory returned no factory");
     const std::filesystem::path output = argv[3];
     const std::string json =
-        tamblor_moduleinfo::DescribeModule(*factory.get(), modulePath.stem().string(), argv[2], output.parent_path());
+        tamblor::moduleinfo::DescribeModule(*factory.get(), modulePath.stem().string(), argv[2], output.parent_path());
     std::ofstream out(argv[3], std::ios::binary | std::ios::trunc);
     out << json;
     if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[3]);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace tamblor_bundle {
+namespace tamblor::bundle {
 
 std::string IdentifierText(const char (&bytes)[16]) {
 #if defined(_WIN32)
@@ -19,4 +19,4 @@ std::string IdentifierText(const char (&bytes)[16]) {
   return text;
 }
 
-}  // namespace tamblor_bundle
+}  // namespace tamblor::bundle

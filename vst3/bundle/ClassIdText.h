@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace tamblor_bundle {
+namespace tamblor::bundle {
 
 std::string IdentifierText(const char (&bytes)[16]);
 
-}  // namespace tamblor_bundle
+}  // namespace tamblor::bundle

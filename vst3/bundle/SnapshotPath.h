@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace tamblor_bundle {
+namespace tamblor::bundle {
 
 // Relative to the bundle's Contents/Resources folder.
 std::string SnapshotPath(const char (&classId)[16]);
 // Relative to the bundle's root folder, as moduleinfo.json names it.
 std::string SnapshotPathInBundle(const char (&classId)[16]);
 
-}  // namespace tamblor_bundle
+}  // namespace tamblor::bundle
