@@ -20,14 +20,24 @@ struct ClapEdit {
 class ClapEditQueue {
  public:
   static constexpr std::size_t kCapacity = 1024;
+  // Slots only gesture begins and ends may take: a host that does not flush
+  // during a long drag loses values, never the end of a gesture it was told
+  // began.
+  static constexpr std::size_t kGestureReserve = 64;
 
-  // Main thread. False, keeping nothing, when the queue is full.
-  bool Push(const ClapEdit& edit) noexcept {
+  enum class Kind { Value, GestureBegin, GestureEnd };
+
+  // Main thread. False, keeping nothing, when the edit does not fit: a value
+  // needs a slot outside the reserve, a gesture begin two slots (its own and
+  // its end's), a gesture end one.
+  bool Push(const ClapEdit& edit, Kind kind) noexcept {
     const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    const std::size_t next = (tail + 1) % kCapacity;
-    if (next == head_.load(std::memory_order_acquire)) return false;
+    const std::size_t head = head_.load(std::memory_order_acquire);
+    const std::size_t free = kCapacity - 1 - (tail + kCapacity - head) % kCapacity;
+    const std::size_t needed = kind == Kind::Value ? kGestureReserve + 1 : kind == Kind::GestureBegin ? 2 : 1;
+    if (free < needed) return false;
     edits_[tail] = edit;
-    tail_.store(next, std::memory_order_release);
+    tail_.store((tail + 1) % kCapacity, std::memory_order_release);
     return true;
   }
 

@@ -239,9 +239,24 @@ void IEffectCLAP::SendEdits(const clap_output_events_t* out) {
   }
 }
 
+// A gesture whose begin did not fit is not ended either, so the host hears
+// whole gestures only.
 void IEffectCLAP::QueueEdit(std::uint16_t type, int index, double value) {
   if (index < 0 || index >= ParameterCount()) return;
-  edits_.Push(ClapEdit{type, static_cast<clap_id>(index), value});
+  const ClapEdit edit{type, static_cast<clap_id>(index), value};
+  droppedGestures_.resize(std::size_t(ParameterCount()));
+  auto dropped = droppedGestures_[std::size_t(index)];
+  switch (type) {
+    case CLAP_EVENT_PARAM_GESTURE_BEGIN:
+      dropped = !edits_.Push(edit, ClapEditQueue::Kind::GestureBegin);
+      break;
+    case CLAP_EVENT_PARAM_GESTURE_END:
+      if (!dropped) edits_.Push(edit, ClapEditQueue::Kind::GestureEnd);
+      dropped = false;
+      break;
+    default:
+      edits_.Push(edit, ClapEditQueue::Kind::Value);
+  }
 }
 
 void IEffectCLAP::BeginHostEdit(int index) {

@@ -119,6 +119,8 @@ class IEffectCLAP : public IEffectBase {
   std::vector<double*> outputs64_;
   std::vector<float*> outputs32_;
   ClapEditQueue edits_;
+  // Main thread: the parameters whose last gesture begin did not fit the queue.
+  std::vector<bool> droppedGestures_;
   ClapEditor editor_{*this};
   bool active_ = false;
   std::atomic<bool> offline_{false};
