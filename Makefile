@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_PRESETS ?= release asan tsan fuzz
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
 
-.PHONY: all deps build test bench demo install fuzz clean
+.PHONY: all deps build test bench demo install fuzz format clean
 
 all: build
 
@@ -69,6 +69,10 @@ windows: windows-deps
 
 dist: windows
 	@tools/windows/dist.sh
+
+# Formats the sources with the tree's .clang-format; `tools/format.sh --check` only lists.
+format:
+	@tools/format.sh
 
 clean:
 	rm -rf build

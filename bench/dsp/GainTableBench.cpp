@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "dsp/PointerFilters.h"
-#include "tests/dsp/FilterHarness.h"
-#include "tests/dsp/TestCurves.h"
+#include "tests/support/TestSignal.h"
+#include "tests/support/TestCurves.h"
 
 namespace tamblor {
 

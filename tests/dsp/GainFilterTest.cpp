@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/dsp/FilterHarness.h"
-#include "tests/dsp/TestCurves.h"
+#include "tests/support/TestCurves.h"
 
 namespace Ombra::testing
 {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "tests/dsp/FilterHarness.h"
-#include "tests/dsp/TestCurves.h"
+#include "tests/support/TestCurves.h"
 
 namespace Ombra::testing
 {
