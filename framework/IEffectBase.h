@@ -16,6 +16,7 @@
 #include "framework/IParam.h"
 #include "framework/ParameterMutex.h"
 #include "framework/PresetSlot.h"
+#include "framework/RelaxedAtomic.h"
 #include "framework/StateChunk.h"
 #include "framework/TransportInfo.h"
 
@@ -107,7 +108,9 @@ public:
   // call into a stream; recursive, so a hook may take it again.
   ParameterMutex& ParameterLock() { return parameterLock_; }
   std::int32_t ParameterCount() const { return static_cast<std::int32_t>(parameters_.size()); }
-  // Null for an index outside the table.
+  // Null for an index outside the table. The table is fixed after construction:
+  // a parameter's value may be read on any thread without ParameterLock, and
+  // changes only under it.
   IParam* Parameter(int index);
   const IParam* Parameter(int index) const;
 
@@ -182,7 +185,8 @@ public:
   bool IsInstrument() const { return instrument_; }
   bool HasMidiInput() const { return midiInput_; }
   void* InstanceInfo() const { return instanceInfo_; }
-  bool IsBypassed() const { return bypassed_; }
+  // Any thread, without ParameterLock; changed only under it.
+  bool IsBypassed() const { return bypassed_.Load(); }
   double SampleRate() const { return sampleRate_; }
   void SetSampleRate(double rate) { sampleRate_ = rate; }
   std::int32_t BlockSize() const { return blockSize_; }
@@ -194,7 +198,7 @@ protected:
     hostKind_ = kind;
     hostVersion_ = 0;
   }
-  void SetBypassed(bool bypassed) { bypassed_ = bypassed; }
+  void SetBypassed(bool bypassed) { bypassed_.Store(bypassed); }
 
 private:
   void ConvertOutputsToFloat(std::int32_t frames);
@@ -213,7 +217,7 @@ private:
   std::int32_t hostVersion_ = 0;
   bool instrument_;
   bool midiInput_;
-  bool bypassed_ = false;
+  RelaxedAtomic<bool> bypassed_ = false;
   std::int32_t currentPreset_ = 0;
   double sampleRate_ = 44100.0;
   std::int32_t blockSize_ = 0;

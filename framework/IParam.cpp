@@ -38,7 +38,7 @@ void IParam::ConfigureDouble(const char* name, double defaultValue, double minim
   name_.Assign(name);
   label_.Assign(label);
   group_.Assign(group);
-  value_ = defaultValue;
+  value_.Store(defaultValue);
   minimum_ = minimum;
   maximum_ = minimum + step > maximum ? minimum + step : maximum;
   step_ = step;
@@ -53,7 +53,7 @@ void IParam::AddNamedValue(std::int32_t value, const char* text) {
 
 void IParam::AssignNormalized(double normalized) {
   if (!std::isfinite(normalized)) return;
-  value_ = PlainForNormalized(normalized);
+  value_.Store(PlainForNormalized(normalized));
 }
 
 double IParam::PlainForNormalized(double normalized) const {
@@ -76,13 +76,13 @@ double IParam::NormalizeValue(double plain) const {
 
 void IParam::SetClamped(double plain) {
   if (std::isnan(plain)) {
-    value_ = default_;
+    value_.Store(default_);
   } else if (plain < minimum_) {
-    value_ = minimum_;
+    value_.Store(minimum_);
   } else if (plain > maximum_) {
-    value_ = maximum_;
+    value_.Store(maximum_);
   } else {
-    value_ = plain;
+    value_.Store(plain);
   }
 }
 
@@ -117,7 +117,7 @@ void IParam::FormatValue(bool isNormalized, std::span<char> out, bool useNamedVa
   }
 }
 
-const char* IParam::UnitText() const { return NamedValueFor(value_) ? "" : label_.Get(); }
+const char* IParam::UnitText() const { return NamedValueFor(Value()) ? "" : label_.Get(); }
 
 bool IParam::ValueForText(const char* text, std::int32_t& out) const {
   for (const NamedValue& named : namedValues_) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/FixedText.h"
+#include "framework/RelaxedAtomic.h"
 
 namespace tamblor {
 
@@ -30,7 +31,10 @@ double ShapedPlain(double normalized, double minimum, double maximum, double sha
 
 // One automatable parameter: its kind, plain value, range, step, shape,
 // default and texts, plus the mapping to and from normalized values in [0, 1].
-// The parameter has no lock of its own; the plug-in base serialises access.
+// The parameter has no lock of its own: the plug-in base serialises every
+// change. The current value alone may also be read on any thread without that
+// lock (a host polling it must not wait for a block); everything else is fixed
+// once the parameter is configured.
 class IParam {
 public:
   struct NamedValue {
@@ -57,7 +61,7 @@ public:
   // The plain value AssignNormalized gives a finite normalized value; reads
   // only the range, kind and shape.
   double PlainForNormalized(double normalized) const;
-  double CurrentNormalized() const { return NormalizeValue(value_); }
+  double CurrentNormalized() const { return NormalizeValue(Value()); }
   double NormalizeValue(double plain) const;
   // Stored states and presets: limited to the range; NaN reads as the default.
   void SetClamped(double plain);
@@ -66,13 +70,13 @@ public:
   // the size of out.
   void FormatValue(bool isNormalized, std::span<char> out, bool useNamedValues,
                    double number) const;
-  void FormatCurrent(std::span<char> out) const { FormatValue(false, out, false, value_); }
-  void FormatCurrentNamed(std::span<char> out) const { FormatValue(false, out, true, value_); }
+  void FormatCurrent(std::span<char> out) const { FormatValue(false, out, false, Value()); }
+  void FormatCurrentNamed(std::span<char> out) const { FormatValue(false, out, true, Value()); }
   const char* UnitText() const;
   bool ValueForText(const char* text, std::int32_t& out) const;
 
   ParamKind Kind() const { return kind_; }
-  double Value() const { return value_; }
+  double Value() const { return value_.Load(); }
   double Minimum() const { return minimum_; }
   double Maximum() const { return maximum_; }
   double Step() const { return step_; }
@@ -92,7 +96,7 @@ private:
   const NamedValue* NamedValueFor(double plain) const;
 
   ParamKind kind_ = KindUnset;
-  double value_ = 0.0;
+  RelaxedAtomic<double> value_ = 0.0;
   double minimum_ = 0.0;
   double maximum_ = 1.0;
   double step_ = 1.0;

@@ -319,8 +319,8 @@ bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const 
   return true;
 }
 
+// Reads without ParameterLock: a parameter's value and the bypass are atomics.
 bool IEffectCLAP::GetValue(clap_id id, double& value) {
-  std::lock_guard lock(ParameterLock());
   if (id == kClapBypassId) {
     value = IsBypassed() ? 1.0 : 0.0;
   } else if (IsEffectParameter(id)) {

@@ -3,17 +3,24 @@
 // calls setupProcessing, setBusArrangements, activateBus and setActive while
 // the audio thread processes blocks. Meant for the tsan preset, which reports
 // any unserialised access to the block size, scratch buffers or buses; every
-// preset checks that the output stays the effect's output.
+// preset checks that the output stays the effect's output. A host reading
+// values meanwhile must not wait for the block.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <latch>
 #include <thread>
+#include <vector>
 
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/stress/StartAsHost.h"
+#include "vst3/abi/ParameterChanges.h"
+#include "vst3/adapter/ParameterIds.h"
 #include "vst3/host/HostApplication.h"
+#include "vst3/host/HostObject.h"
 #include "vst3/host/MonoBlocks.h"
 
 namespace tamblor {
@@ -64,6 +71,58 @@ TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
   audio.join();
   EXPECT_TRUE(finite.load());
   plugin.setActive(0);
+  EXPECT_EQ(plugin.terminate(), kResultOk);
+}
+
+// A block's parameter changes that keep process inside their first call,
+// where it holds ParameterLock, until Release.
+class ParkingChanges : public host::HostObject<IParameterChanges> {
+ public:
+  std::int32_t VST3_CALLCONV getParameterCount() override {
+    parked_.count_down();
+    released_.wait();
+    return 0;
+  }
+  IParamValueQueue* VST3_CALLCONV getParameterData(std::int32_t) override { return nullptr; }
+  IParamValueQueue* VST3_CALLCONV addParameterData(const ParamID&, std::int32_t&) override { return nullptr; }
+
+  void WaitUntilParked() { parked_.wait(); }
+  void Release() { released_.count_down(); }
+
+ private:
+  std::latch parked_{1};
+  std::latch released_{1};
+};
+
+TEST(HostCallsDuringProcess, ValueReadsDoNotWaitForTheBlock) {
+  ObservedTamblor plugin;
+  host::HostApplication host;
+  StartAsHost(plugin, host, kHostBlock);
+  ASSERT_EQ(plugin.setParamNormalized(kRelease, 0.3), kResultOk);
+  ASSERT_EQ(plugin.setParamNormalized(BypassParameterId, 1.0), kResultOk);
+  ASSERT_EQ(plugin.setParamNormalized(PresetParameterId, 0.5), kResultOk);
+  std::vector<ParamID> ids{BypassParameterId, PresetParameterId};
+  for (ParamID id = 0; id < static_cast<ParamID>(plugin.ParameterCount()); ++id) ids.push_back(id);
+  std::vector<ParamValue> before;
+  for (ParamID id : ids) before.push_back(plugin.getParamNormalized(id));
+
+  ParkingChanges parking;
+  std::thread audio([&] {
+    host::MonoBlocks buffers(kSample64);
+    buffers.Process(plugin, kHostBlock, &parking);
+  });
+  parking.WaitUntilParked();
+  auto reads = std::async(std::launch::async, [&] {
+    std::vector<ParamValue> during;
+    for (ParamID id : ids) during.push_back(plugin.getParamNormalized(id));
+    return during;
+  });
+  // Only a guard against hanging: the reads take microseconds unless they wait.
+  const bool readWhileHeld = reads.wait_for(10s) == std::future_status::ready;
+  parking.Release();
+  audio.join();
+  EXPECT_TRUE(readWhileHeld) << "getParamNormalized waited for ParameterLock";
+  EXPECT_EQ(reads.get(), before);
   EXPECT_EQ(plugin.terminate(), kResultOk);
 }
 

@@ -196,6 +196,7 @@ tresult VST3_CALLCONV IEffectVST3::terminate() {
     std::lock_guard lock(ParameterLock());
     views_.clear();
     exportedParameters_.removeAll();
+    presetSelector_.Store(0.0);
     audioInputs_.clear();
     audioOutputs_.clear();
     return SingleComponentEffect::terminate();
@@ -444,7 +445,10 @@ int IEffectVST3::PresetSelectedBy(ParamValue value) const noexcept {
 }
 
 void IEffectVST3::KeepPresetSelector(ParamValue value) noexcept {
-  if (vst3::Parameter* selector = exportedParameters_.byId(PresetParameterId)) selector->setNormalized(value);
+  vst3::Parameter* selector = exportedParameters_.byId(PresetParameterId);
+  if (selector == nullptr) return;
+  selector->setNormalized(value);
+  presetSelector_.Store(selector->normalized());
 }
 
 tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue valueNormalized, char16* string) {
@@ -472,13 +476,10 @@ ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamVa
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
+  // Without ParameterLock: a host polling values must not wait for a block.
   return guarded(0.0, [&] {
-    std::lock_guard lock(ParameterLock());
     if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
-    if (id == PresetParameterId) {
-      const vst3::Parameter* selector = exportedParameters_.byId(PresetParameterId);
-      return selector != nullptr ? selector->normalized() : 0.0;
-    }
+    if (id == PresetParameterId) return presetSelector_.Load();
     return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
   });
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/IEffectBase.h"
+#include "framework/RelaxedAtomic.h"
 #include "vst3/abi/UnitInfo.h"
 #include "vst3/adapter/ParameterIds.h"
 #include "vst3/platform/SingleComponentEffect.h"
@@ -59,8 +60,9 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   std::uint32_t VST3_CALLCONV getTailSamples() override;
   std::uint32_t VST3_CALLCONV getProcessContextRequirements() override;
 
-  // IEditController. Main thread; getParamNormalized and setParamNormalized take
-  // ParameterLock, for process changes the same values on the audio thread.
+  // IEditController. Main thread; setParamNormalized takes ParameterLock, for
+  // process changes the same values on the audio thread. getParamNormalized
+  // takes no lock: it reads values that change only under it, each on its own.
   tresult VST3_CALLCONV getParamStringByValue(ParamID id, ParamValue valueNormalized, vst3::char16* string) override;
   tresult VST3_CALLCONV getParamValueByString(ParamID id, vst3::char16* string, ParamValue& valueNormalized) override;
   ParamValue VST3_CALLCONV plainParamToNormalized(ParamID id, ParamValue plainValue) override;
@@ -118,7 +120,7 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   bool IsEffectParameter(ParamID id) const noexcept;
   // The preset that a preset selector value recalls, or -1 for none.
   int PresetSelectedBy(ParamValue value) const noexcept;
-  // The preset selector's value, as getParamNormalized reports it.
+  // Sets the exported preset selector and the copy getParamNormalized reports.
   void KeepPresetSelector(ParamValue value) noexcept;
   // The factory preset list, when there are presets.
   vst3::ProgramListID ProgramListOfRootUnit() const noexcept;
@@ -136,6 +138,9 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   PieceArrays<Sample>& Piece() noexcept;
 
   vst3::ProcessContext processContext_{};
+  // The exported preset selector's value (0 while it is not exported), readable
+  // without ParameterLock.
+  RelaxedAtomic<ParamValue> presetSelector_ = 0.0;
   std::vector<IEffectVST3View*> views_;
   PieceArrays<float> piece32_;
   PieceArrays<double> piece64_;

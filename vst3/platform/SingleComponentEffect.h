@@ -61,7 +61,7 @@ class SingleComponentEffect : public IComponent,
   tresult VST3_CALLCONV process(ProcessData& data) override;
   std::uint32_t VST3_CALLCONV getTailSamples() override;
 
-  // IEditController. Main thread; no lock here (the effect adds ParameterLock).
+  // IEditController. Main thread; no lock here (the effect adds ParameterLock where it writes).
   tresult VST3_CALLCONV setComponentState(IBStream* state) override;
   std::int32_t VST3_CALLCONV getParameterCount() override;
   tresult VST3_CALLCONV getParameterInfo(std::int32_t paramIndex, ParameterInfo& info) override;
