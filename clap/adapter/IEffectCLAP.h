@@ -59,7 +59,7 @@ class IEffectCLAP : public IEffectBase {
   bool PortInfo(std::uint32_t index, bool isInput, clap::clap_audio_port_info_t& info) const;
 
   // params, in plain units. Main thread, except Flush (the audio thread
-  // while active); GetValue and Flush take ParameterLock.
+  // while active); Flush takes ParameterLock, GetValue reads without it.
   std::uint32_t ParamCount() const;
   bool ParamInfo(std::uint32_t index, clap::clap_param_info_t& info) const;
   bool GetValue(clap::clap_id id, double& value);
