@@ -48,8 +48,8 @@ class ActiveInstance {
   Sample* out_[1] = {};
   AudioBusBuffers inBus_ = Bus(in_);
   AudioBusBuffers outBus_ = Bus(out_);
-  ProcessData data_{kRealtime, is32 ? kSample32 : kSample64, 0, 1, 1, &inBus_, &outBus_,
-                    nullptr, nullptr, nullptr, nullptr, nullptr};
+  ProcessData data_{
+      kRealtime, is32 ? kSample32 : kSample64, 0, 1, 1, &inBus_, &outBus_, nullptr, nullptr, nullptr, nullptr, nullptr};
 };
 
 }  // namespace vst3::bench

@@ -6,181 +6,151 @@
 
 #include "dsp/OutOfRange.h"
 
-namespace Ombra
-{
-  GainFilter::GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
-    : TypedBaseFilter<double>(channels, channels), table_size(table_size), table_resolution(table_resolution), gain_table(table_size, 0.0), pool(RebuildPool::shared())
-  {
-    pool->attach(*this);
-  }
+namespace Ombra {
+GainFilter::GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
+    : TypedBaseFilter<double>(channels, channels),
+      table_size(table_size),
+      table_resolution(table_resolution),
+      gain_table(table_size, 0.0),
+      pool(RebuildPool::shared()) {
+  pool->attach(*this);
+}
 
-  GainFilter::~GainFilter()
-  {
-    stop_rebuilds();
-  }
+GainFilter::~GainFilter() { stop_rebuilds(); }
 
-  void GainFilter::set_threshold_factor(double threshold)
-  {
-    throw_out_of_range_unless(threshold > 0, "Threshold factor must be strictly positive value");
-    inverse_threshold = 1 / threshold;
-  }
+void GainFilter::set_threshold_factor(double threshold) {
+  throw_out_of_range_unless(threshold > 0, "Threshold factor must be strictly positive value");
+  inverse_threshold = 1 / threshold;
+}
 
-  void GainFilter::set_ratio_factor(double new_ratio)
-  {
-    throw_out_of_range_unless(new_ratio > 0, "Ratio factor must be higher than 0");
-    if (ratio.load() != new_ratio)
-    {
-      ratio.store(new_ratio);
-      request_rebuild();
+void GainFilter::set_ratio_factor(double new_ratio) {
+  throw_out_of_range_unless(new_ratio > 0, "Ratio factor must be higher than 0");
+  if (ratio.load() != new_ratio) {
+    ratio.store(new_ratio);
+    request_rebuild();
+  }
+}
+
+namespace {
+/// Reads `size` gains for the levels `input` from `table`, with the table
+/// position and clamp of `GainFilter::compute`.
+///
+/// The positions of a chunk of samples are worked out first, into an
+/// index array, and then the entries are read: that first loop has no
+/// table access, so the compiler turns it into vector code, where one loop
+/// of both would stay scalar. `Index` must hold every entry number; a
+/// 32-bit index is the one that vector registers convert to (SSE2 on).
+template <class Index>
+void read_table(const double* __restrict input, double* __restrict output, std::int64_t size,
+                const double* __restrict table, double inverse, double resolution, double entries) {
+  // Native-width positions and counts: 64-bit ones take two of the few
+  // registers of a 32-bit target.
+  constexpr std::ptrdiff_t chunk = 256;
+  const auto frames = static_cast<std::ptrdiff_t>(size);
+  const double last_entry = entries - 1;
+  Index index[chunk];
+  for (std::ptrdiff_t start = 0; start < frames; start += chunk) {
+    const std::ptrdiff_t count = std::min(chunk, frames - start);
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+      const double position = resolution * (input[start + i] * inverse);
+      // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
+      const double clamped = position > -1.0 && position < entries ? position : last_entry;
+      index[i] = static_cast<Index>(clamped);
+    }
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+      output[start + i] = table[index[i]];
     }
   }
+}
+}  // namespace
 
-  namespace
-  {
-    /// Reads `size` gains for the levels `input` from `table`, with the table
-    /// position and clamp of `GainFilter::compute`.
-    ///
-    /// The positions of a chunk of samples are worked out first, into an
-    /// index array, and then the entries are read: that first loop has no
-    /// table access, so the compiler turns it into vector code, where one loop
-    /// of both would stay scalar. `Index` must hold every entry number; a
-    /// 32-bit index is the one that vector registers convert to (SSE2 on).
-    template <class Index>
-    void read_table(const double* __restrict input, double* __restrict output, std::int64_t size, const double* __restrict table, double inverse, double resolution, double entries)
-    {
-      // Native-width positions and counts: 64-bit ones take two of the few
-      // registers of a 32-bit target.
-      constexpr std::ptrdiff_t chunk = 256;
-      const auto frames = static_cast<std::ptrdiff_t>(size);
-      const double last_entry = entries - 1;
-      Index index[chunk];
-      for (std::ptrdiff_t start = 0; start < frames; start += chunk)
-      {
-        const std::ptrdiff_t count = std::min(chunk, frames - start);
-        for (std::ptrdiff_t i = 0; i < count; ++i)
-        {
-          const double position = resolution * (input[start + i] * inverse);
-          // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
-          const double clamped = position > -1.0 && position < entries ? position : last_entry;
-          index[i] = static_cast<Index>(clamped);
-        }
-        for (std::ptrdiff_t i = 0; i < count; ++i)
-        {
-          output[start + i] = table[index[i]];
-        }
-      }
+void GainFilter::compute(std::int64_t size) {
+  // Acquire pairs with the release of `finish_rebuild`: a block that begins
+  // idle sees every entry, and nobody writes the table until it ends.
+  const bool table_current = rebuild_state.load(std::memory_order_acquire) == RebuildState::idle;
+  const double inverse = inverse_threshold;
+  const bool narrow_index = table_size <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+  for (std::size_t channel = 0; channel < output_buffers.size(); ++channel) {
+    const double* input = input_buffers[channel];
+    double* output = output_buffers[channel];
+    if (!table_current) {
+      evaluate_gains(input, output, size, inverse);
+    } else if (narrow_index) {
+      read_table<std::int32_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
+    } else {
+      read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
     }
   }
+}
 
-  void GainFilter::compute(std::int64_t size)
-  {
-    // Acquire pairs with the release of `finish_rebuild`: a block that begins
-    // idle sees every entry, and nobody writes the table until it ends.
-    const bool table_current = rebuild_state.load(std::memory_order_acquire) == RebuildState::idle;
-    const double inverse = inverse_threshold;
-    const bool narrow_index = table_size <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
-    for (std::size_t channel = 0; channel < output_buffers.size(); ++channel)
-    {
-      const double* input = input_buffers[channel];
-      double* output = output_buffers[channel];
-      if (!table_current)
-      {
-        evaluate_gains(input, output, size, inverse);
-      }
-      else if (narrow_index)
-      {
-        read_table<std::int32_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
-      }
-      else
-      {
-        read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
-      }
-    }
+void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const {
+  for (std::int64_t i = 0; i < size; ++i) {
+    gains[i] = evaluate_gain(inverse * levels[i]);
   }
+}
 
-  void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const
-  {
-    for (std::int64_t i = 0; i < size; ++i)
-    {
-      gains[i] = evaluate_gain(inverse * levels[i]);
-    }
-  }
+void GainFilter::wait_for_rebuild() {
+  pool->wait_until([this] {
+    const RebuildState state = rebuild_state.load();
+    return state == RebuildState::idle || state == RebuildState::stalled || state == RebuildState::retired;
+  });
+}
 
-  void GainFilter::wait_for_rebuild()
-  {
-    pool->wait_until([this] {
-      const RebuildState state = rebuild_state.load();
-      return state == RebuildState::idle || state == RebuildState::stalled || state == RebuildState::retired;
-    });
-  }
-
-  void GainFilter::request_rebuild()
-  {
-    RebuildState state = rebuild_state.load();
-    for (;;)
-    {
-      switch (state)
-      {
+void GainFilter::request_rebuild() {
+  RebuildState state = rebuild_state.load();
+  for (;;) {
+    switch (state) {
       case RebuildState::idle:
       case RebuildState::stalled:
-        if (pool->worker_count() == 0)
-        {
+        if (pool->worker_count() == 0) {
           // Nobody could rebuild: keep evaluating the curve directly.
           rebuild_state.store(RebuildState::stalled);
           return;
         }
-        if (rebuild_state.compare_exchange_weak(state, RebuildState::rebuilding))
-        {
+        if (rebuild_state.compare_exchange_weak(state, RebuildState::rebuilding)) {
           pool->request_worker();
           return;
         }
         break;
       case RebuildState::rebuilding:
-        if (rebuild_state.compare_exchange_weak(state, RebuildState::restart_pending))
-        {
+        if (rebuild_state.compare_exchange_weak(state, RebuildState::restart_pending)) {
           return;
         }
         break;
       case RebuildState::restart_pending:
       case RebuildState::retired:
         return;
-      }
     }
-  }
-
-  void GainFilter::build_table_now()
-  {
-    pool->rebuild_on_this_thread(*this);
-  }
-
-  void GainFilter::stop_rebuilds()
-  {
-    if (rebuild_state.exchange(RebuildState::retired) != RebuildState::retired)
-    {
-      pool->detach(*this);
-    }
-  }
-
-  bool GainFilter::finish_rebuild()
-  {
-    RebuildState expected = RebuildState::rebuilding;
-    if (rebuild_state.compare_exchange_strong(expected, RebuildState::idle, std::memory_order_release, std::memory_order_relaxed))
-    {
-      return true;
-    }
-    // A request came in during the pass: take it and start over, unless the
-    // filter retired meanwhile (the only other move out of restart_pending).
-    return !(expected == RebuildState::restart_pending && rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding));
-  }
-
-  void GainFilter::rebuild_table()
-  {
-    const double resolution = table_resolution;
-    fill_table([] {}, [this, resolution](std::uint32_t begin, std::uint32_t end) {
-      for (std::uint32_t entry = begin; entry < end && !restart_requested(); ++entry)
-      {
-        gain_table[entry] = evaluate_gain(static_cast<double>(entry) / resolution);
-      }
-    });
   }
 }
+
+void GainFilter::build_table_now() { pool->rebuild_on_this_thread(*this); }
+
+void GainFilter::stop_rebuilds() {
+  if (rebuild_state.exchange(RebuildState::retired) != RebuildState::retired) {
+    pool->detach(*this);
+  }
+}
+
+bool GainFilter::finish_rebuild() {
+  RebuildState expected = RebuildState::rebuilding;
+  if (rebuild_state.compare_exchange_strong(expected, RebuildState::idle, std::memory_order_release,
+                                            std::memory_order_relaxed)) {
+    return true;
+  }
+  // A request came in during the pass: take it and start over, unless the
+  // filter retired meanwhile (the only other move out of restart_pending).
+  return !(expected == RebuildState::restart_pending &&
+           rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding));
+}
+
+void GainFilter::rebuild_table() {
+  const double resolution = table_resolution;
+  fill_table([] {},
+             [this, resolution](std::uint32_t begin, std::uint32_t end) {
+               for (std::uint32_t entry = begin; entry < end && !restart_requested(); ++entry) {
+                 gain_table[entry] = evaluate_gain(static_cast<double>(entry) / resolution);
+               }
+             });
+}
+}  // namespace Ombra

@@ -9,146 +9,137 @@
 #include "dsp/RebuildPool.h"
 #include "dsp/TypedBaseFilter.h"
 
-namespace Ombra
-{
-  /// Abstract gain curve served from a lookup table: maps a detector level,
-  /// normalised by the threshold, to a gain. The table is rebuilt by the
-  /// workers of the shared `RebuildPool` whenever a curve parameter changes;
-  /// meanwhile the curve is evaluated directly, so the audio path never waits
-  /// and never reads a half-built table.
-  ///
-  /// `compute` and the setters must be serialised by the caller; the pool's
-  /// workers are the only other threads.
-  class GainFilter : public TypedBaseFilter<double>
-  {
-  public:
-    GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution);
-    ~GainFilter() override;
+namespace Ombra {
+/// Abstract gain curve served from a lookup table: maps a detector level,
+/// normalised by the threshold, to a gain. The table is rebuilt by the
+/// workers of the shared `RebuildPool` whenever a curve parameter changes;
+/// meanwhile the curve is evaluated directly, so the audio path never waits
+/// and never reads a half-built table.
+///
+/// `compute` and the setters must be serialised by the caller; the pool's
+/// workers are the only other threads.
+class GainFilter : public TypedBaseFilter<double> {
+ public:
+  GainFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution);
+  ~GainFilter() override;
 
-    /// Audio thread; never blocks, allocates or takes a lock: reads the table only
-    /// when idle, else evaluates the curve directly.
-    void compute(std::int64_t size) override;
+  /// Audio thread; never blocks, allocates or takes a lock: reads the table only
+  /// when idle, else evaluates the curve directly.
+  void compute(std::int64_t size) override;
 
-    /// Setters: one thread at a time, serialised with `compute` by the caller; they
-    /// never block or allocate, at most wake a worker, and throw std::out_of_range
-    /// for a value outside their domain.
-    /// Threshold as a linear power ratio; takes effect from the next block, without a rebuild.
-    void set_threshold_factor(double threshold);
-    /// Ratio of the curve; requests a rebuild when it changes.
-    void set_ratio_factor(double ratio);
-    double get_ratio_factor() const { return ratio.load(); }
+  /// Setters: one thread at a time, serialised with `compute` by the caller; they
+  /// never block or allocate, at most wake a worker, and throw std::out_of_range
+  /// for a value outside their domain.
+  /// Threshold as a linear power ratio; takes effect from the next block, without a rebuild.
+  void set_threshold_factor(double threshold);
+  /// Ratio of the curve; requests a rebuild when it changes.
+  void set_ratio_factor(double ratio);
+  double get_ratio_factor() const { return ratio.load(); }
 
-    std::uint32_t get_table_size() const { return table_size; }
-    std::uint32_t get_table_resolution() const { return table_resolution; }
-    /// The table; only meaningful while `is_idle`.
-    const std::vector<double>& get_gain_table() const { return gain_table; }
+  std::uint32_t get_table_size() const { return table_size; }
+  std::uint32_t get_table_resolution() const { return table_resolution; }
+  /// The table; only meaningful while `is_idle`.
+  const std::vector<double>& get_gain_table() const { return gain_table; }
 
-    /// True when no rebuild is under way and the table matches the curve.
-    bool is_idle() const { return rebuild_state.load(std::memory_order_acquire) == RebuildState::idle; }
-    /// Blocks until no rebuild is under way or waiting for a worker: the
-    /// filter is idle, or stalled for want of workers. Takes the pool's mutex;
-    /// not for the audio thread, except when rendering offline.
-    void wait_for_rebuild();
+  /// True when no rebuild is under way and the table matches the curve.
+  bool is_idle() const { return rebuild_state.load(std::memory_order_acquire) == RebuildState::idle; }
+  /// Blocks until no rebuild is under way or waiting for a worker: the
+  /// filter is idle, or stalled for want of workers. Takes the pool's mutex;
+  /// not for the audio thread, except when rendering offline.
+  void wait_for_rebuild();
 
-    /// The curve for a normalised level (level × inverse threshold). Audio thread
-    /// and the pool's workers at once: reads only, never blocks or allocates.
-    virtual double evaluate_gain(double normalised_level) const = 0;
-    /// `evaluate_gain(inverse * levels[i])` for `size` levels: the direct
-    /// path of a block. A curve overrides it to work out the terms that do
-    /// not depend on the level once.
-    virtual void evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const;
+  /// The curve for a normalised level (level × inverse threshold). Audio thread
+  /// and the pool's workers at once: reads only, never blocks or allocates.
+  virtual double evaluate_gain(double normalised_level) const = 0;
+  /// `evaluate_gain(inverse * levels[i])` for `size` levels: the direct
+  /// path of a block. A curve overrides it to work out the terms that do
+  /// not depend on the level once.
+  virtual void evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const;
 
-  protected:
-    /// Hands a rebuild to the pool's workers, or makes the running one start
-    /// over. Never blocks, takes no lock and allocates nothing.
-    void request_rebuild();
-    /// Fills the whole table on the calling thread and the idle workers, and
-    /// returns when it is done; for the constructor of a concrete curve. Blocks.
-    void build_table_now();
-    /// Ends the rebuilds for good: a running one stops at its next entry,
-    /// and on return no worker touches the filter. For the destructor of a
-    /// concrete curve, before its members go. Blocks on the pool's mutex.
-    void stop_rebuilds();
+ protected:
+  /// Hands a rebuild to the pool's workers, or makes the running one start
+  /// over. Never blocks, takes no lock and allocates nothing.
+  void request_rebuild();
+  /// Fills the whole table on the calling thread and the idle workers, and
+  /// returns when it is done; for the constructor of a concrete curve. Blocks.
+  void build_table_now();
+  /// Ends the rebuilds for good: a running one stops at its next entry,
+  /// and on return no worker touches the filter. For the destructor of a
+  /// concrete curve, before its members go. Blocks on the pool's mutex.
+  void stop_rebuilds();
 
-    /// Fills the table from `evaluate_gain`, starting over whenever a restart
-    /// is requested, and leaves the machinery idle. Runs on one thread, the
-    /// rebuild's coordinator, a pool worker; `fill_table` spreads the entries.
-    /// Never takes a lock the audio thread may hold.
-    virtual void rebuild_table();
+  /// Fills the table from `evaluate_gain`, starting over whenever a restart
+  /// is requested, and leaves the machinery idle. Runs on one thread, the
+  /// rebuild's coordinator, a pool worker; `fill_table` spreads the entries.
+  /// Never takes a lock the audio thread may hold.
+  virtual void rebuild_table();
 
-    /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
-    /// at every restart, with no `fill` running; then `fill(begin, end)` runs
-    /// for consecutive slices of entries that together cover the table, on
-    /// several threads at once. `fill` tests `restart_requested()` before
-    /// every entry and returns at once when it holds; the pass then ends
-    /// and the loop starts over from the first entry. The loop ends only
-    /// when the machinery could go idle.
-    template <class Prepare, class Fill>
-    void fill_table(Prepare prepare, Fill fill)
-    {
-      const std::uint32_t slice_length = std::max(table_size / max_slices, min_slice_length);
-      const std::uint32_t slice_count = (table_size + slice_length - 1) / slice_length;
-      auto fill_slice = [&](std::uint32_t slice) {
-        const std::uint32_t begin = slice * slice_length;
-        fill(begin, std::min(table_size, begin + slice_length));
-      };
-      do
-      {
-        prepare();
-        pool->run_slices(slice_count, fill_slice);
-      } while (!finish_rebuild());
-    }
-
-    /// True when the pass under way must end: a change asks for a restart, or
-    /// the filter is being destroyed. Inline: `fill` asks before every entry.
-    bool restart_requested() const
-    {
-      return rebuild_state.load(std::memory_order_relaxed) != RebuildState::rebuilding;
-    }
-
-    double inverse_threshold = 1.0;
-    std::atomic<double> ratio{1.0};
-    const std::uint32_t table_size;
-    const std::uint32_t table_resolution;
-    std::vector<double> gain_table;
-
-  private:
-    friend class RebuildPool;
-
-    /// Slices of a table: enough for every worker to take several, none so
-    /// short that claiming it costs more than filling it.
-    static constexpr std::uint32_t max_slices = 32;
-    static constexpr std::uint32_t min_slice_length = 4096;
-
-    enum class RebuildState
-    {
-      idle,            ///< the table matches the curve
-      rebuilding,      ///< a rebuild fills the table, or waits for a worker
-      restart_pending, ///< a rebuild fills the table and must start over
-      stalled,         ///< the pool has no worker; the table is stale
-      retired,         ///< the filter is being destroyed; no more rebuilds
+  /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
+  /// at every restart, with no `fill` running; then `fill(begin, end)` runs
+  /// for consecutive slices of entries that together cover the table, on
+  /// several threads at once. `fill` tests `restart_requested()` before
+  /// every entry and returns at once when it holds; the pass then ends
+  /// and the loop starts over from the first entry. The loop ends only
+  /// when the machinery could go idle.
+  template <class Prepare, class Fill>
+  void fill_table(Prepare prepare, Fill fill) {
+    const std::uint32_t slice_length = std::max(table_size / max_slices, min_slice_length);
+    const std::uint32_t slice_count = (table_size + slice_length - 1) / slice_length;
+    auto fill_slice = [&](std::uint32_t slice) {
+      const std::uint32_t begin = slice * slice_length;
+      fill(begin, std::min(table_size, begin + slice_length));
     };
+    do {
+      prepare();
+      pool->run_slices(slice_count, fill_slice);
+    } while (!finish_rebuild());
+  }
 
-    /// Requesters move idle/stalled → rebuilding (then wake a worker) and
-    /// rebuilding → restart_pending; only the coordinator moves
-    /// restart_pending → rebuilding and rebuilding → idle; `stop_rebuilds`
-    /// moves any state to retired. The coordinator can only go idle from
-    /// rebuilding, so a request that lands at any point of a rebuild, even
-    /// during its last entry, makes it start over.
-    std::atomic<RebuildState> rebuild_state{RebuildState::idle};
+  /// True when the pass under way must end: a change asks for a restart, or
+  /// the filter is being destroyed. Inline: `fill` asks before every entry.
+  bool restart_requested() const { return rebuild_state.load(std::memory_order_relaxed) != RebuildState::rebuilding; }
 
-    /// A rebuild is waiting for a coordinator or running; for the pool.
-    bool wants_worker() const
-    {
-      const RebuildState state = rebuild_state.load();
-      return state == RebuildState::rebuilding || state == RebuildState::restart_pending;
-    }
-    /// Goes idle unless a restart was requested meanwhile, which it then
-    /// takes; true when the rebuild is over (idle or retired).
-    bool finish_rebuild();
+  double inverse_threshold = 1.0;
+  std::atomic<double> ratio{1.0};
+  const std::uint32_t table_size;
+  const std::uint32_t table_resolution;
+  std::vector<double> gain_table;
 
-    std::shared_ptr<RebuildPool> pool;
-    /// A thread runs `rebuild_table`; guarded by the pool's mutex.
-    bool has_coordinator = false;
+ private:
+  friend class RebuildPool;
+
+  /// Slices of a table: enough for every worker to take several, none so
+  /// short that claiming it costs more than filling it.
+  static constexpr std::uint32_t max_slices = 32;
+  static constexpr std::uint32_t min_slice_length = 4096;
+
+  enum class RebuildState {
+    idle,             ///< the table matches the curve
+    rebuilding,       ///< a rebuild fills the table, or waits for a worker
+    restart_pending,  ///< a rebuild fills the table and must start over
+    stalled,          ///< the pool has no worker; the table is stale
+    retired,          ///< the filter is being destroyed; no more rebuilds
   };
-}
+
+  /// Requesters move idle/stalled → rebuilding (then wake a worker) and
+  /// rebuilding → restart_pending; only the coordinator moves
+  /// restart_pending → rebuilding and rebuilding → idle; `stop_rebuilds`
+  /// moves any state to retired. The coordinator can only go idle from
+  /// rebuilding, so a request that lands at any point of a rebuild, even
+  /// during its last entry, makes it start over.
+  std::atomic<RebuildState> rebuild_state{RebuildState::idle};
+
+  /// A rebuild is waiting for a coordinator or running; for the pool.
+  bool wants_worker() const {
+    const RebuildState state = rebuild_state.load();
+    return state == RebuildState::rebuilding || state == RebuildState::restart_pending;
+  }
+  /// Goes idle unless a restart was requested meanwhile, which it then
+  /// takes; true when the rebuild is over (idle or retired).
+  bool finish_rebuild();
+
+  std::shared_ptr<RebuildPool> pool;
+  /// A thread runs `rebuild_table`; guarded by the pool's mutex.
+  bool has_coordinator = false;
+};
+}  // namespace Ombra

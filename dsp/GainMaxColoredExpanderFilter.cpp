@@ -5,106 +5,91 @@
 
 #include "dsp/OutOfRange.h"
 
-namespace Ombra
-{
-  GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution, const Settings& settings)
-    : GainFilter(channels, table_size, table_resolution), softness(settings.softness), max_reduction_decibels(settings.max_reduction_decibels), max_reduction(power_ratio(settings.max_reduction_decibels)), color(settings.color), quality(settings.quality)
-  {
-    ratio.store(settings.ratio);
-    build_table_now();
-  }
+namespace Ombra {
+GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
+                                                           std::uint32_t table_resolution, const Settings& settings)
+    : GainFilter(channels, table_size, table_resolution),
+      softness(settings.softness),
+      max_reduction_decibels(settings.max_reduction_decibels),
+      max_reduction(power_ratio(settings.max_reduction_decibels)),
+      color(settings.color),
+      quality(settings.quality) {
+  ratio.store(settings.ratio);
+  build_table_now();
+}
 
-  GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution)
-    : GainMaxColoredExpanderFilter(channels, table_size, table_resolution, Settings{})
-  {
-  }
+GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
+                                                           std::uint32_t table_resolution)
+    : GainMaxColoredExpanderFilter(channels, table_size, table_resolution, Settings{}) {}
 
-  GainMaxColoredExpanderFilter::~GainMaxColoredExpanderFilter()
-  {
-    stop_rebuilds();
-  }
+GainMaxColoredExpanderFilter::~GainMaxColoredExpanderFilter() { stop_rebuilds(); }
 
-  void GainMaxColoredExpanderFilter::set_softness_factor(double new_softness)
-  {
-    throw_out_of_range_unless(new_softness > 0, "Softness factor must be strictly positive value");
-    change(softness, new_softness);
-  }
+void GainMaxColoredExpanderFilter::set_softness_factor(double new_softness) {
+  throw_out_of_range_unless(new_softness > 0, "Softness factor must be strictly positive value");
+  change(softness, new_softness);
+}
 
-  void GainMaxColoredExpanderFilter::set_max_reduction_decibels(double decibels)
-  {
-    if (decibels != max_reduction_decibels)
-    {
-      max_reduction_decibels = decibels;
-      change(max_reduction, power_ratio(decibels));
-    }
-  }
-
-  void GainMaxColoredExpanderFilter::set_color_factor(double new_color)
-  {
-    change(color, new_color);
-  }
-
-  void GainMaxColoredExpanderFilter::set_quality_factor(double new_quality)
-  {
-    throw_out_of_range_unless(new_quality > 0, "Quality factor must be a strictly positive value");
-    change(quality, new_quality);
-  }
-
-  void GainMaxColoredExpanderFilter::change(std::atomic<double>& parameter, double value)
-  {
-    // Only the serialised setters store, so the comparison cannot race. A
-    // NaN color never compares equal and always requests.
-    if (parameter.load() != value)
-    {
-      parameter.store(value);
-      request_rebuild();
-    }
-  }
-
-  ExpanderCurve GainMaxColoredExpanderFilter::current_curve() const
-  {
-    return ExpanderCurve(ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load());
-  }
-
-  double GainMaxColoredExpanderFilter::evaluate_gain(double normalised_level) const
-  {
-    return current_curve().gain(normalised_level);
-  }
-
-  void GainMaxColoredExpanderFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const
-  {
-    const ExpanderCurve curve = current_curve();
-    for (std::int64_t i = 0; i < size; ++i)
-    {
-      gains[i] = curve.gain(inverse * levels[i]);
-    }
-  }
-
-  void GainMaxColoredExpanderFilter::rebuild_table()
-  {
-    // Two sweeps over each slice: first the logarithms, then the powers and
-    // exponentials. Each sweep is a run of independent calls that the
-    // processor overlaps, where one sweep of whole evaluations waits on every
-    // call in turn. The entries come out exactly as evaluate_gain gives them.
-    ExpanderCurve curve = current_curve();
-    const double resolution = table_resolution;
-    fill_table([&] { curve = current_curve(); }, [&](std::uint32_t begin, std::uint32_t end) {
-      for (std::uint32_t entry = begin; entry < end; ++entry)
-      {
-        if (restart_requested())
-        {
-          return;
-        }
-        gain_table[entry] = entry == 0 ? curve.gain_at_zero() : curve.level_below_threshold(static_cast<double>(entry) / resolution);
-      }
-      for (std::uint32_t entry = std::max(begin, 1u); entry < end; ++entry)
-      {
-        if (restart_requested())
-        {
-          return;
-        }
-        gain_table[entry] = curve.gain_for(gain_table[entry]);
-      }
-    });
+void GainMaxColoredExpanderFilter::set_max_reduction_decibels(double decibels) {
+  if (decibels != max_reduction_decibels) {
+    max_reduction_decibels = decibels;
+    change(max_reduction, power_ratio(decibels));
   }
 }
+
+void GainMaxColoredExpanderFilter::set_color_factor(double new_color) { change(color, new_color); }
+
+void GainMaxColoredExpanderFilter::set_quality_factor(double new_quality) {
+  throw_out_of_range_unless(new_quality > 0, "Quality factor must be a strictly positive value");
+  change(quality, new_quality);
+}
+
+void GainMaxColoredExpanderFilter::change(std::atomic<double>& parameter, double value) {
+  // Only the serialised setters store, so the comparison cannot race. A
+  // NaN color never compares equal and always requests.
+  if (parameter.load() != value) {
+    parameter.store(value);
+    request_rebuild();
+  }
+}
+
+ExpanderCurve GainMaxColoredExpanderFilter::current_curve() const {
+  return ExpanderCurve(ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load());
+}
+
+double GainMaxColoredExpanderFilter::evaluate_gain(double normalised_level) const {
+  return current_curve().gain(normalised_level);
+}
+
+void GainMaxColoredExpanderFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size,
+                                                  double inverse) const {
+  const ExpanderCurve curve = current_curve();
+  for (std::int64_t i = 0; i < size; ++i) {
+    gains[i] = curve.gain(inverse * levels[i]);
+  }
+}
+
+void GainMaxColoredExpanderFilter::rebuild_table() {
+  // Two sweeps over each slice: first the logarithms, then the powers and
+  // exponentials. Each sweep is a run of independent calls that the
+  // processor overlaps, where one sweep of whole evaluations waits on every
+  // call in turn. The entries come out exactly as evaluate_gain gives them.
+  ExpanderCurve curve = current_curve();
+  const double resolution = table_resolution;
+  fill_table([&] { curve = current_curve(); },
+             [&](std::uint32_t begin, std::uint32_t end) {
+               for (std::uint32_t entry = begin; entry < end; ++entry) {
+                 if (restart_requested()) {
+                   return;
+                 }
+                 gain_table[entry] = entry == 0 ? curve.gain_at_zero()
+                                                : curve.level_below_threshold(static_cast<double>(entry) / resolution);
+               }
+               for (std::uint32_t entry = std::max(begin, 1u); entry < end; ++entry) {
+                 if (restart_requested()) {
+                   return;
+                 }
+                 gain_table[entry] = curve.gain_for(gain_table[entry]);
+               }
+             });
+}
+}  // namespace Ombra

@@ -16,182 +16,146 @@
 #include <sched.h>
 #endif
 
-namespace Ombra
-{
-  namespace
-  {
-    /// A thread inherits the scheduling of the thread that creates it; a
-    /// pool first needed on a real-time thread must not rebuild at its priority.
-    void use_normal_priority()
-    {
+namespace Ombra {
+namespace {
+/// A thread inherits the scheduling of the thread that creates it; a
+/// pool first needed on a real-time thread must not rebuild at its priority.
+void use_normal_priority() {
 #ifdef _WIN32
-      SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
 #else
-      const sched_param normal{};
-      pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+  const sched_param normal{};
+  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
 #endif
-    }
+}
 
-    /// Half the cores, at least one and no more than eight.
-    std::size_t default_thread_count()
-    {
-      return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8);
-    }
+/// Half the cores, at least one and no more than eight.
+std::size_t default_thread_count() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8); }
+}  // namespace
+
+std::shared_ptr<RebuildPool> RebuildPool::shared() {
+  static std::mutex guard;
+  static std::weak_ptr<RebuildPool> current;
+  std::lock_guard lock(guard);
+  std::shared_ptr<RebuildPool> pool = current.lock();
+  if (!pool) {
+    pool = std::make_shared<RebuildPool>(default_thread_count());
+    current = pool;
   }
+  return pool;
+}
 
-  std::shared_ptr<RebuildPool> RebuildPool::shared()
-  {
-    static std::mutex guard;
-    static std::weak_ptr<RebuildPool> current;
-    std::lock_guard lock(guard);
-    std::shared_ptr<RebuildPool> pool = current.lock();
-    if (!pool)
-    {
-      pool = std::make_shared<RebuildPool>(default_thread_count());
-      current = pool;
-    }
-    return pool;
-  }
-
-  RebuildPool::RebuildPool(std::size_t thread_count)
-  {
-    workers.reserve(thread_count);
-    for (std::size_t i = 0; i < thread_count; ++i)
-    {
-      try
-      {
-        workers.emplace_back([this] { work(); });
-      }
-      catch (const std::system_error&)
-      {
-        // The workers started so far do the work; with none, filters stall.
-        break;
-      }
-    }
-  }
-
-  RebuildPool::~RebuildPool()
-  {
-    {
-      std::lock_guard lock(mutex);
-      stopping = true;
-    }
-    wakeup.post(static_cast<std::int32_t>(workers.size()));
-    for (std::thread& worker : workers)
-    {
-      worker.join();
-    }
-  }
-
-  void RebuildPool::attach(GainFilter& filter)
-  {
-    std::lock_guard lock(mutex);
-    filters.push_back(&filter);
-  }
-
-  void RebuildPool::detach(GainFilter& filter)
-  {
-    std::unique_lock lock(mutex);
-    rebuild_ended.wait(lock, [&] { return !filter.has_coordinator; });
-    std::erase(filters, &filter);
-  }
-
-  void RebuildPool::request_worker()
-  {
-    wakeup.post();
-  }
-
-  void RebuildPool::rebuild_on_this_thread(GainFilter& filter)
-  {
-    std::unique_lock lock(mutex);
-    // Announced under the lock, so that no worker takes the rebuild as well.
-    filter.rebuild_state.store(GainFilter::RebuildState::rebuilding);
-    coordinate(filter, lock);
-  }
-
-  void RebuildPool::coordinate(GainFilter& filter, std::unique_lock<std::mutex>& lock)
-  {
-    filter.has_coordinator = true;
-    lock.unlock();
-    filter.rebuild_table();
-    lock.lock();
-    filter.has_coordinator = false;
-    rebuild_ended.notify_all();
-  }
-
-  void RebuildPool::run_slices(std::uint32_t count, void (*body)(void*, std::uint32_t), void* context)
-  {
-    Job job{body, context, count};
-    if (count > 1 && !workers.empty() && offer(job))
-    {
-      wakeup.post(static_cast<std::int32_t>(std::min<std::size_t>(count - 1, workers.size())));
-    }
-    run_claimed_slices(job);
-    std::unique_lock lock(mutex);
-    std::erase(jobs, &job);
-    job_left.wait(lock, [&] { return job.helpers == 0; });
-  }
-
-  bool RebuildPool::offer(Job& job)
-  {
-    std::lock_guard lock(mutex);
-    try
-    {
-      jobs.push_back(&job);
-      return true;
-    }
-    catch (const std::bad_alloc&)
-    {
-      // The calling thread does every slice itself.
-      return false;
-    }
-  }
-
-  void RebuildPool::run_claimed_slices(Job& job)
-  {
-    for (std::uint32_t slice = job.next.fetch_add(1); slice < job.count; slice = job.next.fetch_add(1))
-    {
-      job.body(job.context, slice);
-    }
-  }
-
-  RebuildPool::Job* RebuildPool::open_job() const
-  {
-    const auto open = std::find_if(jobs.begin(), jobs.end(), [](const Job* job) { return job->next.load() < job->count; });
-    return open == jobs.end() ? nullptr : *open;
-  }
-
-  GainFilter* RebuildPool::filter_waiting_for_a_worker() const
-  {
-    const auto waiting = std::find_if(filters.begin(), filters.end(), [](const GainFilter* filter) { return !filter->has_coordinator && filter->wants_worker(); });
-    return waiting == filters.end() ? nullptr : *waiting;
-  }
-
-  void RebuildPool::work()
-  {
-    use_normal_priority();
-    std::unique_lock lock(mutex);
-    while (!stopping)
-    {
-      if (Job* job = open_job())
-      {
-        ++job->helpers;
-        lock.unlock();
-        run_claimed_slices(*job);
-        lock.lock();
-        --job->helpers;
-        job_left.notify_all();
-      }
-      else if (GainFilter* filter = filter_waiting_for_a_worker())
-      {
-        coordinate(*filter, lock);
-      }
-      else
-      {
-        lock.unlock();
-        wakeup.wait(poll_after_work);
-        lock.lock();
-      }
+RebuildPool::RebuildPool(std::size_t thread_count) {
+  workers.reserve(thread_count);
+  for (std::size_t i = 0; i < thread_count; ++i) {
+    try {
+      workers.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+      // The workers started so far do the work; with none, filters stall.
+      break;
     }
   }
 }
+
+RebuildPool::~RebuildPool() {
+  {
+    std::lock_guard lock(mutex);
+    stopping = true;
+  }
+  wakeup.post(static_cast<std::int32_t>(workers.size()));
+  for (std::thread& worker : workers) {
+    worker.join();
+  }
+}
+
+void RebuildPool::attach(GainFilter& filter) {
+  std::lock_guard lock(mutex);
+  filters.push_back(&filter);
+}
+
+void RebuildPool::detach(GainFilter& filter) {
+  std::unique_lock lock(mutex);
+  rebuild_ended.wait(lock, [&] { return !filter.has_coordinator; });
+  std::erase(filters, &filter);
+}
+
+void RebuildPool::request_worker() { wakeup.post(); }
+
+void RebuildPool::rebuild_on_this_thread(GainFilter& filter) {
+  std::unique_lock lock(mutex);
+  // Announced under the lock, so that no worker takes the rebuild as well.
+  filter.rebuild_state.store(GainFilter::RebuildState::rebuilding);
+  coordinate(filter, lock);
+}
+
+void RebuildPool::coordinate(GainFilter& filter, std::unique_lock<std::mutex>& lock) {
+  filter.has_coordinator = true;
+  lock.unlock();
+  filter.rebuild_table();
+  lock.lock();
+  filter.has_coordinator = false;
+  rebuild_ended.notify_all();
+}
+
+void RebuildPool::run_slices(std::uint32_t count, void (*body)(void*, std::uint32_t), void* context) {
+  Job job{body, context, count};
+  if (count > 1 && !workers.empty() && offer(job)) {
+    wakeup.post(static_cast<std::int32_t>(std::min<std::size_t>(count - 1, workers.size())));
+  }
+  run_claimed_slices(job);
+  std::unique_lock lock(mutex);
+  std::erase(jobs, &job);
+  job_left.wait(lock, [&] { return job.helpers == 0; });
+}
+
+bool RebuildPool::offer(Job& job) {
+  std::lock_guard lock(mutex);
+  try {
+    jobs.push_back(&job);
+    return true;
+  } catch (const std::bad_alloc&) {
+    // The calling thread does every slice itself.
+    return false;
+  }
+}
+
+void RebuildPool::run_claimed_slices(Job& job) {
+  for (std::uint32_t slice = job.next.fetch_add(1); slice < job.count; slice = job.next.fetch_add(1)) {
+    job.body(job.context, slice);
+  }
+}
+
+RebuildPool::Job* RebuildPool::open_job() const {
+  const auto open =
+      std::find_if(jobs.begin(), jobs.end(), [](const Job* job) { return job->next.load() < job->count; });
+  return open == jobs.end() ? nullptr : *open;
+}
+
+GainFilter* RebuildPool::filter_waiting_for_a_worker() const {
+  const auto waiting = std::find_if(filters.begin(), filters.end(), [](const GainFilter* filter) {
+    return !filter->has_coordinator && filter->wants_worker();
+  });
+  return waiting == filters.end() ? nullptr : *waiting;
+}
+
+void RebuildPool::work() {
+  use_normal_priority();
+  std::unique_lock lock(mutex);
+  while (!stopping) {
+    if (Job* job = open_job()) {
+      ++job->helpers;
+      lock.unlock();
+      run_claimed_slices(*job);
+      lock.lock();
+      --job->helpers;
+      job_left.notify_all();
+    } else if (GainFilter* filter = filter_waiting_for_a_worker()) {
+      coordinate(*filter, lock);
+    } else {
+      lock.unlock();
+      wakeup.wait(poll_after_work);
+      lock.lock();
+    }
+  }
+}
+}  // namespace Ombra

@@ -1,6 +1,5 @@
 #include "dsp/TypedBaseFilter.h"
 
-namespace Ombra
-{
-  template class TypedBaseFilter<double>;
+namespace Ombra {
+template class TypedBaseFilter<double>;
 }

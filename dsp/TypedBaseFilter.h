@@ -9,371 +9,348 @@
 #include "dsp/BaseFilter.h"
 #include "dsp/SampleType.h"
 
-namespace Ombra
-{
-  /// Adds per-port sample buffers of one sample type to `BaseFilter`: the
-  /// history kept in front of every block, links that share a source's output
-  /// buffer, and conversion of inputs that come from another sample type.
-  ///
-  /// A filter that reports a sample type code is a `TypedBaseFilter` of that
-  /// type; inputs are read through that promise.
-  template <class DataType>
-  class TypedBaseFilter : public BaseFilter
-  {
-  public:
-    TypedBaseFilter(std::int32_t input_port_count, std::int32_t output_port_count);
-    ~TypedBaseFilter() override;
+namespace Ombra {
+/// Adds per-port sample buffers of one sample type to `BaseFilter`: the
+/// history kept in front of every block, links that share a source's output
+/// buffer, and conversion of inputs that come from another sample type.
+///
+/// A filter that reports a sample type code is a `TypedBaseFilter` of that
+/// type; inputs are read through that promise.
+template <class DataType>
+class TypedBaseFilter : public BaseFilter {
+ public:
+  TypedBaseFilter(std::int32_t input_port_count, std::int32_t output_port_count);
+  ~TypedBaseFilter() override;
 
-    void set_input_port_count(std::int32_t count) override;
-    void set_output_port_count(std::int32_t count) override;
-    SampleType get_sample_type() const override { return SampleTypeOf<DataType>::value; }
-    void setup() override;
-    void reserve(std::int64_t max_block_size) override;
-    void prepare_reserve(std::int64_t max_block_size) override;
-    void stage_inputs(std::int64_t size) override;
-    void stage_outputs(std::int64_t size) override;
+  void set_input_port_count(std::int32_t count) override;
+  void set_output_port_count(std::int32_t count) override;
+  SampleType get_sample_type() const override { return SampleTypeOf<DataType>::value; }
+  void setup() override;
+  void reserve(std::int64_t max_block_size) override;
+  void prepare_reserve(std::int64_t max_block_size) override;
+  void stage_inputs(std::int64_t size) override;
+  void stage_outputs(std::int64_t size) override;
 
-    /// Sample 0 of the last block of output port `port`; the `output_history`
-    /// samples in front of it hold the outputs before that block.
-    const DataType* get_output_buffer(std::int32_t port) const { return output_buffers[static_cast<std::size_t>(port)]; }
+  /// Sample 0 of the last block of output port `port`; the `output_history`
+  /// samples in front of it hold the outputs before that block.
+  const DataType* get_output_buffer(std::int32_t port) const { return output_buffers[static_cast<std::size_t>(port)]; }
 
-  protected:
-    std::vector<std::unique_ptr<DataType[]>> input_arrays;
-    std::vector<DataType*> input_buffers;
-    std::vector<std::int64_t> input_sizes;
-    std::vector<std::unique_ptr<DataType[]>> output_arrays;
-    std::vector<DataType*> output_buffers;
-    std::vector<std::int64_t> output_sizes;
+ protected:
+  std::vector<std::unique_ptr<DataType[]>> input_arrays;
+  std::vector<DataType*> input_buffers;
+  std::vector<std::int64_t> input_sizes;
+  std::vector<std::unique_ptr<DataType[]>> output_arrays;
+  std::vector<DataType*> output_buffers;
+  std::vector<std::int64_t> output_sizes;
 
-  private:
-    template <class> friend class TypedBaseFilter;
+ private:
+  template <class>
+  friend class TypedBaseFilter;
 
-    /// Length of the block last staged through each owned array: the history
-    /// of the next block is taken from its end, not from the end of the array.
-    std::vector<std::int64_t> input_block_sizes;
-    std::vector<std::int64_t> output_block_sizes;
+  /// Length of the block last staged through each owned array: the history
+  /// of the next block is taken from its end, not from the end of the array.
+  std::vector<std::int64_t> input_block_sizes;
+  std::vector<std::int64_t> output_block_sizes;
 
-    /// An array made by `prepare_reserve` for a port, for `size` samples after
-    /// `history` samples; once `reserve` took it, it holds the array it
-    /// replaced (size 0), released by the next `prepare_reserve`.
-    struct Spare
-    {
-      std::unique_ptr<DataType[]> array;
-      std::int64_t history = 0;
-      std::int64_t size = 0;
-    };
-    std::vector<Spare> spare_inputs;
-    std::vector<Spare> spare_outputs;
-
-    void reset_inputs();
-    void reset_outputs();
-    /// True when input port `index` is staged in an array of its own (not
-    /// read from the source's output buffer).
-    bool has_own_input_array(std::size_t index) const;
-    /// Zeroes the history in front of a port's buffer and keeps the array;
-    /// an array laid out for another history length is released.
-    static void clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size);
-    /// Blocks of up to `max_block_size` output samples take this many input samples.
-    std::int64_t input_size_for(std::int64_t max_block_size) const;
-    /// A port grown here holds the history in front of its buffer and no block.
-    static void reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size, Spare* spare);
-    static void prepare_port(std::int64_t history, std::int64_t size, const std::unique_ptr<DataType[]>& array, std::int64_t capacity, Spare& spare);
-    void convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size) const;
-
-    template <class SourceType, class Convert>
-    static void convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size, Convert convert);
-
-    static void stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size);
-    /// The first block of a port, or a longer one than before: a new array
-    /// with the history carried over. Out of line, off the steady path.
-    [[gnu::noinline]] static void grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
-    /// Moves the history into `grown` (of `size` samples after the history)
-    /// and makes it the port's array; `grown` receives the array it replaces.
-    static void install_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& grown, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
+  /// An array made by `prepare_reserve` for a port, for `size` samples after
+  /// `history` samples; once `reserve` took it, it holds the array it
+  /// replaced (size 0), released by the next `prepare_reserve`.
+  struct Spare {
+    std::unique_ptr<DataType[]> array;
+    std::int64_t history = 0;
+    std::int64_t size = 0;
   };
+  std::vector<Spare> spare_inputs;
+  std::vector<Spare> spare_outputs;
 
-  template <class DataType>
-  TypedBaseFilter<DataType>::TypedBaseFilter(std::int32_t input_port_count, std::int32_t output_port_count)
-    : BaseFilter(input_port_count, output_port_count)
-  {
-    reset_inputs();
-    reset_outputs();
-  }
+  void reset_inputs();
+  void reset_outputs();
+  /// True when input port `index` is staged in an array of its own (not
+  /// read from the source's output buffer).
+  bool has_own_input_array(std::size_t index) const;
+  /// Zeroes the history in front of a port's buffer and keeps the array;
+  /// an array laid out for another history length is released.
+  static void clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer,
+                         std::int64_t& capacity, std::int64_t& block_size);
+  /// Blocks of up to `max_block_size` output samples take this many input samples.
+  std::int64_t input_size_for(std::int64_t max_block_size) const;
+  /// A port grown here holds the history in front of its buffer and no block.
+  static void reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array,
+                           DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size, Spare* spare);
+  static void prepare_port(std::int64_t history, std::int64_t size, const std::unique_ptr<DataType[]>& array,
+                           std::int64_t capacity, Spare& spare);
+  void convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination,
+                     std::int64_t size) const;
 
-  template <class DataType>
-  TypedBaseFilter<DataType>::~TypedBaseFilter() = default;
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::set_input_port_count(std::int32_t count)
-  {
-    if (count == input_port_count)
-    {
-      return;
-    }
-    BaseFilter::set_input_port_count(count);
-    reset_inputs();
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::set_output_port_count(std::int32_t count)
-  {
-    if (count == output_port_count)
-    {
-      return;
-    }
-    BaseFilter::set_output_port_count(count);
-    reset_outputs();
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::setup()
-  {
-    for (std::size_t port = 0; port < input_arrays.size(); ++port)
-    {
-      clear_port(input_history, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
-    }
-    for (std::size_t port = 0; port < output_arrays.size(); ++port)
-    {
-      clear_port(output_history, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
-    }
-    BaseFilter::setup();
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size)
-  {
-    if (array && buffer == array.get() + history)
-    {
-      std::fill(array.get(), buffer, DataType{});
-    }
-    else
-    {
-      array.reset();
-      buffer = nullptr;
-      capacity = 0;
-    }
-    block_size = 0;
-  }
-
-  template <class DataType>
-  std::int64_t TypedBaseFilter<DataType>::input_size_for(std::int64_t max_block_size) const
-  {
-    return input_rate == output_rate ? max_block_size : max_block_size * input_rate / output_rate;
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::reserve(std::int64_t max_block_size)
-  {
-    if (max_block_size <= 0 || output_rate == 0)
-    {
-      return;
-    }
-    const std::int64_t input_size = input_size_for(max_block_size);
-    for (std::size_t port = 0; port < input_arrays.size(); ++port)
-    {
-      if (has_own_input_array(port))
-      {
-        Spare* spare = port < spare_inputs.size() ? &spare_inputs[port] : nullptr;
-        reserve_port(input_history, input_size, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port], spare);
-      }
-    }
-    for (std::size_t port = 0; port < output_arrays.size(); ++port)
-    {
-      Spare* spare = port < spare_outputs.size() ? &spare_outputs[port] : nullptr;
-      reserve_port(output_history, max_block_size, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port], spare);
-    }
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::prepare_reserve(std::int64_t max_block_size)
-  {
-    // Releases the spares of an earlier call, taken or not.
-    spare_inputs.clear();
-    spare_inputs.resize(input_arrays.size());
-    spare_outputs.clear();
-    spare_outputs.resize(output_arrays.size());
-    if (max_block_size <= 0 || output_rate == 0)
-    {
-      return;
-    }
-    const std::int64_t input_size = input_size_for(max_block_size);
-    for (std::size_t port = 0; port < input_arrays.size(); ++port)
-    {
-      if (has_own_input_array(port))
-      {
-        prepare_port(input_history, input_size, input_arrays[port], input_sizes[port], spare_inputs[port]);
-      }
-    }
-    for (std::size_t port = 0; port < output_arrays.size(); ++port)
-    {
-      prepare_port(output_history, max_block_size, output_arrays[port], output_sizes[port], spare_outputs[port]);
-    }
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size, Spare* spare)
-  {
-    if (array && capacity >= size)
-    {
-      return;
-    }
-    if (spare != nullptr && spare->array && spare->history == history && spare->size >= size)
-    {
-      install_port(history, spare->size, spare->array, array, buffer, capacity, block_size);
-      spare->size = 0;
-    }
-    else
-    {
-      grow_port(history, size, array, buffer, capacity, block_size);
-    }
-    // The next block takes its history from in front of the buffer, where the
-    // port now holds it, not from the end of a block the new array never held.
-    block_size = 0;
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::prepare_port(std::int64_t history, std::int64_t size, const std::unique_ptr<DataType[]>& array, std::int64_t capacity, Spare& spare)
-  {
-    if (!array || capacity < size)
-    {
-      spare.array = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
-      spare.history = history;
-      spare.size = size;
-    }
-  }
-
-  template <class DataType>
-  bool TypedBaseFilter<DataType>::has_own_input_array(std::size_t index) const
-  {
-    const Link& link = links[index];
-    return link.filter != nullptr && !(input_history <= link.filter->get_output_history() && link.filter->get_sample_type() == SampleTypeOf<DataType>::value);
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::reset_inputs()
-  {
-    const auto count = static_cast<std::size_t>(input_port_count);
-    input_arrays.clear();
-    input_arrays.resize(count);
-    input_buffers.assign(count, nullptr);
-    input_sizes.assign(count, 0);
-    input_block_sizes.assign(count, 0);
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::reset_outputs()
-  {
-    const auto count = static_cast<std::size_t>(output_port_count);
-    output_arrays.clear();
-    output_arrays.resize(count);
-    output_buffers.assign(count, nullptr);
-    output_sizes.assign(count, 0);
-    output_block_sizes.assign(count, 0);
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size)
-  {
-    if (array && capacity >= size) [[likely]]
-    {
-      if (block_size > 0)
-      {
-        // Ascending, so a history longer than the last block shifts correctly
-        // out of the older history. A plain loop: histories are a sample or a
-        // few, far below what a library copy call pays off for.
-        const DataType* previous_end = buffer + block_size;
-        for (std::int64_t k = history; k > 0; --k)
-        {
-          buffer[-k] = previous_end[-k];
-        }
-      }
-    }
-    else
-    {
-      grow_port(history, size, array, buffer, capacity, block_size);
-    }
-    block_size = size;
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size)
-  {
-    // Allocated before anything is released, so a failure leaves the port as it was.
-    auto grown = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
-    install_port(history, size, grown, array, buffer, capacity, block_size);
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::install_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& grown, std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity, std::int64_t block_size)
-  {
-    if (array)
-    {
-      std::copy(buffer + block_size - history, buffer + block_size, grown.get());
-    }
-    else
-    {
-      std::fill_n(grown.get(), history, DataType{});
-    }
-    array.swap(grown);
-    buffer = array.get() + history;
-    capacity = size;
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::stage_inputs(std::int64_t size)
-  {
-    for (std::int32_t port = 0; port < input_port_count; ++port)
-    {
-      const auto index = static_cast<std::size_t>(port);
-      const Link& link = links[index];
-      if (link.filter == nullptr)
-      {
-        continue;
-      }
-      const BaseFilter& source = *link.filter;
-      if (!has_own_input_array(index))
-      {
-        input_buffers[index] = static_cast<const TypedBaseFilter&>(source).output_buffers[static_cast<std::size_t>(link.output_port)];
-        continue;
-      }
-      stage_port(input_history, size, input_arrays[index], input_buffers[index], input_sizes[index], input_block_sizes[index]);
-      convert_input(source, link.output_port, input_buffers[index], size);
-    }
-  }
-
-  template <class DataType>
-  void TypedBaseFilter<DataType>::stage_outputs(std::int64_t size)
-  {
-    for (std::size_t port = 0; port < output_buffers.size(); ++port)
-    {
-      stage_port(output_history, size, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
-    }
-  }
-
-  template <class DataType>
   template <class SourceType, class Convert>
-  void TypedBaseFilter<DataType>::convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size, Convert convert)
-  {
-    const SourceType* samples = static_cast<const TypedBaseFilter<SourceType>&>(source).output_buffers[static_cast<std::size_t>(source_port)];
-    std::transform(samples, samples + size, destination, [convert](SourceType value) { return static_cast<DataType>(convert(value)); });
-  }
+  static void convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size,
+                           Convert convert);
 
-  template <class DataType>
-  void TypedBaseFilter<DataType>::convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination, std::int64_t size) const
-  {
-    switch (source.get_sample_type())
-    {
+  static void stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array, DataType*& buffer,
+                         std::int64_t& capacity, std::int64_t& block_size);
+  /// The first block of a port, or a longer one than before: a new array
+  /// with the history carried over. Out of line, off the steady path.
+  [[gnu::noinline]] static void grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array,
+                                          DataType*& buffer, std::int64_t& capacity, std::int64_t block_size);
+  /// Moves the history into `grown` (of `size` samples after the history)
+  /// and makes it the port's array; `grown` receives the array it replaces.
+  static void install_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& grown,
+                           std::unique_ptr<DataType[]>& array, DataType*& buffer, std::int64_t& capacity,
+                           std::int64_t block_size);
+};
+
+template <class DataType>
+TypedBaseFilter<DataType>::TypedBaseFilter(std::int32_t input_port_count, std::int32_t output_port_count)
+    : BaseFilter(input_port_count, output_port_count) {
+  reset_inputs();
+  reset_outputs();
+}
+
+template <class DataType>
+TypedBaseFilter<DataType>::~TypedBaseFilter() = default;
+
+template <class DataType>
+void TypedBaseFilter<DataType>::set_input_port_count(std::int32_t count) {
+  if (count == input_port_count) {
+    return;
+  }
+  BaseFilter::set_input_port_count(count);
+  reset_inputs();
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::set_output_port_count(std::int32_t count) {
+  if (count == output_port_count) {
+    return;
+  }
+  BaseFilter::set_output_port_count(count);
+  reset_outputs();
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::setup() {
+  for (std::size_t port = 0; port < input_arrays.size(); ++port) {
+    clear_port(input_history, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
+  }
+  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+    clear_port(output_history, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
+  }
+  BaseFilter::setup();
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer,
+                                           std::int64_t& capacity, std::int64_t& block_size) {
+  if (array && buffer == array.get() + history) {
+    std::fill(array.get(), buffer, DataType{});
+  } else {
+    array.reset();
+    buffer = nullptr;
+    capacity = 0;
+  }
+  block_size = 0;
+}
+
+template <class DataType>
+std::int64_t TypedBaseFilter<DataType>::input_size_for(std::int64_t max_block_size) const {
+  return input_rate == output_rate ? max_block_size : max_block_size * input_rate / output_rate;
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::reserve(std::int64_t max_block_size) {
+  if (max_block_size <= 0 || output_rate == 0) {
+    return;
+  }
+  const std::int64_t input_size = input_size_for(max_block_size);
+  for (std::size_t port = 0; port < input_arrays.size(); ++port) {
+    if (has_own_input_array(port)) {
+      Spare* spare = port < spare_inputs.size() ? &spare_inputs[port] : nullptr;
+      reserve_port(input_history, input_size, input_arrays[port], input_buffers[port], input_sizes[port],
+                   input_block_sizes[port], spare);
+    }
+  }
+  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+    Spare* spare = port < spare_outputs.size() ? &spare_outputs[port] : nullptr;
+    reserve_port(output_history, max_block_size, output_arrays[port], output_buffers[port], output_sizes[port],
+                 output_block_sizes[port], spare);
+  }
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::prepare_reserve(std::int64_t max_block_size) {
+  // Releases the spares of an earlier call, taken or not.
+  spare_inputs.clear();
+  spare_inputs.resize(input_arrays.size());
+  spare_outputs.clear();
+  spare_outputs.resize(output_arrays.size());
+  if (max_block_size <= 0 || output_rate == 0) {
+    return;
+  }
+  const std::int64_t input_size = input_size_for(max_block_size);
+  for (std::size_t port = 0; port < input_arrays.size(); ++port) {
+    if (has_own_input_array(port)) {
+      prepare_port(input_history, input_size, input_arrays[port], input_sizes[port], spare_inputs[port]);
+    }
+  }
+  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+    prepare_port(output_history, max_block_size, output_arrays[port], output_sizes[port], spare_outputs[port]);
+  }
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::reserve_port(std::int64_t history, std::int64_t size,
+                                             std::unique_ptr<DataType[]>& array, DataType*& buffer,
+                                             std::int64_t& capacity, std::int64_t& block_size, Spare* spare) {
+  if (array && capacity >= size) {
+    return;
+  }
+  if (spare != nullptr && spare->array && spare->history == history && spare->size >= size) {
+    install_port(history, spare->size, spare->array, array, buffer, capacity, block_size);
+    spare->size = 0;
+  } else {
+    grow_port(history, size, array, buffer, capacity, block_size);
+  }
+  // The next block takes its history from in front of the buffer, where the
+  // port now holds it, not from the end of a block the new array never held.
+  block_size = 0;
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::prepare_port(std::int64_t history, std::int64_t size,
+                                             const std::unique_ptr<DataType[]>& array, std::int64_t capacity,
+                                             Spare& spare) {
+  if (!array || capacity < size) {
+    spare.array = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
+    spare.history = history;
+    spare.size = size;
+  }
+}
+
+template <class DataType>
+bool TypedBaseFilter<DataType>::has_own_input_array(std::size_t index) const {
+  const Link& link = links[index];
+  return link.filter != nullptr && !(input_history <= link.filter->get_output_history() &&
+                                     link.filter->get_sample_type() == SampleTypeOf<DataType>::value);
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::reset_inputs() {
+  const auto count = static_cast<std::size_t>(input_port_count);
+  input_arrays.clear();
+  input_arrays.resize(count);
+  input_buffers.assign(count, nullptr);
+  input_sizes.assign(count, 0);
+  input_block_sizes.assign(count, 0);
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::reset_outputs() {
+  const auto count = static_cast<std::size_t>(output_port_count);
+  output_arrays.clear();
+  output_arrays.resize(count);
+  output_buffers.assign(count, nullptr);
+  output_sizes.assign(count, 0);
+  output_block_sizes.assign(count, 0);
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::stage_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array,
+                                           DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size) {
+  if (array && capacity >= size) [[likely]] {
+    if (block_size > 0) {
+      // Ascending, so a history longer than the last block shifts correctly
+      // out of the older history. A plain loop: histories are a sample or a
+      // few, far below what a library copy call pays off for.
+      const DataType* previous_end = buffer + block_size;
+      for (std::int64_t k = history; k > 0; --k) {
+        buffer[-k] = previous_end[-k];
+      }
+    }
+  } else {
+    grow_port(history, size, array, buffer, capacity, block_size);
+  }
+  block_size = size;
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::grow_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array,
+                                          DataType*& buffer, std::int64_t& capacity, std::int64_t block_size) {
+  // Allocated before anything is released, so a failure leaves the port as it was.
+  auto grown = std::make_unique_for_overwrite<DataType[]>(static_cast<std::size_t>(history + size));
+  install_port(history, size, grown, array, buffer, capacity, block_size);
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::install_port(std::int64_t history, std::int64_t size,
+                                             std::unique_ptr<DataType[]>& grown, std::unique_ptr<DataType[]>& array,
+                                             DataType*& buffer, std::int64_t& capacity, std::int64_t block_size) {
+  if (array) {
+    std::copy(buffer + block_size - history, buffer + block_size, grown.get());
+  } else {
+    std::fill_n(grown.get(), history, DataType{});
+  }
+  array.swap(grown);
+  buffer = array.get() + history;
+  capacity = size;
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::stage_inputs(std::int64_t size) {
+  for (std::int32_t port = 0; port < input_port_count; ++port) {
+    const auto index = static_cast<std::size_t>(port);
+    const Link& link = links[index];
+    if (link.filter == nullptr) {
+      continue;
+    }
+    const BaseFilter& source = *link.filter;
+    if (!has_own_input_array(index)) {
+      input_buffers[index] =
+          static_cast<const TypedBaseFilter&>(source).output_buffers[static_cast<std::size_t>(link.output_port)];
+      continue;
+    }
+    stage_port(input_history, size, input_arrays[index], input_buffers[index], input_sizes[index],
+               input_block_sizes[index]);
+    convert_input(source, link.output_port, input_buffers[index], size);
+  }
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::stage_outputs(std::int64_t size) {
+  for (std::size_t port = 0; port < output_buffers.size(); ++port) {
+    stage_port(output_history, size, output_arrays[port], output_buffers[port], output_sizes[port],
+               output_block_sizes[port]);
+  }
+}
+
+template <class DataType>
+template <class SourceType, class Convert>
+void TypedBaseFilter<DataType>::convert_from(const BaseFilter& source, std::int32_t source_port, DataType* destination,
+                                             std::int64_t size, Convert convert) {
+  const SourceType* samples =
+      static_cast<const TypedBaseFilter<SourceType>&>(source).output_buffers[static_cast<std::size_t>(source_port)];
+  std::transform(samples, samples + size, destination,
+                 [convert](SourceType value) { return static_cast<DataType>(convert(value)); });
+}
+
+template <class DataType>
+void TypedBaseFilter<DataType>::convert_input(const BaseFilter& source, std::int32_t source_port, DataType* destination,
+                                              std::int64_t size) const {
+  switch (source.get_sample_type()) {
     case SampleType::int16:
-      convert_from<std::int16_t>(source, source_port, destination, size, [](std::int16_t value) { return value * (1.0 / 32768); });
+      convert_from<std::int16_t>(source, source_port, destination, size,
+                                 [](std::int16_t value) { return value * (1.0 / 32768); });
       break;
     case SampleType::int32:
-      convert_from<std::int32_t>(source, source_port, destination, size, [](std::int32_t value) { return value * (1.0 / 2147483648.0); });
+      convert_from<std::int32_t>(source, source_port, destination, size,
+                                 [](std::int32_t value) { return value * (1.0 / 2147483648.0); });
       break;
     case SampleType::int64:
-      convert_from<std::int64_t>(source, source_port, destination, size, [](std::int64_t value) { return static_cast<double>(value) / 9223372036854775808.0; });
+      convert_from<std::int64_t>(source, source_port, destination, size,
+                                 [](std::int64_t value) { return static_cast<double>(value) / 9223372036854775808.0; });
       break;
     case SampleType::float32:
-      convert_from<float>(source, source_port, destination, size, [](float value) { return static_cast<double>(value); });
+      convert_from<float>(source, source_port, destination, size,
+                          [](float value) { return static_cast<double>(value); });
       break;
     case SampleType::float64:
       convert_from<double>(source, source_port, destination, size, [](double value) { return value; });
@@ -382,8 +359,8 @@ namespace Ombra
       // A code outside the table has no defined reading: the block reads as silence.
       std::fill_n(destination, size, DataType{});
       break;
-    }
   }
-
-  extern template class TypedBaseFilter<double>;
 }
+
+extern template class TypedBaseFilter<double>;
+}  // namespace Ombra

@@ -29,7 +29,9 @@ inline std::uint32_t Mix(std::uint32_t src, std::uint32_t dst, std::uint32_t a) 
 
 }  // namespace
 
-std::uint32_t MixPixel(std::uint32_t src, std::uint32_t dst, std::uint32_t a) { return Mix(src, dst, a > 255 ? 255 : a); }
+std::uint32_t MixPixel(std::uint32_t src, std::uint32_t dst, std::uint32_t a) {
+  return Mix(src, dst, a > 255 ? 255 : a);
+}
 
 namespace {
 
@@ -64,9 +66,8 @@ void ForEachPixel(Image& dst, int dx, int dy, const Image& src, int sx, int sy, 
 void BlendImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int w, int h, float weight) {
   const std::uint32_t scale = WeightScale(weight);
   if (scale == 0) return;
-  ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [scale](std::uint32_t s, std::uint32_t d) {
-    return Mix(s, d, ((s >> 24) * scale + 128) >> 8);
-  });
+  ForEachPixel(dst, dx, dy, src, sx, sy, w, h,
+               [scale](std::uint32_t s, std::uint32_t d) { return Mix(s, d, ((s >> 24) * scale + 128) >> 8); });
 }
 
 void CopyImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int w, int h, float weight) {

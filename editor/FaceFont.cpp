@@ -92,7 +92,8 @@ std::unique_ptr<FaceFont> FaceFont::Create(const unsigned char* faceData, std::s
 
 Font::Extent FaceFont::Measure(std::string_view text) const {
   long advance = 0;
-  for (unsigned char c : text) advance += std::lround(std::hypot(double(glyphs_[c].advanceX), double(glyphs_[c].advanceY)));
+  for (unsigned char c : text)
+    advance += std::lround(std::hypot(double(glyphs_[c].advanceX), double(glyphs_[c].advanceY)));
   return {int((advance + 32) / 64), lineHeight_};
 }
 
@@ -111,7 +112,8 @@ void FaceFont::Draw(Image& target, int x, int y, std::uint32_t argb, bool useAlp
   }
 }
 
-void FaceFont::DrawGlyph(Image& target, const Glyph& g, int penX, int penY, std::uint32_t argb, std::uint32_t alpha) const {
+void FaceFont::DrawGlyph(Image& target, const Glyph& g, int penX, int penY, std::uint32_t argb,
+                         std::uint32_t alpha) const {
   const int x0 = penX + g.left, y0 = penY - g.top;
   for (int row = 0; row < g.rows; ++row) {
     const int y = y0 + row;

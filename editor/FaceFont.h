@@ -13,10 +13,10 @@ namespace tamblor {
 
 // What a font is asked for; mirrors the native font request of the editor.
 struct FontRequest {
-  int height = 12;       // cell height in pixels (ascent plus descent)
-  int weight = 400;      // 700 and above draws the face as it is; lighter thins it
-  bool italic = false;   // slanted outlines
-  int orientation = 0;   // text angle in degrees, counter-clockwise
+  int height = 12;      // cell height in pixels (ascent plus descent)
+  int weight = 400;     // 700 and above draws the face as it is; lighter thins it
+  bool italic = false;  // slanted outlines
+  int orientation = 0;  // text angle in degrees, counter-clockwise
   bool antialiased = true;
 };
 
@@ -36,7 +36,7 @@ class FaceFont final : public Font {
   struct Glyph {
     int left = 0, top = 0, width = 0, rows = 0;  // bitmap placement relative to the pen
     long advanceX = 0, advanceY = 0;             // 26.6 fixed point, y up
-    std::vector<std::uint8_t> coverage;           // rows × width
+    std::vector<std::uint8_t> coverage;          // rows × width
   };
 
   FaceFont() = default;

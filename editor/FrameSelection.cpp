@@ -12,8 +12,10 @@ FrameOffset SelectFrame(const BitmapRef& strip, double value) {
   const int i = int(position);
   FrameOffset offset;
   if (frames > 1 && i > 1) {
-    if (strip.framesHorizontal) offset.srcX = int(std::trunc(double(strip.width) * (i - 1) / frames + 0.5));
-    else offset.srcY = int(std::trunc(double(strip.height) * (i - 1) / frames + 0.5));
+    if (strip.framesHorizontal)
+      offset.srcX = int(std::trunc(double(strip.width) * (i - 1) / frames + 0.5));
+    else
+      offset.srcY = int(std::trunc(double(strip.height) * (i - 1) / frames + 0.5));
   }
   return offset;
 }

@@ -70,8 +70,10 @@ void IControl::SetGreyed(bool greyed) {
 }
 
 void IControl::MarkDirty(bool pushToPlugin) {
-  if (clampLow_ > value_) value_ = clampLow_;
-  else if (value_ > clampHigh_) value_ = clampHigh_;
+  if (clampLow_ > value_)
+    value_ = clampLow_;
+  else if (value_ > clampHigh_)
+    value_ = clampHigh_;
   dirty_ = true;
   if (pushToPlugin && plugin_ && paramIndex_ >= 0) plugin_->ApplyEditorChange(paramIndex_, value_);
 }
@@ -115,8 +117,10 @@ void IControl::FormatValueText(char* out, int size, bool useNamedValues) const {
   const IParam* param = BoundParameter();
   if (!param) return;
   const std::span<char> text(out, std::size_t(size));
-  if (value_ == taken_.normalized && !std::isnan(taken_.plain)) param->FormatValue(false, text, useNamedValues, taken_.plain);
-  else param->FormatValue(true, text, useNamedValues, value_);
+  if (value_ == taken_.normalized && !std::isnan(taken_.plain))
+    param->FormatValue(false, text, useNamedValues, taken_.plain);
+  else
+    param->FormatValue(true, text, useNamedValues, value_);
 }
 
 void IControl::PromptValueEntry() {

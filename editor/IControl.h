@@ -127,8 +127,8 @@ class IControl {
 
   PluginValueMailbox mailbox_;
   std::atomic<double> defaultValue_{-1.0};  // negative: none known yet
-  bool valueReceived_ = false;               // UI side: a plug-in value was applied
-  PostedValue taken_{-1.0, 0.0};             // UI side: the last value taken from the plug-in
+  bool valueReceived_ = false;              // UI side: a plug-in value was applied
+  PostedValue taken_{-1.0, 0.0};            // UI side: the last value taken from the plug-in
   std::deque<AuxPair> aux_;
 };
 

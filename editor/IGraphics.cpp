@@ -93,8 +93,8 @@ void IGraphics::PrepareBuffers() { backBuffer_ = std::make_unique<Image>(width_,
 
 void IGraphics::SetBackground(int resourceId, const char* name) {
   const BitmapRef ref = LoadStrip(resourceId, name, 1);
-  auto background =
-      std::make_unique<IBitmapControl>(plugin_, Rect{0, 0, ref.width, ref.height}, -1, ref, BlendMode{BlendOpaque, 1.0f});
+  auto background = std::make_unique<IBitmapControl>(plugin_, Rect{0, 0, ref.width, ref.height}, -1, ref,
+                                                     BlendMode{BlendOpaque, 1.0f});
   background->AttachTo(this);
   controls_.insert(controls_.begin(), std::move(background));
 }
@@ -244,8 +244,10 @@ bool IGraphics::BlitBitmap(const BitmapRef& ref, const Rect& dest, int srcX, int
   if (r.Empty() || !ref.image || !backBuffer_) return true;
   const int sx = srcX + (r.L - dest.L), sy = srcY + (r.T - dest.T);
   const float weight = blend ? blend->weight : 1.0f;
-  if (blend && blend->kind == BlendOpaque) CopyImage(*backBuffer_, r.L, r.T, *ref.image, sx, sy, r.W(), r.H(), weight);
-  else BlendImage(*backBuffer_, r.L, r.T, *ref.image, sx, sy, r.W(), r.H(), weight);
+  if (blend && blend->kind == BlendOpaque)
+    CopyImage(*backBuffer_, r.L, r.T, *ref.image, sx, sy, r.W(), r.H(), weight);
+  else
+    BlendImage(*backBuffer_, r.L, r.T, *ref.image, sx, sy, r.W(), r.H(), weight);
   return true;
 }
 

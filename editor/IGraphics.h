@@ -37,7 +37,9 @@ class IGraphics : public IEditorSurface {
   // Window operations.
   virtual bool PresentArea(const Rect& area) = 0;
   // For a subclass's controls that lay out text; nothing here calls it yet.
-  virtual bool MeasureText(TextStyle& style, const char* text, Rect& rect) { return RenderText(style, text, rect, true); }
+  virtual bool MeasureText(TextStyle& style, const char* text, Rect& rect) {
+    return RenderText(style, text, rect, true);
+  }
   virtual void CancelTextEntry() = 0;
   // Drops every control and the back buffer, then makes a new buffer and asks
   // the host for the new size. Called by a subclass's editor; nothing here

@@ -8,8 +8,10 @@ IKnobControl::IKnobControl(IEffectBase* plugin, Rect rect, int paramIndex, int d
 void IKnobControl::OnDrag(int /*x*/, int /*y*/, int dx, int dy, const MouseModifiers& mods) {
   double g = gearing_;
   if (mods.control || mods.shift) g *= 10.0;
-  if (direction_ == Vertical) value_ += double(dy) / double(rect_.T - rect_.B) / g;
-  else value_ += double(dx) / double(rect_.R - rect_.L) / g;
+  if (direction_ == Vertical)
+    value_ += double(dy) / double(rect_.T - rect_.B) / g;
+  else
+    value_ += double(dx) / double(rect_.R - rect_.L) / g;
   MarkDirty(true);
 }
 

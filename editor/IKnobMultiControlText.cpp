@@ -22,8 +22,10 @@ IKnobMultiControlText::IKnobMultiControlText(IEffectBase* plugin, Rect rect, int
 }
 
 void IKnobMultiControlText::OnButtonDown(int x, int y, const MouseModifiers& mods) {
-  if (!textRect_.Empty() && textRect_.Contains(x, y)) PromptValueEntry(textRect_);
-  else OnDrag(x, y, 0, 0, mods);  // pushes the unchanged value to the plug-in
+  if (!textRect_.Empty() && textRect_.Contains(x, y))
+    PromptValueEntry(textRect_);
+  else
+    OnDrag(x, y, 0, 0, mods);  // pushes the unchanged value to the plug-in
 }
 
 std::string IKnobMultiControlText::DisplayText() const {

@@ -13,9 +13,7 @@ struct Rect {
   constexpr int W() const { return R - L; }
   constexpr int H() const { return B - T; }
 
-  constexpr bool Contains(int x, int y) const {
-    return !Empty() && L <= x && x < R && T <= y && y < B;
-  }
+  constexpr bool Contains(int x, int y) const { return !Empty() && L <= x && x < R && T <= y && y < B; }
 
   // Rects that only share an edge count as intersecting.
   constexpr bool Intersects(const Rect& o) const {

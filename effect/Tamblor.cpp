@@ -17,9 +17,7 @@ constexpr std::uint32_t kGainTableSize = 262144;
 constexpr std::uint32_t kGainTableResolution = 1024;
 
 // Per-sample factor of a time constant of milliseconds at rate samples per second.
-double TimeFactor(double milliseconds, double rate) {
-  return std::exp(-1000.0 / (milliseconds * rate));
-}
+double TimeFactor(double milliseconds, double rate) { return std::exp(-1000.0 / (milliseconds * rate)); }
 
 // A power time of exactly 0 means no averaging.
 double PowerFactor(double milliseconds, double rate) {
@@ -129,25 +127,47 @@ void Tamblor::OnParameterChange(int index) {
   // parameter's range) and keeps its previous one.
   try {
     switch (index) {
-      case kPower: power_filter.set_memory_factor(PowerFactor(value, rate)); break;
-      case kAttack: attack_release_filter.set_attack_factor(TimeFactor(value, rate)); break;
-      case kRelease: attack_release_filter.set_release_factor(TimeFactor(value, rate)); break;
-      case kThreshold: gain_filter.set_threshold_factor(DecibelsToPowerRatio(value)); break;
-      case kSlope: gain_filter.set_ratio_factor(value); break;
-      case kSoftness: gain_filter.set_softness_factor(SoftnessFactor(value)); break;
-      case kColor: gain_filter.set_color_factor(value); break;
-      case kQuality: gain_filter.set_quality_factor(value); break;
-      case kMaxReduction: gain_filter.set_max_reduction_decibels(value); break;
-      case kMakeupGain: volume_filter.set_volume_decibels(value); break;
-      case kDryWet: dry_wet_filter.set_dry_wet_factor(value); break;
-      default: break;
+      case kPower:
+        power_filter.set_memory_factor(PowerFactor(value, rate));
+        break;
+      case kAttack:
+        attack_release_filter.set_attack_factor(TimeFactor(value, rate));
+        break;
+      case kRelease:
+        attack_release_filter.set_release_factor(TimeFactor(value, rate));
+        break;
+      case kThreshold:
+        gain_filter.set_threshold_factor(DecibelsToPowerRatio(value));
+        break;
+      case kSlope:
+        gain_filter.set_ratio_factor(value);
+        break;
+      case kSoftness:
+        gain_filter.set_softness_factor(SoftnessFactor(value));
+        break;
+      case kColor:
+        gain_filter.set_color_factor(value);
+        break;
+      case kQuality:
+        gain_filter.set_quality_factor(value);
+        break;
+      case kMaxReduction:
+        gain_filter.set_max_reduction_decibels(value);
+        break;
+      case kMakeupGain:
+        volume_filter.set_volume_decibels(value);
+        break;
+      case kDryWet:
+        dry_wet_filter.set_dry_wet_factor(value);
+        break;
+      default:
+        break;
     }
   } catch (const std::out_of_range&) {
   }
 }
 
-void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs,
-                             std::int32_t frames) {
+void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) {
   if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0]) return;
   if (IsOfflineRendering()) gain_filter.wait_for_rebuild();
   input_filter.set_array(inputs[0], frames);

@@ -18,7 +18,7 @@ namespace tamblor {
 // smoothing drives a colored expander gain curve; the gain is applied to the
 // input, followed by a makeup volume and a dry/wet mix with the input.
 class Tamblor : public TamblorBase {
-public:
+ public:
   // instanceInfo is the module instance handle that the factory passes on.
   explicit Tamblor(void* instanceInfo);
   ~Tamblor() override;
@@ -35,10 +35,9 @@ public:
   // Processes channel 0 of each side; the caller holds ParameterLock. An
   // offline render waits for a gain table rebuild under way, so that its
   // output does not depend on the rebuild's timing.
-  void ProcessSamples(const double* const* inputs, double* const* outputs,
-                      std::int32_t frames) override;
+  void ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) override;
 
-protected:
+ protected:
   // The chain, in processing order.
   Ombra::InPointerFilter input_filter;
   Ombra::PowerFilter power_filter;
@@ -49,7 +48,7 @@ protected:
   Ombra::DryWetFilter dry_wet_filter;
   Ombra::OutPointerFilter output_filter;
 
-private:
+ private:
   std::array<Ombra::BaseFilter*, 8> Chain();
   void ConnectChain();
   void SetChainRate(std::int32_t rate);

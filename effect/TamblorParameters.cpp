@@ -22,16 +22,11 @@ struct ParameterDefinition {
 
 // In index order.
 constexpr ParameterDefinition kDefinitions[kTamblorParameterCount] = {
-    {"Power", "ms", 0, 100, 10, 0.1, 2},
-    {"Attack", "ms", 1, 100, 10, 0.1, 2},
-    {"Release", "ms", 1, 100, 10, 0.1, 2},
-    {"Threshold", "dB", -40, 0, 0, 0.1, 1},
-    {"Slope", "-", 1.5, 100, 2, 0.1, 2},
-    {"Softness", "-", -4, 0, -2, 0.1, 2},
-    {"Color", "-", -0.5, 0.5, 0, 0.01, 1},
-    {"Quality", "-", 0.01, 0.2, 0.1, 0.01, 1},
-    {"Max reduction", "dB", -60, 0, -60, 0.1, 1},
-    {"Makeup Gain", "dB", 0, 40, 0, 0.1, 1},
+    {"Power", "ms", 0, 100, 10, 0.1, 2},          {"Attack", "ms", 1, 100, 10, 0.1, 2},
+    {"Release", "ms", 1, 100, 10, 0.1, 2},        {"Threshold", "dB", -40, 0, 0, 0.1, 1},
+    {"Slope", "-", 1.5, 100, 2, 0.1, 2},          {"Softness", "-", -4, 0, -2, 0.1, 2},
+    {"Color", "-", -0.5, 0.5, 0, 0.01, 1},        {"Quality", "-", 0.01, 0.2, 0.1, 0.01, 1},
+    {"Max reduction", "dB", -60, 0, -60, 0.1, 1}, {"Makeup Gain", "dB", 0, 40, 0, 0.1, 1},
     {"Dry/Wet", "-", 0, 1, 1, 0.01, 1},
 };
 
@@ -52,8 +47,8 @@ static_assert(std::size(kPresets) == kTamblorPresetCount);
 void DeclareTamblorParameters(IEffectBase& effect) {
   for (std::int32_t index = 0; index < kTamblorParameterCount; ++index) {
     const ParameterDefinition& d = kDefinitions[index];
-    effect.Parameter(index)->ConfigureDouble(d.name, d.defaultValue, d.minimum, d.maximum, d.step,
-                                             d.label, "", d.shape);
+    effect.Parameter(index)->ConfigureDouble(d.name, d.defaultValue, d.minimum, d.maximum, d.step, d.label, "",
+                                             d.shape);
   }
 }
 
@@ -64,9 +59,7 @@ void DefineTamblorPresets(IEffectBase& effect) {
   }
 }
 
-const char* TamblorPresetName(int slot) {
-  return slot >= 0 && slot < kTamblorPresetCount ? kPresets[slot].name : "";
-}
+const char* TamblorPresetName(int slot) { return slot >= 0 && slot < kTamblorPresetCount ? kPresets[slot].name : ""; }
 
 double FirstPresetValue(int index) {
   const ParameterDefinition& d = kDefinitions[index];

@@ -13,7 +13,7 @@ template <std::size_t Size>
 class FixedText {
   static_assert(Size > 0);
 
-public:
+ public:
   FixedText() = default;
   explicit FixedText(const char* text) { Assign(text); }
 
@@ -31,7 +31,7 @@ public:
   bool Equals(const char* text) const { return text && std::strcmp(bytes_, text) == 0; }
   bool Contains(const char* text) const { return text && std::strstr(bytes_, text) != nullptr; }
 
-private:
+ private:
   char bytes_[Size] = {};
 };
 

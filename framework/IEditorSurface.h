@@ -5,7 +5,7 @@ namespace tamblor {
 // What the plug-in base needs from its editor surface. The graphics surface
 // implements it; the base owns the surface once it is attached.
 class IEditorSurface {
-public:
+ public:
   virtual ~IEditorSurface() = default;
   // Shows a parameter's value on the controls bound to it. Any thread, audio
   // included, often under ParameterLock: must not allocate, block or call back.

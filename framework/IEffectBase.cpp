@@ -27,14 +27,12 @@ struct ChannelRange {
 
 ChannelRange LimitRange(std::int32_t first, std::int32_t count, std::int32_t channels) {
   const std::int64_t begin = std::max<std::int64_t>(first, 0);
-  const std::int64_t end =
-      std::min<std::int64_t>(static_cast<std::int64_t>(first) + std::max(count, 0), channels);
+  const std::int64_t end = std::min<std::int64_t>(static_cast<std::int64_t>(first) + std::max(count, 0), channels);
   return {static_cast<std::int32_t>(begin), static_cast<std::int32_t>(std::max(begin, end))};
 }
 
 template <typename Channel>
-void ConnectChannels(std::vector<Channel>& channels, std::int32_t first, std::int32_t count,
-                     bool connected) {
+void ConnectChannels(std::vector<Channel>& channels, std::int32_t first, std::int32_t count, bool connected) {
   const ChannelRange range = LimitRange(first, count, static_cast<std::int32_t>(channels.size()));
   for (std::int32_t i = range.begin; i < range.end; ++i) {
     Channel& channel = channels[static_cast<std::size_t>(i)];
@@ -46,8 +44,8 @@ void ConnectChannels(std::vector<Channel>& channels, std::int32_t first, std::in
 // Calls bind(channel, hostArray) for each connected channel of the range with
 // the next host array (null when there is no list).
 template <typename Channel, typename Array, typename Bind>
-void BindConnected(std::vector<Channel>& channels, std::int32_t first, std::int32_t count,
-                   Array const* hostArrays, Bind bind) {
+void BindConnected(std::vector<Channel>& channels, std::int32_t first, std::int32_t count, Array const* hostArrays,
+                   Bind bind) {
   const ChannelRange range = LimitRange(first, count, static_cast<std::int32_t>(channels.size()));
   std::size_t next = 0;
   for (std::int32_t i = range.begin; i < range.end; ++i) {
@@ -65,8 +63,8 @@ void ZeroFill(double* samples, std::int32_t frames) {
 // `scratch`; a channel bound to its scratch buffer stays bound to it.
 template <typename Channel>
 void ExchangeScratch(Channel& channel, std::vector<double>& scratch) {
-  const bool boundToScratch = !channel.connected || (*channel.entry != nullptr &&
-                                                     *channel.entry == ScratchOrNull(channel));
+  const bool boundToScratch =
+      !channel.connected || (*channel.entry != nullptr && *channel.entry == ScratchOrNull(channel));
   channel.scratch.swap(scratch);
   if (boundToScratch) *channel.entry = ScratchOrNull(channel);
 }
@@ -125,8 +123,7 @@ void IEffectBase::OnParameterChange(int /*index*/) { std::lock_guard lock(parame
 
 void IEffectBase::OnActiveChange(bool /*active*/) { std::lock_guard lock(parameterLock_); }
 
-void IEffectBase::ProcessSamples(const double* const* inputs, double* const* outputs,
-                                 std::int32_t frames) {
+void IEffectBase::ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) {
   if (!outputs || frames <= 0) return;
   const auto count = static_cast<std::size_t>(frames);
   const std::int32_t copied = inputs ? std::min(InputChannelCount(), OutputChannelCount()) : 0;
@@ -193,14 +190,12 @@ IParam* IEffectBase::Parameter(int index) {
   return &parameters_[static_cast<std::size_t>(index)];
 }
 
-const IParam* IEffectBase::Parameter(int index) const {
-  return const_cast<IEffectBase*>(this)->Parameter(index);
-}
+const IParam* IEffectBase::Parameter(int index) const { return const_cast<IEffectBase*>(this)->Parameter(index); }
 
 bool IEffectBase::DefinePreset(const char* name, std::initializer_list<double> values) {
   if (values.size() != parameters_.size()) return false;
-  const auto slot = std::find_if(presets_.begin(), presets_.end(),
-                                 [](const PresetSlot& preset) { return !preset.filled; });
+  const auto slot =
+      std::find_if(presets_.begin(), presets_.end(), [](const PresetSlot& preset) { return !preset.filled; });
   if (slot == presets_.end()) return false;
   slot->filled = true;
   slot->name.Assign(name);
@@ -220,9 +215,8 @@ bool IEffectBase::RecallPreset(int index) {
   if (slot.filled) {
     ok = ReadState(slot.values, 0) > 0;
   } else {
-    const auto named = std::count_if(presets_.begin(), presets_.end(), [](const PresetSlot& preset) {
-      return preset.name.Contains(kUserPresetName);
-    });
+    const auto named = std::count_if(presets_.begin(), presets_.end(),
+                                     [](const PresetSlot& preset) { return preset.name.Contains(kUserPresetName); });
     slot.filled = true;
     slot.name.Format("%s %d", kUserPresetName, static_cast<int>(named + 1));
     ok = WriteState(slot.values);
@@ -266,11 +260,9 @@ std::int32_t IEffectBase::UnserializeParams(const StateChunk& chunk, std::int32_
 }
 
 bool IEffectBase::LegalIO(std::int32_t inputs, std::int32_t outputs) const {
-  const bool legal = std::any_of(channelConfigs_.begin(), channelConfigs_.end(),
-                                 [&](const ChannelConfig& channels) {
-                                   return (inputs < 0 || inputs == channels.inputs) &&
-                                          (outputs < 0 || outputs == channels.outputs);
-                                 });
+  const bool legal = std::any_of(channelConfigs_.begin(), channelConfigs_.end(), [&](const ChannelConfig& channels) {
+    return (inputs < 0 || inputs == channels.inputs) && (outputs < 0 || outputs == channels.outputs);
+  });
   Trace("%d:%d:%s", inputs, outputs, legal ? "legal" : "illegal");
   return legal;
 }
@@ -283,28 +275,25 @@ void IEffectBase::ConnectOutputChannels(std::int32_t first, std::int32_t count, 
   ConnectChannels(outputChannels_, first, count, connected);
 }
 
-void IEffectBase::BindInputs(std::int32_t first, std::int32_t count,
-                             const double* const* hostArrays) {
-  BindConnected(inputChannels_, first, count, hostArrays,
-                [this](InputChannel& channel, const double* array) {
-                  if (!array) ZeroFill(ScratchOrNull(channel), blockSize_);
-                  *channel.entry = array ? array : ScratchOrNull(channel);
-                });
+void IEffectBase::BindInputs(std::int32_t first, std::int32_t count, const double* const* hostArrays) {
+  BindConnected(inputChannels_, first, count, hostArrays, [this](InputChannel& channel, const double* array) {
+    if (!array) ZeroFill(ScratchOrNull(channel), blockSize_);
+    *channel.entry = array ? array : ScratchOrNull(channel);
+  });
 }
 
-void IEffectBase::BindInputs(std::int32_t first, std::int32_t count,
-                             const float* const* hostArrays, std::int32_t frames) {
+void IEffectBase::BindInputs(std::int32_t first, std::int32_t count, const float* const* hostArrays,
+                             std::int32_t frames) {
   const std::int32_t converted = FramesInBlock(frames);
-  BindConnected(inputChannels_, first, count, hostArrays,
-                [this, converted](InputChannel& channel, const float* array) {
-                  double* scratch = ScratchOrNull(channel);
-                  if (array) {
-                    std::copy_n(array, converted, channel.scratch.begin());
-                  } else {
-                    ZeroFill(scratch, blockSize_);
-                  }
-                  *channel.entry = scratch;
-                });
+  BindConnected(inputChannels_, first, count, hostArrays, [this, converted](InputChannel& channel, const float* array) {
+    double* scratch = ScratchOrNull(channel);
+    if (array) {
+      std::copy_n(array, converted, channel.scratch.begin());
+    } else {
+      ZeroFill(scratch, blockSize_);
+    }
+    *channel.entry = scratch;
+  });
 }
 
 void IEffectBase::BindOutputs(std::int32_t first, std::int32_t count, double* const* hostArrays) {
@@ -321,9 +310,7 @@ void IEffectBase::BindOutputs(std::int32_t first, std::int32_t count, float* con
   });
 }
 
-std::int32_t IEffectBase::FramesInBlock(std::int32_t frames) const {
-  return std::clamp(frames, 0, blockSize_);
-}
+std::int32_t IEffectBase::FramesInBlock(std::int32_t frames) const { return std::clamp(frames, 0, blockSize_); }
 
 void IEffectBase::RunBlock(std::int32_t frames) {
   ProcessSamples(inputArrays_.data(), outputArrays_.data(), FramesInBlock(frames));

@@ -31,7 +31,7 @@ inline constexpr std::size_t kIdentityTextSize = 128;
 // adapter fills in the hooks that need the host (their defaults here do
 // nothing, so the base runs on its own).
 class IEffectBase {
-public:
+ public:
   // instanceInfo is what the module's factory hands every new instance.
   IEffectBase(const EffectConfig& config, void* instanceInfo);
   virtual ~IEffectBase();
@@ -47,8 +47,7 @@ public:
   virtual void OnParameterChange(int index);
   // Audio thread, under ParameterLock, for every block; must not allocate, block
   // or call the host. Default: copies input j to output j and zeroes the rest.
-  virtual void ProcessSamples(const double* const* inputs, double* const* outputs,
-                              std::int32_t frames);
+  virtual void ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames);
 
   // Hooks of the editor view and the adapter.
   // Main thread, from the view, outside ParameterLock.
@@ -148,8 +147,7 @@ public:
   void ConnectInputChannels(std::int32_t first, std::int32_t count, bool connected);
   void ConnectOutputChannels(std::int32_t first, std::int32_t count, bool connected);
   void BindInputs(std::int32_t first, std::int32_t count, const double* const* hostArrays);
-  void BindInputs(std::int32_t first, std::int32_t count, const float* const* hostArrays,
-                  std::int32_t frames);
+  void BindInputs(std::int32_t first, std::int32_t count, const float* const* hostArrays, std::int32_t frames);
   void BindOutputs(std::int32_t first, std::int32_t count, double* const* hostArrays);
   void BindOutputs(std::int32_t first, std::int32_t count, float* const* hostArrays);
   void RunBlock(std::int32_t frames);
@@ -193,14 +191,14 @@ public:
   std::int32_t Latency() const { return latency_; }
   std::int32_t Tail() const { return tail_; }
 
-protected:
+ protected:
   void SetHostKind(std::int32_t kind) {
     hostKind_ = kind;
     hostVersion_ = 0;
   }
   void SetBypassed(bool bypassed) { bypassed_.Store(bypassed); }
 
-private:
+ private:
   void ConvertOutputsToFloat(std::int32_t frames);
   std::int32_t FramesInBlock(std::int32_t frames) const;
 

@@ -19,8 +19,7 @@ std::int32_t PrecisionForStep(double step) {
 }
 
 bool FitsInt32(double whole) {
-  return whole >= std::numeric_limits<std::int32_t>::min() &&
-         whole <= std::numeric_limits<std::int32_t>::max();
+  return whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max();
 }
 
 }  // namespace
@@ -31,9 +30,8 @@ double ShapedPlain(double normalized, double minimum, double maximum, double sha
   return std::pow(normalized, shape) * (maximum - minimum) + minimum;
 }
 
-void IParam::ConfigureDouble(const char* name, double defaultValue, double minimum,
-                             double maximum, double step, const char* label, const char* group,
-                             double shape) {
+void IParam::ConfigureDouble(const char* name, double defaultValue, double minimum, double maximum, double step,
+                             const char* label, const char* group, double shape) {
   if (kind_ == KindUnset) kind_ = KindContinuous;
   name_.Assign(name);
   label_.Assign(label);
@@ -94,8 +92,7 @@ const IParam::NamedValue* IParam::NamedValueFor(double plain) const {
   return nullptr;
 }
 
-void IParam::FormatValue(bool isNormalized, std::span<char> out, bool useNamedValues,
-                         double number) const {
+void IParam::FormatValue(bool isNormalized, std::span<char> out, bool useNamedValues, double number) const {
   if (out.empty()) return;
   double plain = isNormalized ? ShapedPlain(number, minimum_, maximum_, shape_) : number;
   if (useNamedValues) {

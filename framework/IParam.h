@@ -36,7 +36,7 @@ double ShapedPlain(double normalized, double minimum, double maximum, double sha
 // lock (a host polling it must not wait for a block); everything else is fixed
 // once the parameter is configured.
 class IParam {
-public:
+ public:
   struct NamedValue {
     std::int32_t value;
     ParamText text;
@@ -45,9 +45,8 @@ public:
   // Defines a continuous parameter and sets its value to the default. The
   // maximum is raised to minimum + step when it is below that; a shape of 0.0
   // keeps the previous shape.
-  void ConfigureDouble(const char* name, double defaultValue, double minimum, double maximum,
-                       double step, const char* label = "", const char* group = "",
-                       double shape = 1.0);
+  void ConfigureDouble(const char* name, double defaultValue, double minimum, double maximum, double step,
+                       const char* label = "", const char* group = "", double shape = 1.0);
 
   // Kinds other than KindUnset survive ConfigureDouble, so a snapping
   // parameter is made by setting its kind first.
@@ -68,8 +67,7 @@ public:
 
   // Display text of number (normalized when isNormalized, else plain), cut to
   // the size of out.
-  void FormatValue(bool isNormalized, std::span<char> out, bool useNamedValues,
-                   double number) const;
+  void FormatValue(bool isNormalized, std::span<char> out, bool useNamedValues, double number) const;
   void FormatCurrent(std::span<char> out) const { FormatValue(false, out, false, Value()); }
   void FormatCurrentNamed(std::span<char> out) const { FormatValue(false, out, true, Value()); }
   const char* UnitText() const;
@@ -90,7 +88,7 @@ public:
   bool IsAutomatable() const { return automatable_; }
   const std::vector<NamedValue>& NamedValues() const { return namedValues_; }
 
-private:
+ private:
   // The named value whose integer equals the truncated plain value, when its
   // text is not empty.
   const NamedValue* NamedValueFor(double plain) const;

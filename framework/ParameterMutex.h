@@ -20,7 +20,7 @@ namespace tamblor {
 // being woken costs some virtual machines 15-30 us, more than most waits.
 #if defined(__linux__)
 class ParameterMutex {
-public:
+ public:
   ParameterMutex() {
     pthread_mutexattr_t attributes;
     pthread_mutexattr_init(&attributes);
@@ -50,7 +50,7 @@ public:
   bool try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
   void unlock() { pthread_mutex_unlock(&mutex_); }
 
-private:
+ private:
   static constexpr std::chrono::microseconds kSpinBeforeSleep{20};
 
   pthread_mutex_t mutex_;

@@ -21,8 +21,7 @@ bool StateChunk::Reserve(std::int64_t byteCount) {
   if (byteCount <= capacity) return true;
   const std::int64_t grown = std::max({byteCount, capacity + kGranularity, capacity + capacity / 2});
   try {
-    bytes_.reserve(static_cast<std::size_t>(
-        std::min<std::int64_t>(grown, std::numeric_limits<std::int32_t>::max())));
+    bytes_.reserve(static_cast<std::size_t>(std::min<std::int64_t>(grown, std::numeric_limits<std::int32_t>::max())));
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -52,8 +51,7 @@ std::int32_t StateChunk::AppendInt32(std::int32_t value) {
 }
 
 bool StateChunk::Holds(std::int32_t position, int byteCount) const {
-  return position >= 0 &&
-         static_cast<std::int64_t>(position) + byteCount <= static_cast<std::int64_t>(bytes_.size());
+  return position >= 0 && static_cast<std::int64_t>(position) + byteCount <= static_cast<std::int64_t>(bytes_.size());
 }
 
 std::uint64_t StateChunk::LittleEndianAt(std::int32_t position, int byteCount) const {

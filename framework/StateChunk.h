@@ -9,7 +9,7 @@ namespace tamblor {
 // 8-byte IEEE-754 values and integers 4-byte two's-complement values, both
 // little-endian whatever the byte order of the machine.
 class StateChunk {
-public:
+ public:
   std::int32_t Size() const { return static_cast<std::int32_t>(bytes_.size()); }
   // The bytes, or null while the chunk is empty.
   const std::uint8_t* Bytes() const { return bytes_.empty() ? nullptr : bytes_.data(); }
@@ -31,7 +31,7 @@ public:
   // allocate; false when the buffer cannot grow.
   bool Reserve(std::int64_t byteCount);
 
-private:
+ private:
   std::int32_t AppendLittleEndian(std::uint64_t bits, int byteCount);
   bool Holds(std::int32_t position, int byteCount) const;
   std::uint64_t LittleEndianAt(std::int32_t position, int byteCount) const;

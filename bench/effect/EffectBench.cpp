@@ -34,7 +34,7 @@ BENCHMARK(BM_TamblorProcessSamples)->Arg(32)->Arg(512)->Iterations(400)->Repetit
 // The benchmark effect with Slope moved before every block, between two
 // values, as continuous automation of a curve knob does.
 class AutomatedTamblor : public BenchTamblor {
-public:
+ public:
   void process(const double* input, double* output, std::int64_t frames) {
     std::lock_guard lock(ParameterLock());
     slope_ = slope_ == 2.0 ? 2.1 : 2.0;
@@ -48,7 +48,7 @@ public:
   // The share of the blocks that found the table current after their change.
   double TableShare() const { return blocks_ == 0 ? 0.0 : static_cast<double>(blocks_on_table_) / blocks_; }
 
-private:
+ private:
   double slope_ = 2.0;
   std::int64_t blocks_ = 0;
   std::int64_t blocks_on_table_ = 0;
@@ -85,7 +85,12 @@ void BM_TamblorInstanceCreation(benchmark::State& state) {
     benchmark::DoNotOptimize(output.data());
   }
 }
-BENCHMARK(BM_TamblorInstanceCreation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_TamblorInstanceCreation)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -36,8 +36,18 @@ void BM_ModuleProcess(benchmark::State& state) {
   compare_alternating(state, Contender{instance, input, "module_ns_per_sample"},
                       Contender{bare, widened, "bare_ns_per_sample"}, true);
 }
-BENCHMARK_TEMPLATE(BM_ModuleProcess, double)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK_TEMPLATE(BM_ModuleProcess, float)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_ModuleProcess, double)
+    ->Arg(32)
+    ->Arg(512)
+    ->Iterations(400)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_ModuleProcess, float)
+    ->Arg(32)
+    ->Arg(512)
+    ->Iterations(400)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -219,8 +219,7 @@ void BM_InstanceCreation(benchmark::State& state) {
     }
     const double millis = Microseconds(Clock::now() - start) / 1000.0;
     state.counters["ms_per_instance"] = millis / kInstances;
-    state.counters["MiB_per_instance"] =
-        static_cast<double>(ResidentBytes() - residentBefore) / kInstances / (1 << 20);
+    state.counters["MiB_per_instance"] = static_cast<double>(ResidentBytes() - residentBefore) / kInstances / (1 << 20);
     // The background rebuilds end before their instances go.
     std::this_thread::sleep_for(300ms);
   }

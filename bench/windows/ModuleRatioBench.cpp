@@ -67,8 +67,8 @@ int main() {
       std::fprintf(stderr, "the module and the bare loop computed different samples\n");
       status = 1;
     } else {
-      std::printf("%-10s block %d: module %.2f ns/sample, bare loop %.2f ns/sample, ratio %.2f\n",
-                  TAMBLOR_TARGET_NAME, kBlock, Median(moduleCosts), Median(bareCosts), Median(ratios));
+      std::printf("%-10s block %d: module %.2f ns/sample, bare loop %.2f ns/sample, ratio %.2f\n", TAMBLOR_TARGET_NAME,
+                  kBlock, Median(moduleCosts), Median(bareCosts), Median(ratios));
     }
   } catch (const std::runtime_error& error) {
     std::fprintf(stderr, "the module did not load: %s\n", error.what());

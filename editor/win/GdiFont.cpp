@@ -13,10 +13,14 @@ namespace {
 
 DWORD QualityFor(int smoothing) {
   switch (smoothing) {
-    case SmoothingOff: return NONANTIALIASED_QUALITY;
-    case SmoothingOn: return ANTIALIASED_QUALITY;
-    case SmoothingClearType: return CLEARTYPE_QUALITY;
-    default: return DEFAULT_QUALITY;
+    case SmoothingOff:
+      return NONANTIALIASED_QUALITY;
+    case SmoothingOn:
+      return ANTIALIASED_QUALITY;
+    case SmoothingClearType:
+      return CLEARTYPE_QUALITY;
+    default:
+      return DEFAULT_QUALITY;
   }
 }
 

@@ -34,12 +34,18 @@ void UnregisterUnusedClass(const std::wstring& windowClass, HINSTANCE instance) 
 // The surface's key codes: space 0, arrows 1-4, digits 5-14, letters 15-40; −1 otherwise.
 int KeyCodeFor(WPARAM virtualKey) {
   switch (virtualKey) {
-    case VK_SPACE: return 0;
-    case VK_UP: return 1;
-    case VK_DOWN: return 2;
-    case VK_LEFT: return 3;
-    case VK_RIGHT: return 4;
-    default: break;
+    case VK_SPACE:
+      return 0;
+    case VK_UP:
+      return 1;
+    case VK_DOWN:
+      return 2;
+    case VK_LEFT:
+      return 3;
+    case VK_RIGHT:
+      return 4;
+    default:
+      break;
   }
   if (virtualKey >= '0' && virtualKey <= '9') return 5 + int(virtualKey - '0');
   if (virtualKey >= 'A' && virtualKey <= 'Z') return 15 + int(virtualKey - 'A');
@@ -162,9 +168,14 @@ LRESULT IGraphicsWin::HandleEditorMessage(HWND window, UINT message, WPARAM wPar
   const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
   switch (message) {
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: return 0;
-    case WM_PAINT: Paint(); return 0;
-    case WM_CLOSE: CloseEditorWindow(); return 0;
+    case WM_KILLFOCUS:
+      return 0;
+    case WM_PAINT:
+      Paint();
+      return 0;
+    case WM_CLOSE:
+      CloseEditorWindow();
+      return 0;
     case WM_NCDESTROY:
       // Destroyed with its parent, without CloseEditorWindow.
       ForgetWindow();
@@ -231,7 +242,8 @@ LRESULT IGraphicsWin::HandleEditorMessage(HWND window, UINT message, WPARAM wPar
         HandleWheel(x - windowRect.left, y - windowRect.top, ModifiersOf(GET_KEYSTATE_WPARAM(wParam)), notches);
       }
       return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
   }
 }
 
@@ -258,11 +270,10 @@ bool IGraphicsWin::PresentArea(const Rect& area) {
   HDC target = paintDC_;
   const Image* back = BackBuffer();
   if (target != nullptr && back != nullptr && EnsureFrontBuffer()) {
-    const Rect r =
-        area.Intersection(Rect{0, 0, std::min(back->Width(), front_.Width()), std::min(back->Height(), front_.Height())});
+    const Rect r = area.Intersection(
+        Rect{0, 0, std::min(back->Width(), front_.Width()), std::min(back->Height(), front_.Height())});
     for (int y = r.T; y < r.B; ++y)
-      std::memcpy(front_.Row(y) + r.L, back->Row(y) + r.L,
-                  std::size_t(r.W()) * sizeof(std::uint32_t));
+      std::memcpy(front_.Row(y) + r.L, back->Row(y) + r.L, std::size_t(r.W()) * sizeof(std::uint32_t));
     GdiFlush();
     BitBlt(target, area.L, area.T, area.W(), area.H(), front_.Dc(), area.L, area.T, SRCCOPY);
   }
@@ -276,7 +287,9 @@ bool IGraphicsWin::PresentArea(const Rect& area) {
 void IGraphicsWin::OnTimerTick() {
   if (entryBox_ != nullptr && entryState_ != EntryIdle) {
     switch (entryState_) {
-      case EntryCancel: EndTextEntry(); return;
+      case EntryCancel:
+        EndTextEntry();
+        return;
       case EntryCommit: {
         char text[32] = {};
         GetWindowTextA(entryBox_, text, int(sizeof text));
@@ -286,8 +299,11 @@ void IGraphicsWin::OnTimerTick() {
         CommitEnteredText(control, param, text);
         return;
       }
-      case EntryRepainted: entryState_ = EntryIdle; return;
-      default: break;
+      case EntryRepainted:
+        entryState_ = EntryIdle;
+        return;
+      default:
+        break;
     }
   }
   Rect dirty;
@@ -332,7 +348,8 @@ void IGraphicsWin::CancelTextEntry() { entryState_ = EntryCancel; }
 
 void IGraphicsWin::EndTextEntry() {
   if (entryBox_ != nullptr) {
-    if (entryBaseProc_ != nullptr) SetWindowLongPtrW(entryBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entryBaseProc_));
+    if (entryBaseProc_ != nullptr)
+      SetWindowLongPtrW(entryBox_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(entryBaseProc_));
     DestroyWindow(entryBox_);
   }
   if (entryFont_ != nullptr) DeleteObject(entryFont_);
@@ -356,8 +373,12 @@ LRESULT CALLBACK IGraphicsWin::EntryBoxProc(HWND box, UINT message, WPARAM wPara
 
 LRESULT IGraphicsWin::HandleEntryMessage(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_SETFOCUS: entryState_ = EntryEditing; break;
-    case WM_KILLFOCUS: entryState_ = EntryCommit; break;
+    case WM_SETFOCUS:
+      entryState_ = EntryEditing;
+      break;
+    case WM_KILLFOCUS:
+      entryState_ = EntryCommit;
+      break;
     case WM_KEYDOWN:
       if (wParam == VK_RETURN) {
         entryState_ = EntryCommit;
@@ -371,7 +392,8 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND box, UINT message, WPARAM wParam, 
     case WM_CHAR:
       if (entryParameter_ != nullptr && !EntryAcceptsCharacter(entryParameter_->Kind(), unsigned(wParam))) return 0;
       break;
-    default: break;
+    default:
+      break;
   }
   return CallWindowProcW(entryBaseProc_, box, message, wParam, lParam);
 }

@@ -4,10 +4,14 @@ namespace tamblor {
 
 std::span<const unsigned char> EmbeddedPng(int resourceId) {
   switch (resourceId) {
-    case kMetalPngId: return {kEmbeddedMetalPng, kEmbeddedMetalPngSize};
-    case kUniSmallPngId: return {kEmbeddedUniSmallPng, kEmbeddedUniSmallPngSize};
-    case kBiSmallPngId: return {kEmbeddedBiSmallPng, kEmbeddedBiSmallPngSize};
-    default: return {};
+    case kMetalPngId:
+      return {kEmbeddedMetalPng, kEmbeddedMetalPngSize};
+    case kUniSmallPngId:
+      return {kEmbeddedUniSmallPng, kEmbeddedUniSmallPngSize};
+    case kBiSmallPngId:
+      return {kEmbeddedBiSmallPng, kEmbeddedBiSmallPngSize};
+    default:
+      return {};
   }
 }
 

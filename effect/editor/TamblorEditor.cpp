@@ -65,8 +65,8 @@ constexpr Knob kKnobs[] = {
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin) {
   // The Windows surface has a Win32 window, the Linux one an X11 window;
   // elsewhere the surface is headless. Every surface loads the images from the module.
-  auto surface = std::make_unique<PlatformGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight,
-                                                    kTamblorEditorFrameRate);
+  auto surface =
+      std::make_unique<PlatformGraphics>(&plugin, kTamblorEditorWidth, kTamblorEditorHeight, kTamblorEditorFrameRate);
   UseModuleOf(plugin, *surface);
   LayOutTamblorEditor(*surface, plugin);
   return surface;
@@ -85,7 +85,8 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
       surface.AddControl(
           std::make_unique<IKnobMultiControlText>(&plugin, rect, knob.param, strip, valueText, knob.unitLabel));
     } else {
-      surface.AddControl(std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
+      surface.AddControl(
+          std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
     }
   }
 }

@@ -15,15 +15,17 @@ const MouseModifiers kLeft{true, false, false, false, false};
 const MouseModifiers kRight{false, true, false, false, false};
 const MouseModifiers kLeftShift{true, false, true, false, false};
 
-std::string Edit(int index, double normalized) { return "edit " + std::to_string(index) + " " + std::to_string(normalized); }
+std::string Edit(int index, double normalized) {
+  return "edit " + std::to_string(index) + " " + std::to_string(normalized);
+}
 
 class DispatchTest : public testing::Test, protected EditorFixture {};
 
 TEST_F(DispatchTest, KnobDragBeginsEditsEachMoveAndEndsOnRelease) {
   const double start = slope->Value();
   surface->HandleButtonDown(160, 80, kLeft);
-  surface->HandleDrag(160, 70, kLeft);  // 10 pixels up over a 78-pixel knob geared 4.0
-  surface->HandleDrag(160, 70, kLeft);  // same position: swallowed
+  surface->HandleDrag(160, 70, kLeft);   // 10 pixels up over a 78-pixel knob geared 4.0
+  surface->HandleDrag(160, 70, kLeft);   // same position: swallowed
   surface->HandleDrag(500, 300, kLeft);  // outside the knob and the editor: still the captured knob
   surface->HandleButtonUp(500, 300, kLeft);
   const double afterUp = start + 10.0 / 78 / 4;

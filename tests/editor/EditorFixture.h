@@ -66,12 +66,12 @@ struct EditorFixture {
     surface->SetBackground(kMetalPngId, "metal.png");
     const BitmapRef strip = surface->LoadStrip(kUniSmallPngId, "uni-small.png", 20);
     const TextStyle style(10, Color{255, 255, 255, 255}, EmphasisBold);
-    power = static_cast<IKnobMultiControlText*>(
-        surface->AddControl(std::make_unique<IKnobMultiControlText>(&effect, Rect{27, 40, 105, 139}, 0, strip, style, "ms")));
+    power = static_cast<IKnobMultiControlText*>(surface->AddControl(
+        std::make_unique<IKnobMultiControlText>(&effect, Rect{27, 40, 105, 139}, 0, strip, style, "ms")));
     slope = static_cast<IKnobMultiControl*>(
         surface->AddControl(std::make_unique<IKnobMultiControl>(&effect, 130, 40, 1, strip, Vertical, 4.0)));
-    mode = static_cast<IKnobMultiControlText*>(
-        surface->AddControl(std::make_unique<IKnobMultiControlText>(&effect, Rect{233, 40, 311, 139}, 2, strip, style, "")));
+    mode = static_cast<IKnobMultiControlText*>(surface->AddControl(
+        std::make_unique<IKnobMultiControlText>(&effect, Rect{233, 40, 311, 139}, 2, strip, style, "")));
     effect.AttachEditor(std::move(graphics));
     surface->Tick();  // the first paint: everything drawn once
     effect.log.clear();

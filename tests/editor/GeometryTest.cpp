@@ -17,9 +17,17 @@ TEST(FrameSelectionTest, OffsetsOfTheTwoStrips) {
     int offset;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  for (const Case c : {Case{20, 1560, 0.0, 0}, {20, 1560, 0.5, 780}, {20, 1560, 1.0, 1482}, {19, 1482, 0.0, 0},
-                       {19, 1482, 0.5, 702}, {19, 1482, 1.0, 1404}, {20, 1560, 0.31622776601683794, 468},
-                       {20, 1560, -3.0, 0}, {20, 1560, 7.0, 1482}, {20, 1560, nan, 0}, {1, 155, 0.7, 0}}) {
+  for (const Case c : {Case{20, 1560, 0.0, 0},
+                       {20, 1560, 0.5, 780},
+                       {20, 1560, 1.0, 1482},
+                       {19, 1482, 0.0, 0},
+                       {19, 1482, 0.5, 702},
+                       {19, 1482, 1.0, 1404},
+                       {20, 1560, 0.31622776601683794, 468},
+                       {20, 1560, -3.0, 0},
+                       {20, 1560, 7.0, 1482},
+                       {20, 1560, nan, 0},
+                       {1, 155, 0.7, 0}}) {
     SCOPED_TRACE(testing::Message() << c.frames << " frames, value " << c.value);
     BitmapRef strip{nullptr, 78, c.height, c.frames, false};
     EXPECT_EQ(SelectFrame(strip, c.value), (FrameOffset{0, c.offset}));

@@ -36,7 +36,8 @@ TEST_F(PaintTest, KnobPixelsAreTheStripFrameOverTheBackground) {
     const FrameOffset frame = SelectFrame(slope->Strip(), knob->Value());
     for (int y = image.T; y < image.B; ++y)
       for (int x = image.L; x < image.R; ++x)
-        ExpectComposited(painted.Pixel(x, y), strip->Pixel(x - image.L, y - image.T + frame.srcY), background->Pixel(x, y));
+        ExpectComposited(painted.Pixel(x, y), strip->Pixel(x - image.L, y - image.T + frame.srcY),
+                         background->Pixel(x, y));
   }
   // Away from the knobs and texts the panel is the background, unchanged.
   for (int x = 0; x < 1158; x += 7) EXPECT_EQ(painted.Pixel(x, 20), background->Pixel(x, 20) | 0xFF000000u);
@@ -50,8 +51,10 @@ TEST_F(PaintTest, RepaintDrawsOnlyInsideTheDirtyKnob) {
   bool changedInside = false;
   for (int y = 0; y < 155; ++y) {
     for (int x = 0; x < 1158; ++x) {
-      if (slope->GetRect().Contains(x, y)) changedInside |= after.Pixel(x, y) != before.Pixel(x, y);
-      else ASSERT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
+      if (slope->GetRect().Contains(x, y))
+        changedInside |= after.Pixel(x, y) != before.Pixel(x, y);
+      else
+        ASSERT_EQ(after.Pixel(x, y), before.Pixel(x, y)) << x << "," << y;
     }
   }
   EXPECT_TRUE(changedInside);
@@ -77,7 +80,8 @@ TEST_F(PaintTest, GreyedKnobIsFadedAndNotHit) {
   const std::uint32_t over = strip->Pixel(39, 39 + frame.srcY);  // opaque knob centre
   const std::uint32_t faded = surface->BackBuffer()->Pixel(130 + 39, 40 + 39);
   for (int shift : {0, 8, 16})
-    EXPECT_NEAR(Channel(faded, shift), 0.25 * Channel(over, shift) + 0.75 * Channel(background->Pixel(169, 79), shift), 1.5);
+    EXPECT_NEAR(Channel(faded, shift), 0.25 * Channel(over, shift) + 0.75 * Channel(background->Pixel(169, 79), shift),
+                1.5);
 }
 
 TEST(SurfaceTest, ControlsWithoutImagesOrAnyControlsPaintNothing) {

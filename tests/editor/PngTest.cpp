@@ -77,7 +77,8 @@ TEST(PngTest, DamagedPngGivesNullSilently) {
 TEST(PngTest, WrittenPngDecodesToTheSamePixels) {
   Image image(5, 3);
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) image.SetPixel(x, y, std::uint32_t(x * 50) << 24 | std::uint32_t(y * 90) << 16 | 0x1234u);
+    for (int x = 0; x < 5; ++x)
+      image.SetPixel(x, y, std::uint32_t(x * 50) << 24 | std::uint32_t(y * 90) << 16 | 0x1234u);
   const auto path = std::filesystem::temp_directory_path() / "tamblor-png-roundtrip.png";
   ASSERT_TRUE(WritePng(image, path.string().c_str()));
   std::ifstream in(path, std::ios::binary);

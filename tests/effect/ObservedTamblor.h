@@ -12,7 +12,7 @@ namespace tamblor {
 
 // The effect with its chain open for reading, plus the calls a host makes.
 class ObservedTamblor : public Tamblor {
-public:
+ public:
   ObservedTamblor() : Tamblor(nullptr) {}
 
   using Tamblor::apply_gain_filter;
@@ -48,9 +48,7 @@ public:
 };
 
 // exp(-1000 / (milliseconds * rate)), written out for the expectations.
-inline double ExpectedTimeFactor(double milliseconds, double rate) {
-  return std::exp(-1000.0 / (milliseconds * rate));
-}
+inline double ExpectedTimeFactor(double milliseconds, double rate) { return std::exp(-1000.0 / (milliseconds * rate)); }
 
 // A test signal: a tone whose level falls from 0 dB to about -70 dB in
 // steps, with a short silence in the middle.

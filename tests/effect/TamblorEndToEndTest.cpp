@@ -13,7 +13,7 @@ namespace {
 // The expander written out as one plain loop over the samples, from the
 // formulas of each stage, reading the effect's plain parameter values.
 class ScalarExpander {
-public:
+ public:
   ScalarExpander(const IEffectBase& effect, double rate) {
     const auto value = [&](int index) { return effect.Parameter(index)->Value(); };
     power_ = value(kPower) == 0.0 ? 0.0 : std::exp(-1000.0 / (rate * value(kPower)));
@@ -42,7 +42,7 @@ public:
     return output;
   }
 
-private:
+ private:
   static constexpr double kEntries = 262144;
   static constexpr double kResolution = 1024;
 
@@ -100,21 +100,37 @@ TEST_P(EndToEnd, EffectMatchesTheScalarLoop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ParameterSets, EndToEnd,
-    ::testing::Values(
-        ParameterSet{"SerialExpansion", {}},
-        ParameterSet{"ColoredKnee",
-                     {{kPower, 5}, {kAttack, 1}, {kRelease, 50}, {kThreshold, -20}, {kSlope, 4},
-                      {kSoftness, -2}, {kColor, 0.3}, {kQuality, 0.05}, {kMakeupGain, 6},
-                      {kDryWet, 0.7}}},
-        ParameterSet{"ParallelDip",
-                     {{kPower, 0}, {kThreshold, -35}, {kSlope, 1.5}, {kColor, -0.4},
-                      {kMaxReduction, -30}, {kMakeupGain, 12}, {kDryWet, 0.25}}},
-        ParameterSet{"SteepFloor",
-                     {{kPower, 100}, {kAttack, 100}, {kRelease, 1}, {kThreshold, -6}, {kSlope, 100},
-                      {kSoftness, -4}, {kQuality, 0.2}, {kMaxReduction, 0}}}),
-    [](const ::testing::TestParamInfo<ParameterSet>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(ParameterSets, EndToEnd,
+                         ::testing::Values(ParameterSet{"SerialExpansion", {}},
+                                           ParameterSet{"ColoredKnee",
+                                                        {{kPower, 5},
+                                                         {kAttack, 1},
+                                                         {kRelease, 50},
+                                                         {kThreshold, -20},
+                                                         {kSlope, 4},
+                                                         {kSoftness, -2},
+                                                         {kColor, 0.3},
+                                                         {kQuality, 0.05},
+                                                         {kMakeupGain, 6},
+                                                         {kDryWet, 0.7}}},
+                                           ParameterSet{"ParallelDip",
+                                                        {{kPower, 0},
+                                                         {kThreshold, -35},
+                                                         {kSlope, 1.5},
+                                                         {kColor, -0.4},
+                                                         {kMaxReduction, -30},
+                                                         {kMakeupGain, 12},
+                                                         {kDryWet, 0.25}}},
+                                           ParameterSet{"SteepFloor",
+                                                        {{kPower, 100},
+                                                         {kAttack, 100},
+                                                         {kRelease, 1},
+                                                         {kThreshold, -6},
+                                                         {kSlope, 100},
+                                                         {kSoftness, -4},
+                                                         {kQuality, 0.2},
+                                                         {kMaxReduction, 0}}}),
+                         [](const ::testing::TestParamInfo<ParameterSet>& info) { return info.param.name; });
 
 }  // namespace
 

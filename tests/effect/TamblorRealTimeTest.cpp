@@ -21,7 +21,7 @@ constexpr std::int32_t kBlock = 512;
 // buffers announced for blocks of kBlock, run block by block through the
 // base's buffer operations in 64-bit or 32-bit samples.
 class HostedTamblor : public ObservedTamblor {
-public:
+ public:
   explicit HostedTamblor(bool floatSamples = false) : floatSamples_(floatSamples) {
     ConnectInputChannels(0, 1, true);
     ConnectOutputChannels(0, 1, true);
@@ -53,7 +53,7 @@ public:
     }
   }
 
-private:
+ private:
   bool floatSamples_;
   std::vector<float> floatInput_;
   std::vector<float> floatOutput_;
@@ -149,7 +149,10 @@ TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
          e.SetSampleRate(44100);
          e.OnReset();
        }},
-      {"curve change", [](HostedTamblor& e) { e.Set({{kSlope, 4.0}}); }},
+      {"curve change",
+       [](HostedTamblor& e) {
+         e.Set({{kSlope, 4.0}});
+       }},
   };
   for (const Step& step : steps) {
     step.before(effect);
@@ -172,7 +175,7 @@ TEST(TamblorRealTime, ASetupForLongerBlocksAllocatesNothingUnderTheLock) {
   GTEST_SKIP() << "allocations are counted on Linux";
 #else
   class CountedReset : public ObservedTamblor {
-  public:
+   public:
     void OnReset() override {
       counted = tamblor::counters::CountedCallsOf([&] { ObservedTamblor::OnReset(); });
     }

@@ -10,10 +10,9 @@ namespace {
 
 // Doubles input j into output j and records the block lengths it was given.
 class DoublingEffect : public RecordingEffect {
-public:
+ public:
   using RecordingEffect::RecordingEffect;
-  void ProcessSamples(const double* const* inputs, double* const* outputs,
-                      std::int32_t frames) override {
+  void ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) override {
     blocks.push_back(frames);
     const std::int32_t channels = std::min(InputChannelCount(), OutputChannelCount());
     for (std::int32_t j = 0; j < channels; ++j) {
@@ -24,7 +23,7 @@ public:
 };
 
 class Buffers : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     effect.SetMaxBlockSize(4);
     effect.ConnectInputChannels(0, 1, true);

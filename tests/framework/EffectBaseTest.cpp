@@ -51,9 +51,8 @@ TEST(LegalIO, NegativeCountsMatchAny) {
     std::int32_t inputs, outputs;
     bool legal;
   } cases[] = {
-      {"1-1", 1, 1, true},   {"1-1", 2, 2, false},  {"1-1", 1, 2, false},
-      {"1-1", -1, 1, true},  {"1-1", 1, -1, true},  {"1-1", -1, -1, true},
-      {"1-1 2-2", 2, 2, true}, {"1-1 2-2", 1, 2, false},
+      {"1-1", 1, 1, true},  {"1-1", 2, 2, false},  {"1-1", 1, 2, false},    {"1-1", -1, 1, true},
+      {"1-1", 1, -1, true}, {"1-1", -1, -1, true}, {"1-1 2-2", 2, 2, true}, {"1-1 2-2", 1, 2, false},
   };
   for (const auto& c : cases) {
     RecordingEffect effect(RecordingConfig(c.io));
@@ -76,8 +75,8 @@ TEST(EditorLink, AttachShowsNormalizedValuesThenPreparesAndTheBaseOwnsTheSurface
     effect.AttachEditor(nullptr);
     effect.AttachEditor(std::make_unique<RecordingSurface>(log, &destroyed));
     ASSERT_NE(effect.EditorSurface(), nullptr);
-    EXPECT_EQ(log, (CallLog{"show 0 0.250000 normalized", "show 1 0.750000 normalized",
-                            "show 2 0.500000 normalized", "prepare"}));
+    EXPECT_EQ(log, (CallLog{"show 0 0.250000 normalized", "show 1 0.750000 normalized", "show 2 0.500000 normalized",
+                            "prepare"}));
     log.clear();
     effect.RefreshEditorValues();
     EXPECT_EQ(log, (CallLog{"show 0 0.250000 plain", "show 1 -1.000000 plain", "show 2 5.000000 plain"}));
@@ -108,7 +107,7 @@ TEST(EditorLink, ApplyEditorChangeIgnoresBadIndicesAndValues) {
 // OnParameterChange, "report": ReportHostEdit, the host call) until the test
 // lets it go on.
 class ParkingEffect : public RecordingEffect {
-public:
+ public:
   explicit ParkingEffect(std::string step) : step_(std::move(step)) {}
   void OnParameterChange(int index) override {
     RecordingEffect::OnParameterChange(index);
@@ -128,7 +127,7 @@ public:
     changed_.notify_all();
   }
 
-private:
+ private:
   void ParkAt(const std::string& step) {
     if (step != step_) return;
     std::unique_lock lock(mutex_);

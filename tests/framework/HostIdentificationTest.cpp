@@ -24,7 +24,9 @@ TEST(IdentifyHost, FirstKnownNameFoundWins) {
       {"GarageBand", 22},
       {"", 0},
       {"Bitwig Studio", 0},
-      {"\xC3\x89" "CUBASE", 3},
+      {"\xC3\x89"
+       "CUBASE",
+       3},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(IdentifyHost(c.name), c.code) << c.name;

@@ -13,8 +13,7 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-IParam Continuous(double minimum, double maximum, double step, double shape = 1.0,
-                  double defaultValue = 0.0) {
+IParam Continuous(double minimum, double maximum, double step, double shape = 1.0, double defaultValue = 0.0) {
   IParam param;
   param.ConfigureDouble("P", defaultValue, minimum, maximum, step, "u", "", shape);
   return param;
@@ -122,11 +121,11 @@ TEST(Snapping, OnlyNonContinuousKindsSnapToWholeStepsFromZero) {
     double minimum, maximum, step, normalized, expected;
   } cases[] = {
       {KindInteger, 0, 1, 1, 0.123456, 0.0},
-      {KindInteger, 0, 10, 1, 0.35, 4.0},   // 3.5: halves go up
+      {KindInteger, 0, 10, 1, 0.35, 4.0},  // 3.5: halves go up
       {KindSwitch, 0, 1, 1, 0.6, 1.0},
-      {KindChoice, 0, 4, 1, 0.3, 1.0},      // 1.2
+      {KindChoice, 0, 4, 1, 0.3, 1.0},                      // 1.2
       {static_cast<ParamKind>(7), 0.5, 10.5, 1, 0.0, 1.0},  // 0.5 snaps to 1: from zero
-      {KindInteger, 0, 10, 2.5, 0.6, 5.0},  // 6.0 is 2.4 steps
+      {KindInteger, 0, 10, 2.5, 0.6, 5.0},                  // 6.0 is 2.4 steps
   };
   for (const auto& c : cases) {
     IParam param;
@@ -138,9 +137,7 @@ TEST(Snapping, OnlyNonContinuousKindsSnapToWholeStepsFromZero) {
 }
 
 TEST(SetClamped, LimitsToTheRangeAndReadsNaNAsTheDefault) {
-  const struct {
-    double in, expected;
-  } cases[] = {{-5, 1}, {150, 100}, {42, 42}, {kInf, 100}, {-kInf, 1}, {kNaN, 10}};
+  const struct { double in, expected; } cases[] = {{-5, 1}, {150, 100}, {42, 42}, {kInf, 100}, {-kInf, 1}, {kNaN, 10}};
   for (const auto& c : cases) {
     IParam param = Continuous(1, 100, 0.1, 2.0, 10.0);
     param.SetClamped(c.in);
@@ -155,8 +152,8 @@ TEST(FormatValue, FixedPointTexts) {
     double number;
     const char* text;
   } cases[] = {
-      {0.1, false, 12.345, "12.3"}, {1, false, 12.345, "12"},   {0.1, false, -0.04, "-0.0"},
-      {1, false, 2.7, "2"},         {1, false, -2.7, "-2"},     {0.01, false, 0.5, "0.50"},
+      {0.1, false, 12.345, "12.3"}, {1, false, 12.345, "12"},        {0.1, false, -0.04, "-0.0"},
+      {1, false, 2.7, "2"},         {1, false, -2.7, "-2"},          {0.01, false, 0.5, "0.50"},
       {0.1, true, 0.5, "-20.0"},    {1, false, 1e10, "10000000000"},
   };
   for (const auto& c : cases) {
@@ -182,7 +179,7 @@ TEST(FormatValue, StaysInsideASmallOutput) {
 }
 
 class NamedValues : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     param.SetKind(KindChoice);
     param.ConfigureDouble("Mode", 0, 0, 3, 1, "mode");

@@ -15,7 +15,7 @@ namespace tamblor {
 namespace {
 
 class Presets : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(effect.DefinePreset("Wide", {0.5, 0.1, 30}));
     ASSERT_TRUE(effect.DefinePreset("Narrow", {0.75, -3, 2}));
@@ -54,8 +54,8 @@ TEST_F(Presets, RecallAppliesClampedValuesNotifiesEveryParameterThenRefreshesThe
   effect.log.clear();
   ASSERT_TRUE(effect.RecallPreset(0));
   EXPECT_EQ(effect.Values(), (std::vector<double>{0.5, 0.0, 20.0}));
-  EXPECT_EQ(effect.log, (CallLog{"change 0", "change 1", "change 2", "show 0 0.500000 plain",
-                                 "show 1 0.000000 plain", "show 2 20.000000 plain"}));
+  EXPECT_EQ(effect.log, (CallLog{"change 0", "change 1", "change 2", "show 0 0.500000 plain", "show 1 0.000000 plain",
+                                 "show 2 20.000000 plain"}));
   ASSERT_TRUE(effect.RecallPreset(1));
   EXPECT_EQ(effect.CurrentPreset(), 1);
   EXPECT_EQ(effect.Values(), (std::vector<double>{0.75, -3.0, 2.0}));

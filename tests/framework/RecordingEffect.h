@@ -14,9 +14,8 @@ namespace tamblor {
 using CallLog = std::vector<std::string>;
 
 class RecordingSurface : public IEditorSurface {
-public:
-  explicit RecordingSurface(CallLog& log, bool* destroyed = nullptr)
-      : log_(log), destroyed_(destroyed) {}
+ public:
+  explicit RecordingSurface(CallLog& log, bool* destroyed = nullptr) : log_(log), destroyed_(destroyed) {}
   ~RecordingSurface() override {
     if (destroyed_) *destroyed_ = true;
   }
@@ -26,7 +25,7 @@ public:
   }
   void PrepareBuffers() override { log_.push_back("prepare"); }
 
-private:
+ private:
   CallLog& log_;
   bool* destroyed_;
 };
@@ -47,9 +46,8 @@ inline EffectConfig RecordingConfig(const char* io = "1-1", std::int32_t presets
 // Parameters: 0 over [0, 1] (default 0.25), 1 over [-4, 0] (default -1),
 // 2 over [0, 20] with shape 2 (default 5).
 class RecordingEffect : public IEffectBase {
-public:
-  explicit RecordingEffect(const EffectConfig& config = RecordingConfig())
-      : IEffectBase(config, nullptr) {
+ public:
+  explicit RecordingEffect(const EffectConfig& config = RecordingConfig()) : IEffectBase(config, nullptr) {
     Parameter(0)->ConfigureDouble("Mix", 0.25, 0, 1, 0.01);
     Parameter(1)->ConfigureDouble("Soft", -1, -4, 0, 0.1);
     Parameter(2)->ConfigureDouble("Time", 5, 0, 20, 0.1, "ms", "", 2.0);

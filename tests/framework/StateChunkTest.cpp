@@ -19,8 +19,8 @@ TEST(StateChunk, DoublesAreLittleEndianIeee) {
   EXPECT_EQ(chunk.AppendDouble(0.5), 8);
   EXPECT_EQ(chunk.AppendDouble(-3.25), 16);
   EXPECT_EQ(chunk.AppendDouble(10.0), 24);
-  const std::vector<std::uint8_t> expected = {
-      0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0, 0, 0, 0, 0x0A, 0xC0, 0, 0, 0, 0, 0, 0, 0x24, 0x40};
+  const std::vector<std::uint8_t> expected = {0, 0, 0,    0,    0, 0, 0xE0, 0x3F, 0, 0, 0,    0,
+                                              0, 0, 0x0A, 0xC0, 0, 0, 0,    0,    0, 0, 0x24, 0x40};
   EXPECT_EQ(BytesOf(chunk), expected);
 }
 

@@ -13,8 +13,8 @@ std::vector<std::uint8_t> BytesOf(const StateChunk& chunk) {
   return {chunk.Bytes(), chunk.Bytes() + chunk.Size()};
 }
 
-const std::vector<std::uint8_t> kExampleBlob = {
-    0, 0, 0, 0, 0, 0, 0xE0, 0x3F, 0, 0, 0, 0, 0, 0, 0x0A, 0xC0, 0, 0, 0, 0, 0, 0, 0x24, 0x40};
+const std::vector<std::uint8_t> kExampleBlob = {0, 0, 0,    0,    0, 0, 0xE0, 0x3F, 0, 0, 0,    0,
+                                                0, 0, 0x0A, 0xC0, 0, 0, 0,    0,    0, 0, 0x24, 0x40};
 
 StateChunk ChunkOf(const std::vector<std::uint8_t>& bytes) {
   StateChunk chunk;
@@ -24,7 +24,7 @@ StateChunk ChunkOf(const std::vector<std::uint8_t>& bytes) {
 }
 
 class State : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     effect.Parameter(0)->SetClamped(0.5);
     effect.Parameter(1)->SetClamped(-3.25);

@@ -21,8 +21,8 @@ namespace tamblor {
 namespace {
 
 using namespace tamblor::fuzz;
-using tamblor::counters::CountedCallsOf;
 using tamblor::counters::Counted;
+using tamblor::counters::CountedCallsOf;
 using vst3::host::MonoBlocks;
 
 // An instance started as a host starts it, with its buffers.
@@ -58,7 +58,8 @@ TEST(CountingAllocator, SeesAllocationsInsideTheModule) {
 TEST(CountingThreads, SeesThreadsStartedOnTheCountingThread) {
   const Counted counted = CountedCallsOf([] {
     pthread_t thread;
-    pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
+    pthread_create(
+        &thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr);
     pthread_join(thread, nullptr);
   });
   EXPECT_EQ(counted.threadsStarted, 1);

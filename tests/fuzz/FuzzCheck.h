@@ -7,13 +7,12 @@
 
 namespace tamblor {
 
-#define TAMBLOR_FUZZ_CHECK(condition, message)                                                  \
-  do {                                                                                          \
-    if (!(condition)) {                                                                         \
-      std::fprintf(stderr, "%s:%d: fuzz check failed: %s (%s)\n", __FILE__, __LINE__, message, \
-                   #condition);                                                                 \
-      std::abort();                                                                             \
-    }                                                                                           \
+#define TAMBLOR_FUZZ_CHECK(condition, message)                                                              \
+  do {                                                                                                      \
+    if (!(condition)) {                                                                                     \
+      std::fprintf(stderr, "%s:%d: fuzz check failed: %s (%s)\n", __FILE__, __LINE__, message, #condition); \
+      std::abort();                                                                                         \
+    }                                                                                                       \
   } while (false)
 
 }  // namespace tamblor

@@ -17,12 +17,28 @@ namespace {
 // it, so it may overflow there.
 constexpr double kSaneMagnitude = 1e6;
 
-enum class BusLayout { normal, none, countWithoutArray, nullChannelList, nullChannel, zeroChannels, twoChannels,
-                       twoBuses, negativeChannels };
+enum class BusLayout {
+  normal,
+  none,
+  countWithoutArray,
+  nullChannelList,
+  nullChannel,
+  zeroChannels,
+  twoChannels,
+  twoBuses,
+  negativeChannels
+};
 
-constexpr BusLayout kLayouts[] = {BusLayout::normal, BusLayout::normal, BusLayout::normal, BusLayout::none,
-                                  BusLayout::countWithoutArray, BusLayout::nullChannelList, BusLayout::nullChannel,
-                                  BusLayout::zeroChannels, BusLayout::twoChannels, BusLayout::twoBuses,
+constexpr BusLayout kLayouts[] = {BusLayout::normal,
+                                  BusLayout::normal,
+                                  BusLayout::normal,
+                                  BusLayout::none,
+                                  BusLayout::countWithoutArray,
+                                  BusLayout::nullChannelList,
+                                  BusLayout::nullChannel,
+                                  BusLayout::zeroChannels,
+                                  BusLayout::twoChannels,
+                                  BusLayout::twoBuses,
                                   BusLayout::negativeChannels};
 
 bool WritesChannelZero(BusLayout layout) {
@@ -31,13 +47,29 @@ bool WritesChannelZero(BusLayout layout) {
 
 ParamValue FuzzedValue(ByteSource& in) {
   constexpr double inf = std::numeric_limits<double>::infinity();
-  const double table[] = {0.0, 1.0, 0.5, 0.25, 0.75, -0.0, std::nan(""), inf, -inf, -1.0, 2.0, 1e300, -1e300,
-                          std::numeric_limits<double>::denorm_min(), std::nextafter(1.0, 2.0),
+  const double table[] = {0.0,
+                          1.0,
+                          0.5,
+                          0.25,
+                          0.75,
+                          -0.0,
+                          std::nan(""),
+                          inf,
+                          -inf,
+                          -1.0,
+                          2.0,
+                          1e300,
+                          -1e300,
+                          std::numeric_limits<double>::denorm_min(),
+                          std::nextafter(1.0, 2.0),
                           std::nextafter(0.0, -1.0)};
   switch (in.byte() % 4) {
-    case 0: return in.raw<double>();
-    case 1: return in.unit();
-    default: return in.pick(table);
+    case 0:
+      return in.raw<double>();
+    case 1:
+      return in.unit();
+    default:
+      return in.pick(table);
   }
 }
 
@@ -67,8 +99,17 @@ std::unique_ptr<vst3::host::ParameterChanges> FuzzedChanges(ByteSource& in, std:
 }
 
 std::int32_t FuzzedFrames(ByteSource& in, std::int32_t maxBlock) {
-  const std::int32_t table[] = {0, 1, 2, maxBlock - 1, maxBlock, maxBlock, maxBlock + 1, 2 * maxBlock + 1,
-                                3 * maxBlock, -1, std::numeric_limits<std::int32_t>::min()};
+  const std::int32_t table[] = {0,
+                                1,
+                                2,
+                                maxBlock - 1,
+                                maxBlock,
+                                maxBlock,
+                                maxBlock + 1,
+                                2 * maxBlock + 1,
+                                3 * maxBlock,
+                                -1,
+                                std::numeric_limits<std::int32_t>::min()};
   if (in.flag()) return static_cast<std::int32_t>(in.inRange(0, 4 * static_cast<std::int64_t>(maxBlock)));
   return in.pick(table);
 }
@@ -77,17 +118,20 @@ std::int32_t FuzzedFrames(ByteSource& in, std::int32_t maxBlock) {
 template <class Sample>
 bool FillSamples(ByteSource& in, std::vector<Sample>& samples) {
   const double amplitudes[] = {0.0, 1e-30, 1e-6, 0.1, 1.0, 4.0, 1e3, kSaneMagnitude};
-  const double specials[] = {std::nan(""), std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(), 1e300,
-                             std::numeric_limits<double>::denorm_min(), -0.0,
+  const double specials[] = {std::nan(""),
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             1e300,
+                             std::numeric_limits<double>::denorm_min(),
+                             -0.0,
                              static_cast<double>(std::numeric_limits<float>::max())};
   const std::uint8_t kind = in.byte() % 4;
   const double amplitude = in.pick(amplitudes);
   const double step = 0.001 + in.unit();
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    const double x = kind == 0 ? amplitude * std::sin(step * static_cast<double>(i))
-                               : kind == 1 ? amplitude * (static_cast<double>(in.byte()) / 127.5 - 1.0)
-                                           : amplitude * ((i / 64) % 2 == 0 ? 1.0 : -1.0);
+    const double x = kind == 0   ? amplitude * std::sin(step * static_cast<double>(i))
+                     : kind == 1 ? amplitude * (static_cast<double>(in.byte()) / 127.5 - 1.0)
+                                 : amplitude * ((i / 64) % 2 == 0 ? 1.0 : -1.0);
     samples[i] = static_cast<Sample>(x);
   }
   bool sane = true;
@@ -123,7 +167,9 @@ struct HostBuses {
     }
     for (int b = 0; b < busCount; ++b) {
       vst3::AudioBusBuffers& bus = buses[static_cast<std::size_t>(b)];
-      bus.numChannels = layout == BusLayout::zeroChannels ? 0 : layout == BusLayout::negativeChannels ? -1 : channelCount;
+      bus.numChannels = layout == BusLayout::zeroChannels       ? 0
+                        : layout == BusLayout::negativeChannels ? -1
+                                                                : channelCount;
       bus.silenceFlags = 0;
       Sample** list = lists[static_cast<std::size_t>(b)].data();
       if (layout == BusLayout::nullChannel) list[0] = nullptr;
@@ -155,8 +201,17 @@ void RunTyped(vst3::IAudioProcessor& processor, ByteSource& in, std::int32_t sam
   const bool withContext = in.flag();
   if (withContext) context = in.raw<ProcessContext>();
 
-  ProcessData data{in.flag() ? kOffline : kRealtime, sampleSize, frames, inputs.count, outputs.count,
-                   inputs.array, outputs.array, changes.get(), nullptr, nullptr, nullptr,
+  ProcessData data{in.flag() ? kOffline : kRealtime,
+                   sampleSize,
+                   frames,
+                   inputs.count,
+                   outputs.count,
+                   inputs.array,
+                   outputs.array,
+                   changes.get(),
+                   nullptr,
+                   nullptr,
+                   nullptr,
                    withContext ? &context : nullptr};
   TAMBLOR_FUZZ_CHECK(processor.process(data) == kResultOk, "process answers kResultOk");
   if (!checkOutput || !heardOnlySaneInput || !WritesChannelZero(outputLayout) || frames <= 0) return;

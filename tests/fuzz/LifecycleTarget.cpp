@@ -21,9 +21,14 @@ namespace {
 constexpr int kMaxCalls = 48;
 
 double OddRate(ByteSource& in) {
-  const double rates[] = {44100.0, 48000.0, 0.0, -48000.0, std::nan(""), std::numeric_limits<double>::infinity(),
-                          1.0, 0.5, 1e-300, 8000.0, 192000.0, 1e7, 2147483647.0, 2147483648.0, 1e300,
-                          std::numeric_limits<double>::denorm_min()};
+  const double rates[] = {44100.0,      48000.0,
+                          0.0,          -48000.0,
+                          std::nan(""), std::numeric_limits<double>::infinity(),
+                          1.0,          0.5,
+                          1e-300,       8000.0,
+                          192000.0,     1e7,
+                          2147483647.0, 2147483648.0,
+                          1e300,        std::numeric_limits<double>::denorm_min()};
   return in.flag() ? in.pick(rates) : in.raw<double>();
 }
 
@@ -55,25 +60,63 @@ class Session {
  public:
   void Call(ByteSource& in) {
     switch (in.byte() % 20) {
-      case 0: plugin_.component->initialize(&plugin_.host); break;
-      case 1: plugin_.component->initialize(nullptr); break;
-      case 2: plugin_.component->initialize(&plugin_.handler); break;  // a context without IHostApplication
-      case 3: plugin_.component->terminate(); break;
-      case 4: Setup(in); break;
-      case 5: plugin_.component->setActive(in.flag()); break;
-      case 6: Arrange(in); break;
-      case 7: plugin_.component->activateBus(in.inRange(-1, 2), in.inRange(-1, 2), in.inRange(-1, 2), in.flag()); break;
-      case 8: blocks_->Run(*plugin_.processor, in, false); break;
-      case 9: State(in); break;
-      case 10: Restore(in); break;
-      case 11: plugin_.controller->setParamNormalized(AnyId(in), AnyValue(in)); break;
-      case 12: Texts(in); break;
-      case 13: Conversions(in); break;
-      case 14: Describe(in); break;
-      case 15: View(in); break;
-      case 16: plugin_.controller->setComponentHandler(in.flag() ? &plugin_.handler : nullptr); break;
-      case 17: Units(in); break;
-      case 18: Query(in); break;
+      case 0:
+        plugin_.component->initialize(&plugin_.host);
+        break;
+      case 1:
+        plugin_.component->initialize(nullptr);
+        break;
+      case 2:
+        plugin_.component->initialize(&plugin_.handler);
+        break;  // a context without IHostApplication
+      case 3:
+        plugin_.component->terminate();
+        break;
+      case 4:
+        Setup(in);
+        break;
+      case 5:
+        plugin_.component->setActive(in.flag());
+        break;
+      case 6:
+        Arrange(in);
+        break;
+      case 7:
+        plugin_.component->activateBus(in.inRange(-1, 2), in.inRange(-1, 2), in.inRange(-1, 2), in.flag());
+        break;
+      case 8:
+        blocks_->Run(*plugin_.processor, in, false);
+        break;
+      case 9:
+        State(in);
+        break;
+      case 10:
+        Restore(in);
+        break;
+      case 11:
+        plugin_.controller->setParamNormalized(AnyId(in), AnyValue(in));
+        break;
+      case 12:
+        Texts(in);
+        break;
+      case 13:
+        Conversions(in);
+        break;
+      case 14:
+        Describe(in);
+        break;
+      case 15:
+        View(in);
+        break;
+      case 16:
+        plugin_.controller->setComponentHandler(in.flag() ? &plugin_.handler : nullptr);
+        break;
+      case 17:
+        Units(in);
+        break;
+      case 18:
+        Query(in);
+        break;
       case 19:
         plugin_.processor->canProcessSampleSize(in.inRange(-1, 2));
         plugin_.processor->getLatencySamples();
@@ -93,7 +136,7 @@ class Session {
   }
 
   void Arrange(ByteSource& in) {
-    const SpeakerArrangement arrangements[] = {kArrangementMono, kArrangementStereo, kArrangementEmpty, 0x3F,
+    const SpeakerArrangement arrangements[] = {kArrangementMono,      kArrangementStereo, kArrangementEmpty, 0x3F,
                                                0xFFFFFFFFFFFFFFFFull, 0x80000 | 0x1};
     SpeakerArrangement inputs[3] = {in.pick(arrangements), in.pick(arrangements), in.raw<SpeakerArrangement>()};
     SpeakerArrangement outputs[3] = {in.pick(arrangements), in.pick(arrangements), in.raw<SpeakerArrangement>()};
@@ -111,7 +154,8 @@ class Session {
     }
     host::MemoryStream stream;
     if (plugin_.component->getState(&stream) == kResultOk)
-      TAMBLOR_FUZZ_CHECK(stream.bytes().size() == static_cast<std::size_t>(kStateSize), "getState writes a whole state");
+      TAMBLOR_FUZZ_CHECK(stream.bytes().size() == static_cast<std::size_t>(kStateSize),
+                         "getState writes a whole state");
     saved_ = stream.bytes();
   }
 

@@ -21,9 +21,12 @@ using namespace tamblor::fuzz;
 // A normalized value as hosts send them: anywhere in [0, 1], often an end.
 double HostValue(std::mt19937_64& random) {
   switch (random() % 8) {
-    case 0: return 0.0;
-    case 1: return 1.0;
-    default: return std::uniform_real_distribution<double>(0.0, 1.0)(random);
+    case 0:
+      return 0.0;
+    case 1:
+      return 1.0;
+    default:
+      return std::uniform_real_distribution<double>(0.0, 1.0)(random);
   }
 }
 
@@ -63,7 +66,8 @@ std::vector<std::vector<double>> ParameterSets(ObservedTamblor& effect) {
   for (int i = 0; i < 2000; ++i) {
     std::vector<double> values;
     for (int p = 0; p < kTamblorParameterCount; ++p)
-      values.push_back(std::uniform_real_distribution<double>(effect.Parameter(p)->Minimum(), effect.Parameter(p)->Maximum())(random));
+      values.push_back(std::uniform_real_distribution<double>(effect.Parameter(p)->Minimum(),
+                                                              effect.Parameter(p)->Maximum())(random));
     sets.push_back(values);
   }
   return sets;

@@ -105,7 +105,8 @@ void RunStateInput(const std::uint8_t* data, std::size_t size) {
   const std::vector<unsigned char> state = plugin.State();
   CheckPlausible(fixture, state);
   if (mode % 4 < 2) CheckExact(fixture, blob, state, result);
-  if (mode % 4 == 3) TAMBLOR_FUZZ_CHECK(result == kResultFalse && state == fixture.baseline, "a failing stream changes nothing");
+  if (mode % 4 == 3)
+    TAMBLOR_FUZZ_CHECK(result == kResultFalse && state == fixture.baseline, "a failing stream changes nothing");
 
   // What was restored is a fixed point.
   TAMBLOR_FUZZ_CHECK(plugin.Restore(state) == kResultOk && plugin.State() == state, "a state restores itself");

@@ -118,8 +118,9 @@ std::vector<double> Process(ObservedTamblor& plugin, std::vector<double> input, 
   AudioBusBuffers outBus{1, 0, {}};
   inBus.channelBuffers64 = in;
   outBus.channelBuffers64 = out;
-  ProcessData data{kRealtime, kSample64, static_cast<std::int32_t>(input.size()), 1, 1, &inBus, &outBus,
-                   changes, nullptr, nullptr, nullptr, nullptr};
+  ProcessData data{
+      kRealtime, kSample64, static_cast<std::int32_t>(input.size()), 1, 1, &inBus, &outBus, changes, nullptr, nullptr,
+      nullptr,   nullptr};
   plugin.process(data);
   return output;
 }
@@ -222,7 +223,8 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
         changes.add(id, 0, value);
         delivered[id] = value;
       }
-      for (const double y : Process(plugin, Noise(random, kBlock), &changes)) finiteOutput = finiteOutput && std::isfinite(y);
+      for (const double y : Process(plugin, Noise(random, kBlock), &changes))
+        finiteOutput = finiteOutput && std::isfinite(y);
       ++blocks;
     }
   });

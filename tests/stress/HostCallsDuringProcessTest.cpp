@@ -43,7 +43,8 @@ TEST(HostCallsDuringProcess, SetupAndBusChangesDoNotRaceWithProcess) {
   std::atomic<bool> finite{true};
   std::thread audio([&] {
     host::MonoBlocks buffers(kSample64);
-    for (std::int32_t i = 0; i < kHostBlock; ++i) buffers.input64[static_cast<std::size_t>(i)] = 0.5 * std::sin(0.01 * i);
+    for (std::int32_t i = 0; i < kHostBlock; ++i)
+      buffers.input64[static_cast<std::size_t>(i)] = 0.5 * std::sin(0.01 * i);
     while (!stop.load()) {
       buffers.Process(plugin, kHostBlock, nullptr);
       for (std::int32_t i = 0; i < kHostBlock; ++i) {

@@ -40,7 +40,7 @@ TAMBLOR_EXPORTED void* operator new[](std::size_t size, const std::nothrow_t& ta
 TAMBLOR_EXPORTED void* operator new(std::size_t size, std::align_val_t align) {
   Count();
   if (void* p = std::aligned_alloc(static_cast<std::size_t>(align), (size + static_cast<std::size_t>(align) - 1) &
-                                                                         ~(static_cast<std::size_t>(align) - 1)))
+                                                                        ~(static_cast<std::size_t>(align) - 1)))
     return p;
   throw std::bad_alloc();
 }
@@ -82,7 +82,6 @@ TAMBLOR_EXPORTED int pthread_create(pthread_t* thread, const pthread_attr_t* att
 }
 }
 #endif
-
 
 namespace tamblor::counters {
 

@@ -57,11 +57,11 @@ TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
   for (const Case& c : cases) {
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
-      arguments.push_back(argument == "BROKEN" ? file("Broken.vst3").string()
+      arguments.push_back(argument == "BROKEN"           ? file("Broken.vst3").string()
                           : argument.ends_with(".state") ? file(argument).string()
                                                          : argument);
-    arguments.insert(arguments.end(), {"--plot", file("plot.png"), "--save-state", file("saved.state"),
-                                       file(c.input), file("out.wav")});
+    arguments.insert(arguments.end(),
+                     {"--plot", file("plot.png"), "--save-state", file("saved.state"), file(c.input), file("out.wav")});
     const ToolRun result = run(arguments);
     EXPECT_NE(result.exit_code, 0) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
@@ -122,8 +122,8 @@ TEST_F(RenderErrorTest, AnInterruptedRenderExitsWith130AndRemovesItsPartialOutpu
   // Four minutes at 8 kHz in blocks of one sample: long enough to be caught while streaming.
   write_audio(file("long.wav"), {std::vector<double>(8000 * 240, 0.25), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
   const std::vector<std::string> before = folder_listing();
-  const pid_t tool = start({"--block", "1", "--plot", file("plot.png"), file("long.wav"), file("out.wav")},
-                           file("err.txt"));
+  const pid_t tool =
+      start({"--block", "1", "--plot", file("plot.png"), file("long.wav"), file("out.wav")}, file("err.txt"));
   ASSERT_GT(tool, 0);
   // The audio output gets its header when streaming starts.
   const auto streaming = [&] {

@@ -32,9 +32,8 @@ std::string read_text(const std::filesystem::path& path) {
 
 void RenderToolTest::SetUp() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder_ = std::filesystem::temp_directory_path() /
-            ("tamblor-render-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
-             std::to_string(getpid()));
+  folder_ = std::filesystem::temp_directory_path() / ("tamblor-render-" + std::string(test->test_suite_name()) + "-" +
+                                                      test->name() + "-" + std::to_string(getpid()));
   std::filesystem::remove_all(folder_);
   std::filesystem::create_directories(folder_);
 }

@@ -90,8 +90,8 @@ TEST_F(RenderTest, MakeupAndMixScaleTheExpandedSignalSampleBySample) {
     std::string set;
     double makeup, wet;
   };
-  const Case cases[] = {{"Makeup Gain=6", std::pow(10.0, 6.0 / 20.0), 1.0}, {"Dry/Wet=0", 1.0, 0.0},
-                        {"Dry/Wet=0.25", 1.0, 0.25}};
+  const Case cases[] = {
+      {"Makeup Gain=6", std::pow(10.0, 6.0 / 20.0), 1.0}, {"Dry/Wet=0", 1.0, 0.0}, {"Dry/Wet=0.25", 1.0, 0.25}};
   for (const Case& c : cases) {
     const std::vector<double> output = render({"--preset", "0", "--set", c.set, in(), out("mixed.wav")});
     std::vector<double> expected(expanded.size());
@@ -330,7 +330,8 @@ TEST_F(RenderTest, LevelPlotKeepsShortPeaksOfALongFile) {
   std::vector<double> bursts(static_cast<std::size_t>(kRate) * 30);
   for (std::size_t i = 0; i < bursts.size(); ++i) {
     const bool in_burst = i % (kRate * 3) >= kRate && i % (kRate * 3) < kRate + kBurst;
-    bursts[i] = in_burst ? 0.5 * std::sin(2 * std::numbers::pi * 1000.0 * i / kRate) : 1e-3 * ((i * 7919) % 13 - 6.0) / 6.0;
+    bursts[i] =
+        in_burst ? 0.5 * std::sin(2 * std::numbers::pi * 1000.0 * i / kRate) : 1e-3 * ((i * 7919) % 13 - 6.0) / 6.0;
   }
   write_audio(file("bursts.wav"), {bursts, 1, kRate});
   const ToolRun result = run({"--bypass", "--plot", file("plot.png"), file("bursts.wav"), out("bursts-out.wav")});

@@ -102,8 +102,9 @@ class AdapterTest : public ::testing::Test {
     inBus.channelBuffers64 = in;
     AudioBusBuffers outBus{1, ~std::uint64_t{0}, {}};
     outBus.channelBuffers64 = out;
-    ProcessData data{kRealtime, kSample64, static_cast<std::int32_t>(input.size()), 1, 1, &inBus, &outBus,
-                     changes, nullptr, nullptr, nullptr, nullptr};
+    ProcessData data{
+        kRealtime, kSample64, static_cast<std::int32_t>(input.size()), 1, 1, &inBus, &outBus, changes, nullptr, nullptr,
+        nullptr,   nullptr};
     lastResult = effect->process(data);
     lastSilenceFlags = outBus.silenceFlags;
     return output;
@@ -138,8 +139,8 @@ TEST_F(AdapterTest, FlushBlocksApplyChangesWithoutAudio) {
   ProcessData noBuffers{kRealtime, kSample32, 32, 1, 1, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   EXPECT_EQ(effect->process(noBuffers), kResultOk);
   AudioBusBuffers nullChannels{1, 0, {}};
-  ProcessData nullArrays{kRealtime, kSample32, 32, 1, 1, &nullChannels, &nullChannels, nullptr, nullptr, nullptr,
-                         nullptr, nullptr};
+  ProcessData nullArrays{kRealtime,     kSample32, 32,      1,       1,       &nullChannels,
+                         &nullChannels, nullptr,   nullptr, nullptr, nullptr, nullptr};
   EXPECT_EQ(effect->process(nullArrays), kResultOk);
   EXPECT_EQ(effect->longestBlock, 32);  // the effect ran on scratch buffers only
 }
@@ -201,11 +202,13 @@ TEST_F(AdapterTest, AnOutputThatIsExactlyZeroIsFlaggedSilent) {
   };
   const Case cases[] = {{"zeros", std::vector<double>(100, 0.0), 1},
                         {"negative zeros", std::vector<double>(100, -0.0), 1},
-                        {"one sample in the second piece", [] {
+                        {"one sample in the second piece",
+                         [] {
                            std::vector<double> input(100, 0.0);
                            input[99] = 1e-300;
                            return input;
-                         }(), 0},
+                         }(),
+                         0},
                         {"a flush block", {}, 0}};
   for (const Case& c : cases) {
     run(c.input);

@@ -41,12 +41,19 @@ TEST(HostMemoryStream, RefusesBadArgumentsAndStaysWhereItWas) {
   };
   const Case cases[] = {
       {"negative read", [](host::MemoryStream& s, unsigned char* b, std::int64_t*) { return s.read(b, -1, nullptr); }},
-      {"read into null", [](host::MemoryStream& s, unsigned char*, std::int64_t*) { return s.read(nullptr, 1, nullptr); }},
-      {"negative write", [](host::MemoryStream& s, unsigned char* b, std::int64_t*) { return s.write(b, -1, nullptr); }},
-      {"write from null", [](host::MemoryStream& s, unsigned char*, std::int64_t*) { return s.write(nullptr, 1, nullptr); }},
+      {"read into null",
+       [](host::MemoryStream& s, unsigned char*, std::int64_t*) { return s.read(nullptr, 1, nullptr); }},
+      {"negative write",
+       [](host::MemoryStream& s, unsigned char* b, std::int64_t*) { return s.write(b, -1, nullptr); }},
+      {"write from null",
+       [](host::MemoryStream& s, unsigned char*, std::int64_t*) { return s.write(nullptr, 1, nullptr); }},
       {"unknown seek mode", [](host::MemoryStream& s, unsigned char*, std::int64_t* r) { return s.seek(0, 7, r); }},
-      {"before the start", [](host::MemoryStream& s, unsigned char*, std::int64_t* r) { return s.seek(-3, kIBSeekCur, r); }},
-      {"past the largest", [](host::MemoryStream& s, unsigned char*, std::int64_t* r) { return s.seek(std::numeric_limits<std::int64_t>::max(), kIBSeekCur, r); }},
+      {"before the start",
+       [](host::MemoryStream& s, unsigned char*, std::int64_t* r) { return s.seek(-3, kIBSeekCur, r); }},
+      {"past the largest",
+       [](host::MemoryStream& s, unsigned char*, std::int64_t* r) {
+         return s.seek(std::numeric_limits<std::int64_t>::max(), kIBSeekCur, r);
+       }},
       {"tell into null", [](host::MemoryStream& s, unsigned char*, std::int64_t*) { return s.tell(nullptr); }},
   };
   for (const Case& c : cases) {

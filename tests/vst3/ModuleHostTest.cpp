@@ -27,10 +27,10 @@
 namespace vst3 {
 namespace {
 
-using testhost::FactoryUnderTest;
 using host::MemoryStream;
 using host::ParameterChanges;
 using host::ProcessMono;
+using testhost::FactoryUnderTest;
 using testhost::Query;
 
 constexpr ParamID kPresetId = 0x70727374;
@@ -53,7 +53,8 @@ constexpr unsigned char kTamblorCidBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0x
 template <class Sample>
 std::vector<Sample> sine(std::size_t frames) {
   std::vector<Sample> samples(frames);
-  for (std::size_t i = 0; i < frames; ++i) samples[i] = static_cast<Sample>(0.1 * std::sin(0.05 * static_cast<double>(i)));
+  for (std::size_t i = 0; i < frames; ++i)
+    samples[i] = static_cast<Sample>(0.1 * std::sin(0.05 * static_cast<double>(i)));
   return samples;
 }
 
@@ -64,7 +65,8 @@ class Instance {
     IPluginFactory* factory = FactoryUnderTest();
     if (factory == nullptr) throw std::runtime_error("the module was not entered");
     void* created = nullptr;
-    if (factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), IComponent::iid.bytes, &created) != kResultOk)
+    if (factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), IComponent::iid.bytes, &created) !=
+        kResultOk)
       throw std::runtime_error("no instance");
     factory->release();
     component = static_cast<IComponent*>(created);
@@ -366,9 +368,9 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   // The values of the first preset, which initialize recalls (its Softness
   // of 0.1 limited to 0).
   const Expected expected[11] = {{u"Power", u"ms", 10},      {u"Attack", u"ms", 10},   {u"Release", u"ms", 10},
-                                 {u"Threshold", u"dB", 0},    {u"Slope", u"-", 2},      {u"Softness", u"-", 0},
-                                 {u"Color", u"-", 0},         {u"Quality", u"-", 0.01}, {u"Max reduction", u"dB", -60},
-                                 {u"Makeup Gain", u"dB", 0},  {u"Dry/Wet", u"-", 1}};
+                                 {u"Threshold", u"dB", 0},   {u"Slope", u"-", 2},      {u"Softness", u"-", 0},
+                                 {u"Color", u"-", 0},        {u"Quality", u"-", 0.01}, {u"Max reduction", u"dB", -60},
+                                 {u"Makeup Gain", u"dB", 0}, {u"Dry/Wet", u"-", 1}};
   for (ParamID id = 0; id < 11; ++id) {
     ASSERT_EQ(controller->getParameterInfo(static_cast<std::int32_t>(id) + 2, info), kResultOk);
     EXPECT_EQ(info.id, id);
@@ -440,7 +442,8 @@ TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
   IPluginFactory* factory = FactoryUnderTest();
   ASSERT_NE(factory, nullptr);
   void* created = nullptr;
-  ASSERT_EQ(factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), FUnknown::iid.bytes, &created), kResultOk);
+  ASSERT_EQ(factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), FUnknown::iid.bytes, &created),
+            kResultOk);
   factory->release();
   auto* component = Query<IComponent>(static_cast<FUnknown*>(created));
   static_cast<FUnknown*>(created)->release();

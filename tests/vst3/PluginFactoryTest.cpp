@@ -110,9 +110,9 @@ TEST_F(PluginFactoryTest, RefusedCreationsLeaveNothingBehind) {
     tresult result;
   };
   const Uid unknown = makeUid(1, 2, 3, 4);
-  for (const Case& c : {Case{&unknown, &IPlugView::iid, kNoInterface},
-                        Case{&kViewClass, &IPluginFactory::iid, kNoInterface},
-                        Case{&kFailingClass, &FUnknown::iid, kInternalError}}) {
+  for (const Case& c :
+       {Case{&unknown, &IPlugView::iid, kNoInterface}, Case{&kViewClass, &IPluginFactory::iid, kNoInterface},
+        Case{&kFailingClass, &FUnknown::iid, kInternalError}}) {
     void* created = this;
     EXPECT_EQ(factory->createInstance(c.cid->bytes, c.iid->bytes, &created), c.result);
     EXPECT_EQ(created, nullptr);

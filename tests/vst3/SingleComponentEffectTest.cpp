@@ -51,8 +51,8 @@ class SingleComponentEffectTest : public ::testing::Test {
 TEST_F(SingleComponentEffectTest, EveryFaceAnswersWithOneIdentity) {
   FUnknown* identity = nullptr;
   ASSERT_EQ(effect->queryInterface(FUnknown::iid.bytes, reinterpret_cast<void**>(&identity)), kResultOk);
-  const Uid* faces[] = {&IPluginBase::iid, &IComponent::iid, &IAudioProcessor::iid, &IEditController::iid,
-                        &IEditController2::iid, &IProcessContextRequirements::iid};
+  const Uid* faces[] = {&IPluginBase::iid,     &IComponent::iid,       &IAudioProcessor::iid,
+                        &IEditController::iid, &IEditController2::iid, &IProcessContextRequirements::iid};
   for (const Uid* face : faces) {
     FUnknown* answered = nullptr;
     ASSERT_EQ(effect->queryInterface(face->bytes, reinterpret_cast<void**>(&answered)), kResultOk);
@@ -76,7 +76,8 @@ TEST_F(SingleComponentEffectTest, EveryFaceAnswersWithOneIdentity) {
 }
 
 TEST_F(SingleComponentEffectTest, UnknownInterfacesClearTheOutPointer) {
-  for (const Uid* iid : std::initializer_list<const Uid*>{&kConnectionPointIid, &IUnitInfo::iid, &IPluginFactory3::iid}) {
+  for (const Uid* iid :
+       std::initializer_list<const Uid*>{&kConnectionPointIid, &IUnitInfo::iid, &IPluginFactory3::iid}) {
     void* answered = this;
     EXPECT_EQ(effect->queryInterface(iid->bytes, &answered), kNoInterface);
     EXPECT_EQ(answered, nullptr);

@@ -41,8 +41,8 @@ using vst3::kResultFalse;
 using vst3::kResultOk;
 using vst3::kResultTrue;
 
-using panel::KnobLeft;
 using panel::kKnobWidth;
+using panel::KnobLeft;
 using panel::kTextBottom;
 using panel::kTextKnobs;
 using panel::kTextTop;
@@ -90,9 +90,8 @@ class HostWindow {
     }();
     RECT frame{0, 0, 1200, 200};
     AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    window = CreateWindowExW(0, kClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, top,
-                             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
+    window = CreateWindowExW(0, kClassName, L"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, top, frame.right - frame.left,
+                             frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(window);
     keys.clear();
   }
@@ -126,14 +125,15 @@ RECT PlaceInParent(HWND window) {
 std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }
 
 bool InValueText(int x, int y) {
-  return y >= kTextTop && y < kTextBottom &&
-         std::any_of(std::begin(kTextKnobs), std::end(kTextKnobs),
-                     [x](int param) { return x >= KnobLeft(param) && x < KnobLeft(param) + kKnobWidth; });
+  return y >= kTextTop && y < kTextBottom && std::any_of(std::begin(kTextKnobs), std::end(kTextKnobs), [x](int param) {
+           return x >= KnobLeft(param) && x < KnobLeft(param) + kKnobWidth;
+         });
 }
 
 int ChannelDifference(std::uint32_t a, std::uint32_t b) {
   int largest = 0;
-  for (int shift : {0, 8, 16}) largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
+  for (int shift : {0, 8, 16})
+    largest = std::max(largest, std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)));
   return largest;
 }
 
@@ -211,8 +211,8 @@ class ModuleEditor : public ::testing::Test {
     auto* processor = static_cast<vst3::IAudioProcessor*>(object);
     vst3::host::ParameterChanges changes;
     changes.add(vst3::ParamID(param), 0, normalized);
-    vst3::ProcessData flush{vst3::kRealtime, vst3::kSample32, 0,       0,       0,      nullptr,
-                            nullptr,         &changes,         nullptr, nullptr, nullptr, nullptr};
+    vst3::ProcessData flush{vst3::kRealtime, vst3::kSample32, 0,       0,       0,       nullptr,
+                            nullptr,         &changes,        nullptr, nullptr, nullptr, nullptr};
     EXPECT_EQ(processor->process(flush), kResultOk);
     processor->release();
   }
@@ -262,7 +262,8 @@ class ModuleEditor : public ::testing::Test {
   // The window as it is on the screen.
   Picture Capture() {
     BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kTamblorEditorWidth, -kTamblorEditorHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {
+        sizeof(BITMAPINFOHEADER), kTamblorEditorWidth, -kTamblorEditorHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HDC screen = GetDC(editor);
     HDC memory = CreateCompatibleDC(screen);
@@ -317,7 +318,8 @@ TEST_F(ModuleEditor, DraggingAKnobBracketsItsEditsWithBeginAndEnd) {
     const double before = Normalized(param);
     const POINT knob = CentreOf(param);
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(knob));
-    for (int step = 1; step <= 5; ++step) PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(knob.x, knob.y + 4 * step));
+    for (int step = 1; step <= 5; ++step)
+      PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(knob.x, knob.y + 4 * step));
     Pump(kTicks);
     const double dragged = Normalized(param);
     const std::size_t editsWhileDragging = handler.edits.size();

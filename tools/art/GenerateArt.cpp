@@ -39,8 +39,8 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kSweepStart = 0.75 * kPi;
 constexpr double kSweep = 1.5 * kPi;
 
-const char* const kCaptions[] = {"RMS",     "Attack", "Release", "Threshold", "Slope",  "Softness",
-                                 "Color",   "Quality", "Max reduc", "Make up", "Dry/Wet"};
+const char* const kCaptions[] = {"RMS",   "Attack",  "Release",   "Threshold", "Slope",  "Softness",
+                                 "Color", "Quality", "Max reduc", "Make up",   "Dry/Wet"};
 
 struct Rgb {
   double r, g, b;
@@ -61,12 +61,12 @@ struct Random {
 
 // Bronze at the left, through umber, into black at the right.
 Rgb MetalColour(double t) {
-  const Rgb stops[] = {{0.80, 0.64, 0.44}, {0.62, 0.46, 0.29}, {0.33, 0.24, 0.16}, {0.12, 0.09, 0.07}, {0.02, 0.02, 0.02}};
+  const Rgb stops[] = {
+      {0.80, 0.64, 0.44}, {0.62, 0.46, 0.29}, {0.33, 0.24, 0.16}, {0.12, 0.09, 0.07}, {0.02, 0.02, 0.02}};
   const double p = std::clamp(t, 0.0, 1.0) * 4.0;
   const int i = std::min(int(p), 3);
   return Lerp(stops[i], stops[i + 1], p - i);
 }
-
 
 void CentredText(cairo_t* cr, const char* text, double cx, double baseline) {
   cairo_text_extents_t e;
@@ -177,8 +177,10 @@ void PaintLettering(cairo_t* cr) {
   // Product name, engraved: a dark offset under the white letters.
   cairo_set_font_size(cr, 23);
   for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 0) cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
-    else cairo_set_source_rgb(cr, 1, 1, 1);
+    if (pass == 0)
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
+    else
+      cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_move_to(cr, 22 + (pass == 0 ? 1 : 0), 29 + (pass == 0 ? 1 : 0));
     cairo_show_text(cr, "Tamblor");
   }
@@ -338,7 +340,8 @@ bool PaintBackground(const std::string& path) {
 // The panel with every knob at a different frame, scaled up for inspection.
 bool PaintPreview(const std::string& path) {
   constexpr double zoom = 2.0;
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kPanelWidth * zoom), int(kPanelHeight * zoom));
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kPanelWidth * zoom), int(kPanelHeight * zoom));
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, zoom, zoom);
   PaintPanel(cr);

@@ -36,7 +36,8 @@ std::string tick_text(double value, double step) {
 
 void draw_text(cairo_t* cairo, const std::string& text, double x, double y, double size, Rgb color, double align,
                bool bold) {
-  cairo_select_font_face(cairo, kFont, CAIRO_FONT_SLANT_NORMAL, bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_select_font_face(cairo, kFont, CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cairo, size);
   cairo_text_extents_t extents;
   cairo_text_extents(cairo, text.c_str(), &extents);
@@ -53,8 +54,7 @@ double nice_step(double range, int wanted) {
   return 10.0 * magnitude;
 }
 
-ChartAxes::ChartAxes(cairo_t* cairo, double left, double top, double width, double height, ChartRange x,
-                     ChartRange y)
+ChartAxes::ChartAxes(cairo_t* cairo, double left, double top, double width, double height, ChartRange x, ChartRange y)
     : cairo_(cairo), left_(left), top_(top), width_(width), height_(height), x_(x), y_(y) {}
 
 double ChartAxes::px(double x) const { return left_ + (x - x_.low) / (x_.high - x_.low) * width_; }
@@ -103,8 +103,8 @@ void ChartAxes::draw_grid(const std::string& x_title, const std::string& y_title
   cairo_restore(cairo_);
 }
 
-void ChartAxes::draw_line(std::span<const double> xs, std::span<const double> ys, Rgb color, double width,
-                          double alpha, bool dashed) const {
+void ChartAxes::draw_line(std::span<const double> xs, std::span<const double> ys, Rgb color, double width, double alpha,
+                          bool dashed) const {
   cairo_save(cairo_);
   clip_to_frame();
   // Far outside values are pulled in so that clipping, not overflow, cuts them.
@@ -168,8 +168,8 @@ void ChartAxes::fill_to(std::span<const double> xs, std::span<const double> ys, 
   cairo_restore(cairo_);
 }
 
-void ChartAxes::fill_between(std::span<const double> xs, std::span<const double> lows,
-                             std::span<const double> highs, Rgb color, double alpha) const {
+void ChartAxes::fill_between(std::span<const double> xs, std::span<const double> lows, std::span<const double> highs,
+                             Rgb color, double alpha) const {
   cairo_save(cairo_);
   clip_to_frame();
   const double margin = (y_.high - y_.low) * 2.0;
@@ -216,8 +216,7 @@ void ChartAxes::draw_horizontal(double y, Rgb color, const std::string& label) c
   draw_text(cairo_, label, left_ + width_ - 8, py(y) - 6, 11.5, color, 1.0);
 }
 
-void ChartAxes::draw_legend(std::span<const std::string> labels, std::span<const Rgb> colors,
-                            LegendPlace place) const {
+void ChartAxes::draw_legend(std::span<const std::string> labels, std::span<const Rgb> colors, LegendPlace place) const {
   constexpr double kSwatch = 22.0;
   constexpr double kRow = 19.0;
   cairo_select_font_face(cairo_, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);

@@ -32,12 +32,10 @@ class ArgumentReader {
 
 ParameterAssignment parse_assignment(const std::string& text) {
   const auto equals = text.find('=');
-  if (equals == std::string::npos || equals == 0)
-    throw RenderError("--set expects NAME=VALUE, got \"" + text + "\"");
+  if (equals == std::string::npos || equals == 0) throw RenderError("--set expects NAME=VALUE, got \"" + text + "\"");
   const std::string value_text = text.substr(equals + 1);
   const auto value = parse_real(value_text);
-  if (!value)
-    throw RenderError("--set " + text.substr(0, equals) + ": \"" + value_text + "\" is not a number");
+  if (!value) throw RenderError("--set " + text.substr(0, equals) + ": \"" + value_text + "\" is not a number");
   return {text.substr(0, equals), *value};
 }
 
@@ -51,8 +49,7 @@ int parse_block_size(const std::string& text) {
 
 int parse_channel(const std::string& text) {
   const auto channel = parse_integer(text);
-  if (!channel || *channel < 1)
-    throw RenderError("--channel must be a channel number from 1, got \"" + text + "\"");
+  if (!channel || *channel < 1) throw RenderError("--channel must be a channel number from 1, got \"" + text + "\"");
   return *channel;
 }
 
@@ -182,7 +179,9 @@ std::string usage_text(const std::string& default_bundle) {
          "Runs the Tamblor expander on an audio file, offline, the way a VST 3 host does:\n"
          "every channel through an instance of its own, as a DAW runs a mono plug-in on\n"
          "each channel of a track. The output has the input's sample rate and channels;\n"
-         "OUTPUT's extension names its format (" + supported_extensions() + "),\n"
+         "OUTPUT's extension names its format (" +
+         supported_extensions() +
+         "),\n"
          "with the input's sample encoding where that format holds it, else 24 bits.\n"
          "\n"
          "Options:\n"
@@ -201,7 +200,9 @@ std::string usage_text(const std::string& default_bundle) {
          "  --precision 32|64     sample size the plug-in processes (default 64)\n"
          "  --plot FILE.png       draw the transfer curve and the levels over time\n"
          "  --bundle PATH         the Tamblor.vst3 bundle to load\n"
-         "                        (default " + default_bundle + ")\n"
+         "                        (default " +
+         default_bundle +
+         ")\n"
          "  --screenshot FILE.png paint the editor at the values of --preset, --set and\n"
          "                        --state (as a render would start from them) and stop\n"
          "  --bundle-snapshot     paint the editor as a host shows it on insertion into the\n"

@@ -23,7 +23,8 @@ void write_screenshot(const RenderOptions& options, const std::filesystem::path&
   // The reference the effect starts with, as the bundle's factory hands it out.
   const auto created = vst3::host::InterfacePtr<vst3::IAudioProcessor>::adopt(effect);
   HostContext host;
-  PluginInstance plugin(vst3::host::queryInterface<vst3::IComponent>(created.get()), "cannot start the built-in Tamblor", host);
+  PluginInstance plugin(vst3::host::queryInterface<vst3::IComponent>(created.get()),
+                        "cannot start the built-in Tamblor", host);
   ParameterCatalog catalog(plugin);
   ParameterRequest request;
   apply_starting_values(options, plugin, catalog, request);

@@ -56,8 +56,7 @@ void LevelTracer::close_window() {
   const std::int64_t frames = frame_ - window_start_;
   if (frames == 0) return;
   const std::size_t last = trace_.input_db.low.size() - 1;
-  const auto column =
-      std::min(last, static_cast<std::size_t>(static_cast<double>(window_start_) / frames_per_column_));
+  const auto column = std::min(last, static_cast<std::size_t>(static_cast<double>(window_start_) / frames_per_column_));
   const auto samples = static_cast<double>(frames * channels_);
   include(trace_.input_db, column, power_to_db(input_energy_ / samples));
   include(trace_.output_db, column, power_to_db(output_energy_ / samples));

@@ -33,9 +33,7 @@ bool writable(int sndfile_format, int sample_rate, int channels) {
   return sf_format_check(&info) != 0;
 }
 
-bool installed(const Container& container) {
-  return writable(container.major | container.usual_subtype, 48000, 1);
-}
+bool installed(const Container& container) { return writable(container.major | container.usual_subtype, 48000, 1); }
 
 std::string lowercase(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
@@ -83,8 +81,7 @@ AudioFileFormat choose_output_format(const std::filesystem::path& output, const 
     container = by_name("wav");
   } else if (request.format) {
     container = by_name(*request.format);
-    if (container == nullptr)
-      throw RenderError("--format " + *request.format + " is not one of " + supported_names());
+    if (container == nullptr) throw RenderError("--format " + *request.format + " is not one of " + supported_names());
   } else {
     container = by_extension(output);
     if (container == nullptr)

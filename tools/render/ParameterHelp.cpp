@@ -29,7 +29,8 @@ std::string parameter_help(const std::filesystem::path& bundle) {
   }
   text += "\nFactory presets (--preset NAME or slot):\n";
   const auto& names = catalog.preset_names();
-  for (std::size_t slot = 0; slot < names.size(); ++slot) text += "  " + std::to_string(slot) + "  " + names[slot] + "\n";
+  for (std::size_t slot = 0; slot < names.size(); ++slot)
+    text += "  " + std::to_string(slot) + "  " + names[slot] + "\n";
   return text;
 }
 

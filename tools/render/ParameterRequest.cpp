@@ -32,8 +32,8 @@ int find_preset(const std::string& wanted, const ParameterCatalog& catalog) {
 
 }  // namespace
 
-void resolve_request(const RenderOptions& options, const ParameterCatalog& catalog,
-                     vst3::IEditController& controller, ParameterRequest& request) {
+void resolve_request(const RenderOptions& options, const ParameterCatalog& catalog, vst3::IEditController& controller,
+                     ParameterRequest& request) {
   if (options.preset) {
     const int slot = find_preset(*options.preset, catalog);
     request.preset_slot = slot;

@@ -21,7 +21,7 @@ struct ParameterRequest {
 };
 
 // Throws RenderError for an unknown preset or parameter name or an out-of-range value.
-void resolve_request(const RenderOptions& options, const ParameterCatalog& catalog,
-                     vst3::IEditController& controller, ParameterRequest& request);
+void resolve_request(const RenderOptions& options, const ParameterCatalog& catalog, vst3::IEditController& controller,
+                     ParameterRequest& request);
 
 }  // namespace tamblor::render

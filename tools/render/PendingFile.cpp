@@ -21,8 +21,7 @@ PendingFile::PendingFile(std::filesystem::path destination) : destination_(std::
   hidden_name += ".partial-XXXXXX";
   std::string pattern = (folder / hidden_name).string();
   const int descriptor = mkstemp(pattern.data());
-  if (descriptor < 0)
-    throw RenderError("cannot write " + destination_.string() + ": " + std::strerror(errno));
+  if (descriptor < 0) throw RenderError("cannot write " + destination_.string() + ": " + std::strerror(errno));
   // Output files get the usual permissions, not mkstemp's private ones.
   const mode_t mask = umask(0);
   umask(mask);

@@ -35,7 +35,8 @@ PluginInstance::PluginInstance(const PluginModule& module, HostContext& host)
   start(host);
 }
 
-PluginInstance::PluginInstance(vst3::host::InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host)
+PluginInstance::PluginInstance(vst3::host::InterfacePtr<vst3::IComponent> component, std::string origin,
+                               HostContext& host)
     : failure_prefix_(std::move(origin) + ": "), component_(std::move(component)) {
   if (!component_) fail("the effect has no component");
   start(host);
@@ -106,11 +107,13 @@ bool PluginInstance::supports(SamplePrecision precision) const {
 }
 
 void PluginInstance::start_processing(double sample_rate, int max_block, SamplePrecision precision) {
-  if (!supports(precision)) fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
+  if (!supports(precision))
+    fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
   // The host kit's start sequence leaves the instance active whatever it answers.
   active_ = true;
   if (vst3::host::StartProcessing(*component_.get(), *processor_.get(),
-                                  {vst3::kOffline, symbolic_size(precision), max_block, sample_rate}) != vst3::kResultOk)
+                                  {vst3::kOffline, symbolic_size(precision), max_block, sample_rate}) !=
+      vst3::kResultOk)
     fail("the effect refused mono buses, the processing setup or the activation");
   processor_->setProcessing(1);
   precision_ = precision;
@@ -134,7 +137,8 @@ void PluginInstance::stop_processing() {
   active_ = false;
 }
 
-void PluginInstance::process(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes) {
+void PluginInstance::process(std::span<const double> input, std::span<double> output,
+                             vst3::host::ParameterChanges* changes) {
   if (precision_ == SamplePrecision::Float32)
     process_block(input, output, changes, in32_, out32_);
   else
@@ -143,7 +147,8 @@ void PluginInstance::process(std::span<const double> input, std::span<double> ou
 
 template <class Sample>
 void PluginInstance::process_block(std::span<const double> input, std::span<double> output,
-                                   vst3::host::ParameterChanges* changes, std::vector<Sample>& in, std::vector<Sample>& out) {
+                                   vst3::host::ParameterChanges* changes, std::vector<Sample>& in,
+                                   std::vector<Sample>& out) {
   const std::size_t frames = std::min({input.size(), output.size(), in.size()});
   std::transform(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(frames), in.begin(),
                  [](double sample) { return static_cast<Sample>(sample); });

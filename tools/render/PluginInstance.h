@@ -53,7 +53,8 @@ class PluginInstance {
   void stop_processing();
 
   // One block: input.size() samples (at most max_block) in, the same count out.
-  void process(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes = nullptr);
+  void process(std::span<const double> input, std::span<double> output,
+               vst3::host::ParameterChanges* changes = nullptr);
 
  private:
   // initialize with the host context, then processor, controller, bus check.

@@ -93,7 +93,8 @@ void stream_through(AudioReader& reader, const std::vector<int>& channels,
     stop_if_interrupted();
     for (std::size_t c = 0; c < count; ++c) {
       const auto source = static_cast<std::size_t>(channels[c]);
-      for (std::size_t frame = 0; frame < frames; ++frame) channel_in[frame] = file_block[frame * file_channels + source];
+      for (std::size_t frame = 0; frame < frames; ++frame)
+        channel_in[frame] = file_block[frame * file_channels + source];
       const auto started = std::chrono::steady_clock::now();
       plugins[c]->process(std::span(channel_in).first(frames), std::span(channel_out).first(frames), changes);
       measured.processing += std::chrono::steady_clock::now() - started;
@@ -144,8 +145,8 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   ParameterRequest request;
   apply_starting_values(options, lead, catalog, request);
   const ParameterDescription* bypass_parameter = catalog.bypass();
-  const bool bypass = request.bypass.value_or(
-      bypass_parameter != nullptr && lead.controller().getParamNormalized(bypass_parameter->id) >= 0.5);
+  const bool bypass = request.bypass.value_or(bypass_parameter != nullptr &&
+                                              lead.controller().getParamNormalized(bypass_parameter->id) >= 0.5);
 
   // Created before the work, so that a folder that cannot take them fails early.
   PendingFile audio_out(options.output);

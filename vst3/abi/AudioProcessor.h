@@ -110,8 +110,7 @@ class IAudioProcessor : public FUnknown {
 
   virtual tresult VST3_CALLCONV setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
                                                    SpeakerArrangement* outputs, std::int32_t numOuts) = 0;
-  virtual tresult VST3_CALLCONV getBusArrangement(BusDirection dir, std::int32_t index,
-                                                  SpeakerArrangement& arr) = 0;
+  virtual tresult VST3_CALLCONV getBusArrangement(BusDirection dir, std::int32_t index, SpeakerArrangement& arr) = 0;
   virtual tresult VST3_CALLCONV canProcessSampleSize(std::int32_t symbolicSampleSize) = 0;
   virtual std::uint32_t VST3_CALLCONV getLatencySamples() = 0;
   virtual tresult VST3_CALLCONV setupProcessing(ProcessSetup& setup) = 0;

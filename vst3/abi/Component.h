@@ -51,11 +51,9 @@ class IComponent : public IPluginBase {
   virtual tresult VST3_CALLCONV getControllerClassId(char* classId) = 0;
   virtual tresult VST3_CALLCONV setIoMode(std::int32_t mode) = 0;
   virtual std::int32_t VST3_CALLCONV getBusCount(MediaType type, BusDirection dir) = 0;
-  virtual tresult VST3_CALLCONV getBusInfo(MediaType type, BusDirection dir, std::int32_t index,
-                                           BusInfo& bus) = 0;
+  virtual tresult VST3_CALLCONV getBusInfo(MediaType type, BusDirection dir, std::int32_t index, BusInfo& bus) = 0;
   virtual tresult VST3_CALLCONV getRoutingInfo(RoutingInfo& inInfo, RoutingInfo& outInfo) = 0;
-  virtual tresult VST3_CALLCONV activateBus(MediaType type, BusDirection dir, std::int32_t index,
-                                            TBool state) = 0;
+  virtual tresult VST3_CALLCONV activateBus(MediaType type, BusDirection dir, std::int32_t index, TBool state) = 0;
   virtual tresult VST3_CALLCONV setActive(TBool state) = 0;
   virtual tresult VST3_CALLCONV setState(IBStream* state) = 0;
   virtual tresult VST3_CALLCONV getState(IBStream* state) = 0;

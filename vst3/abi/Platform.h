@@ -55,24 +55,20 @@ struct Uid {
   char bytes[16];
 };
 
-constexpr char uidByte(std::uint32_t word, int shift) {
-  return static_cast<char>((word >> shift) & 0xFFu);
-}
+constexpr char uidByte(std::uint32_t word, int shift) { return static_cast<char>((word >> shift) & 0xFFu); }
 
 // COM GUID image on a little-endian machine: l1 little-endian, each half of
 // l2 little-endian (high half first), then l3 and l4 big-endian.
 constexpr Uid makeComUid(std::uint32_t l1, std::uint32_t l2, std::uint32_t l3, std::uint32_t l4) {
-  return Uid{{uidByte(l1, 0), uidByte(l1, 8), uidByte(l1, 16), uidByte(l1, 24),
-              uidByte(l2, 16), uidByte(l2, 24), uidByte(l2, 0), uidByte(l2, 8),
-              uidByte(l3, 24), uidByte(l3, 16), uidByte(l3, 8), uidByte(l3, 0),
+  return Uid{{uidByte(l1, 0), uidByte(l1, 8), uidByte(l1, 16), uidByte(l1, 24), uidByte(l2, 16), uidByte(l2, 24),
+              uidByte(l2, 0), uidByte(l2, 8), uidByte(l3, 24), uidByte(l3, 16), uidByte(l3, 8), uidByte(l3, 0),
               uidByte(l4, 24), uidByte(l4, 16), uidByte(l4, 8), uidByte(l4, 0)}};
 }
 
 // The four numbers big-endian, in reading order.
 constexpr Uid makePlainUid(std::uint32_t l1, std::uint32_t l2, std::uint32_t l3, std::uint32_t l4) {
-  return Uid{{uidByte(l1, 24), uidByte(l1, 16), uidByte(l1, 8), uidByte(l1, 0),
-              uidByte(l2, 24), uidByte(l2, 16), uidByte(l2, 8), uidByte(l2, 0),
-              uidByte(l3, 24), uidByte(l3, 16), uidByte(l3, 8), uidByte(l3, 0),
+  return Uid{{uidByte(l1, 24), uidByte(l1, 16), uidByte(l1, 8), uidByte(l1, 0), uidByte(l2, 24), uidByte(l2, 16),
+              uidByte(l2, 8), uidByte(l2, 0), uidByte(l3, 24), uidByte(l3, 16), uidByte(l3, 8), uidByte(l3, 0),
               uidByte(l4, 24), uidByte(l4, 16), uidByte(l4, 8), uidByte(l4, 0)}};
 }
 

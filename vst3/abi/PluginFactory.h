@@ -97,7 +97,7 @@ class IPluginFactory3 : public IPluginFactory2 {
 };
 
 // Exported by the module.
-using GetFactoryProc = IPluginFactory* (VST3_CALLCONV*)();
+using GetFactoryProc = IPluginFactory*(VST3_CALLCONV*)();
 using ModuleEntryProc = bool (*)(void*);
 using ModuleExitProc = bool (*)();
 

@@ -35,8 +35,8 @@ class IUnitInfo : public FUnknown {
   virtual std::int32_t VST3_CALLCONV getProgramListCount() = 0;
   virtual tresult VST3_CALLCONV getProgramListInfo(std::int32_t listIndex, ProgramListInfo& info) = 0;
   virtual tresult VST3_CALLCONV getProgramName(ProgramListID listId, std::int32_t programIndex, char16* name) = 0;
-  virtual tresult VST3_CALLCONV getProgramInfo(ProgramListID listId, std::int32_t programIndex,
-                                               const char* attributeId, char16* attributeValue) = 0;
+  virtual tresult VST3_CALLCONV getProgramInfo(ProgramListID listId, std::int32_t programIndex, const char* attributeId,
+                                               char16* attributeValue) = 0;
   virtual tresult VST3_CALLCONV hasProgramPitchNames(ProgramListID listId, std::int32_t programIndex) = 0;
   virtual tresult VST3_CALLCONV getProgramPitchName(ProgramListID listId, std::int32_t programIndex,
                                                     std::int16_t midiPitch, char16* name) = 0;

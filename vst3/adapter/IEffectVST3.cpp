@@ -59,7 +59,8 @@ Sample** ChannelsOf(const AudioBusBuffers& bus) noexcept {
 template <class Target, class Sample>
 Target* const* OffsetChannels(Sample** channels, std::int32_t count, std::int32_t start, std::vector<Target*>& piece) {
   if (channels == nullptr) return nullptr;
-  const auto used = static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(piece.size())));
+  const auto used =
+      static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(piece.size())));
   for (std::size_t k = 0; k < used; ++k) piece[k] = channels[k] != nullptr ? channels[k] + start : nullptr;
   return piece.data();
 }
@@ -160,9 +161,8 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
 // double-click then give the value a fresh instance runs with.
 void IEffectVST3::ExportParameters() {
   if (PresetCount() > 0)
-    exportedParameters_.add(std::make_unique<vst3::Parameter>(
-        ParameterDescription{PresetParameterId, "Preset", "", PresetCount(), 0.0,
-                             kParameterIsProgramChange | kParameterIsList}));
+    exportedParameters_.add(std::make_unique<vst3::Parameter>(ParameterDescription{
+        PresetParameterId, "Preset", "", PresetCount(), 0.0, kParameterIsProgramChange | kParameterIsList}));
   exportedParameters_.add(std::make_unique<StringListParameter>(
       ParameterDescription{BypassParameterId, "Bypass", "", 0, 0.0, kParameterCanAutomate | kParameterIsBypass},
       std::vector<std::string>{"off", "on"}));
@@ -266,9 +266,7 @@ tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
   });
 }
 
-std::int32_t IEffectVST3::StateSizeHint() const {
-  return StateSize(ParameterCount());
-}
+std::int32_t IEffectVST3::StateSizeHint() const { return StateSize(ParameterCount()); }
 
 tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
                                                       SpeakerArrangement* outputs, std::int32_t numOuts) {
@@ -429,9 +427,7 @@ void IEffectVST3::ProcessPiece(const ProcessData& data, std::int32_t start, std:
   }
 }
 
-bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept {
-  return id < static_cast<ParamID>(ParameterCount());
-}
+bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept { return id < static_cast<ParamID>(ParameterCount()); }
 
 // Preset i is trunc(value x preset count): a host that sends i / step count
 // (the step count is the preset count) recalls preset i. Hosts that follow
@@ -468,7 +464,8 @@ tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue 
 }
 
 tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* string, ParamValue& valueNormalized) {
-  return guarded(kResultFalse, [&] { return SingleComponentEffect::getParamValueByString(id, string, valueNormalized); });
+  return guarded(kResultFalse,
+                 [&] { return SingleComponentEffect::getParamValueByString(id, string, valueNormalized); });
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
@@ -567,9 +564,7 @@ tresult VST3_CALLCONV IEffectVST3::getUnitByBus(MediaType, BusDirection, std::in
   return kNotImplemented;
 }
 
-tresult VST3_CALLCONV IEffectVST3::setUnitProgramData(std::int32_t, std::int32_t, IBStream*) {
-  return kNotImplemented;
-}
+tresult VST3_CALLCONV IEffectVST3::setUnitProgramData(std::int32_t, std::int32_t, IBStream*) { return kNotImplemented; }
 
 void IEffectVST3::BeginHostEdit(int index) { beginEdit(static_cast<ParamID>(index)); }
 

@@ -77,8 +77,8 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   tresult VST3_CALLCONV getProgramListInfo(std::int32_t listIndex, vst3::ProgramListInfo& info) override;
   tresult VST3_CALLCONV getProgramName(vst3::ProgramListID listId, std::int32_t programIndex,
                                        vst3::char16* name) override;
-  tresult VST3_CALLCONV getProgramInfo(vst3::ProgramListID listId, std::int32_t programIndex,
-                                       const char* attributeId, vst3::char16* attributeValue) override;
+  tresult VST3_CALLCONV getProgramInfo(vst3::ProgramListID listId, std::int32_t programIndex, const char* attributeId,
+                                       vst3::char16* attributeValue) override;
   tresult VST3_CALLCONV hasProgramPitchNames(vst3::ProgramListID listId, std::int32_t programIndex) override;
   tresult VST3_CALLCONV getProgramPitchName(vst3::ProgramListID listId, std::int32_t programIndex,
                                             std::int16_t midiPitch, vst3::char16* name) override;

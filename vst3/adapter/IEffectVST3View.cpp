@@ -61,16 +61,25 @@ enum VirtualKey : std::int16_t {
 
 EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
   switch (keyCode) {
-    case kKeyBack: return EditorKey::Backspace;
+    case kKeyBack:
+      return EditorKey::Backspace;
     case kKeyReturn:
-    case kKeyEnter: return EditorKey::Enter;
-    case kKeyEscape: return EditorKey::Escape;
-    case kKeySpace: return EditorKey::Space;
-    case kKeyLeft: return EditorKey::Left;
-    case kKeyUp: return EditorKey::Up;
-    case kKeyRight: return EditorKey::Right;
-    case kKeyDown: return EditorKey::Down;
-    default: break;
+    case kKeyEnter:
+      return EditorKey::Enter;
+    case kKeyEscape:
+      return EditorKey::Escape;
+    case kKeySpace:
+      return EditorKey::Space;
+    case kKeyLeft:
+      return EditorKey::Left;
+    case kKeyUp:
+      return EditorKey::Up;
+    case kKeyRight:
+      return EditorKey::Right;
+    case kKeyDown:
+      return EditorKey::Down;
+    default:
+      break;
   }
   if (key == u' ') return EditorKey::Space;
   if (key == u'\r' || key == u'\n') return EditorKey::Enter;

@@ -37,9 +37,12 @@ tresult VST3_CALLCONV MemoryStream::write(void* buffer, std::int32_t count, std:
 
 tresult VST3_CALLCONV MemoryStream::seek(std::int64_t position, std::int32_t mode, std::int64_t* result) {
   std::int64_t base = 0;
-  if (mode == kIBSeekCur) base = static_cast<std::int64_t>(position_);
-  else if (mode == kIBSeekEnd) base = static_cast<std::int64_t>(bytes_.size());
-  else if (mode != kIBSeekSet) return kInvalidArgument;
+  if (mode == kIBSeekCur)
+    base = static_cast<std::int64_t>(position_);
+  else if (mode == kIBSeekEnd)
+    base = static_cast<std::int64_t>(bytes_.size());
+  else if (mode != kIBSeekSet)
+    return kInvalidArgument;
   if (position > std::numeric_limits<std::int64_t>::max() - base) return kInvalidArgument;
   const std::int64_t target = base + position;
   if (target < 0 || static_cast<std::uint64_t>(target) > kLargestStream) return kInvalidArgument;

@@ -30,8 +30,18 @@ std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> 
     inBus.channelBuffers64 = in;
     outBus.channelBuffers64 = out;
   }
-  ProcessData data{kRealtime, is32 ? kSample32 : kSample64, static_cast<std::int32_t>(input.size()), 1, 1,
-                   &inBus, &outBus, changes, nullptr, nullptr, nullptr, nullptr};
+  ProcessData data{kRealtime,
+                   is32 ? kSample32 : kSample64,
+                   static_cast<std::int32_t>(input.size()),
+                   1,
+                   1,
+                   &inBus,
+                   &outBus,
+                   changes,
+                   nullptr,
+                   nullptr,
+                   nullptr,
+                   nullptr};
   const tresult answer = processor.process(data);
   if (result) *result = answer;
   return output;

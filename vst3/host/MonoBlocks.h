@@ -34,8 +34,8 @@ class MonoBlocks {
   // channel arrays.
   vst3::tresult Process(vst3::IAudioProcessor& processor, std::int32_t frames, vst3::IParameterChanges* changes,
                         bool withInput = true) {
-    vst3::ProcessData data{vst3::kRealtime, sampleSize_, frames, 1, 1, withInput ? &inBus_ : &nullBus_, &outBus_,
-                           changes, nullptr, nullptr, nullptr, nullptr};
+    vst3::ProcessData data{vst3::kRealtime, sampleSize_, frames,  1,       1,       withInput ? &inBus_ : &nullBus_,
+                           &outBus_,        changes,     nullptr, nullptr, nullptr, nullptr};
     return processor.process(data);
   }
 

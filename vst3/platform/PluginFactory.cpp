@@ -19,9 +19,9 @@ void PluginFactory::registerClass(const PClassInfo2& info, CreateFunction create
 }
 
 tresult VST3_CALLCONV PluginFactory::queryInterface(const char* iid, void** obj) {
-  return answerQuery(iid, obj,
-                     {offer<FUnknown>(this), offer<IPluginFactory>(this), offer<IPluginFactory2>(this),
-                      offer<IPluginFactory3>(this)});
+  return answerQuery(
+      iid, obj,
+      {offer<FUnknown>(this), offer<IPluginFactory>(this), offer<IPluginFactory2>(this), offer<IPluginFactory3>(this)});
 }
 
 std::uint32_t VST3_CALLCONV PluginFactory::addRef() { return refCount_.increment(); }

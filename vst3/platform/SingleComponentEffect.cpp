@@ -13,10 +13,10 @@ SingleComponentEffect::~SingleComponentEffect() {
 
 tresult VST3_CALLCONV SingleComponentEffect::queryInterface(const char* iid, void** obj) {
   auto* identity = static_cast<IComponent*>(this);
-  return answerQuery(iid, obj,
-                     {offer<FUnknown>(identity), offer<IPluginBase>(identity), offer<IComponent>(this),
-                      offer<IAudioProcessor>(this), offer<IEditController>(this), offer<IEditController2>(this),
-                      offer<IProcessContextRequirements>(this)});
+  return answerQuery(
+      iid, obj,
+      {offer<FUnknown>(identity), offer<IPluginBase>(identity), offer<IComponent>(this), offer<IAudioProcessor>(this),
+       offer<IEditController>(this), offer<IEditController2>(this), offer<IProcessContextRequirements>(this)});
 }
 
 std::uint32_t VST3_CALLCONV SingleComponentEffect::addRef() { return refCount_.increment(); }

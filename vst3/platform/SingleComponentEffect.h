@@ -51,8 +51,8 @@ class SingleComponentEffect : public IComponent,
 
   // IAudioProcessor. Main thread, except setProcessing and process, which run on the
   // audio thread and must not allocate, block or call the host.
-  tresult VST3_CALLCONV setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
-                                           SpeakerArrangement* outputs, std::int32_t numOuts) override;
+  tresult VST3_CALLCONV setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns, SpeakerArrangement* outputs,
+                                           std::int32_t numOuts) override;
   tresult VST3_CALLCONV getBusArrangement(BusDirection dir, std::int32_t index, SpeakerArrangement& arr) override;
   tresult VST3_CALLCONV canProcessSampleSize(std::int32_t symbolicSampleSize) override;
   std::uint32_t VST3_CALLCONV getLatencySamples() override;

@@ -4,9 +4,7 @@
 
 namespace tamblor {
 
-HostedPlugin::HostedPlugin(const juce::String& bundlePath) {
-  format_.findAllTypesForFile(classes_, bundlePath);
-}
+HostedPlugin::HostedPlugin(const juce::String& bundlePath) { format_.findAllTypesForFile(classes_, bundlePath); }
 
 bool HostedPlugin::Instantiate(double sampleRate, int blockSize, juce::String& error) {
   if (classes_.isEmpty()) {

@@ -24,12 +24,15 @@ juce::StringArray Differences(juce::AudioProcessorParameter& seen, const expecte
   if (seen.isAutomatable() != wanted.automatable) differences.add("automatable flag");
   if (seen.getNumSteps() != wanted.steps) differences.add("steps " + juce::String(seen.getNumSteps()));
   if (!SameFloat(defaultValue, wanted.defaultNormalized))
-    differences.add("default " + juce::String(defaultValue, 9) + " (wanted " + juce::String(wanted.defaultNormalized, 9) + ")");
+    differences.add("default " + juce::String(defaultValue, 9) + " (wanted " +
+                    juce::String(wanted.defaultNormalized, 9) + ")");
   if (wanted.defaultText != nullptr && seen.getText(defaultValue, 128) != wanted.defaultText)
     differences.add("default text " + Quoted(seen.getText(defaultValue, 128)));
   // A value typed in by the user: the default's text must read back as the default.
-  if (wanted.defaultText != nullptr && std::abs(seen.getValueForText(wanted.defaultText) - wanted.defaultNormalized) > 1e-6)
-    differences.add("text " + Quoted(wanted.defaultText) + " reads as " + juce::String(seen.getValueForText(wanted.defaultText), 9));
+  if (wanted.defaultText != nullptr &&
+      std::abs(seen.getValueForText(wanted.defaultText) - wanted.defaultNormalized) > 1e-6)
+    differences.add("text " + Quoted(wanted.defaultText) + " reads as " +
+                    juce::String(seen.getValueForText(wanted.defaultText), 9));
   if (!SameFloat(value, wanted.initialNormalized))
     differences.add("value " + juce::String(value, 9) + " (wanted " + juce::String(wanted.initialNormalized, 9) + ")");
   if (wanted.initialText != nullptr && seen.getCurrentValueAsText() != wanted.initialText)

@@ -63,7 +63,8 @@ juce::StringArray StoredValueDifferences(const juce::MemoryBlock& bytes, Wanted 
     double stored = 0.0;
     std::memcpy(&stored, data + 8 * index, sizeof stored);  // little-endian, as this machine
     if (std::abs(stored - plain) > 1e-9 * (p.maximum - p.minimum))
-      differences.add(juce::String(p.name) + " " + juce::String(stored, 12) + " (wanted " + juce::String(plain, 12) + ")");
+      differences.add(juce::String(p.name) + " " + juce::String(stored, 12) + " (wanted " + juce::String(plain, 12) +
+                      ")");
   }
   return differences;
 }
@@ -88,13 +89,14 @@ void CheckRestoredValues(CheckLog& log, juce::AudioPluginInstance& plugin) {
   for (int position = expected::kFirstEffectParameter; position < parameters.size(); ++position) {
     const double wanted = SavedNormalized(position);
     const float seen = parameters[position]->getValue();
-    if (std::abs(seen - wanted) > 1e-6) differences.add(parameters[position]->getName(128) + " " + juce::String(seen, 9));
+    if (std::abs(seen - wanted) > 1e-6)
+      differences.add(parameters[position]->getName(128) + " " + juce::String(seen, 9));
   }
   if (plugin.getBypassParameter() == nullptr || plugin.getBypassParameter()->getValue() != 1.0f)
     differences.add("bypass is off");
-  log.Expect(differences.isEmpty(), "restored parameter values",
-             differences.isEmpty() ? "every edited value and bypass back"
-                                   : differences.joinIntoString("; ").toStdString());
+  log.Expect(
+      differences.isEmpty(), "restored parameter values",
+      differences.isEmpty() ? "every edited value and bypass back" : differences.joinIntoString("; ").toStdString());
 }
 
 }  // namespace
@@ -139,11 +141,13 @@ void CheckPrograms(CheckLog& log, HostedPlugin& host) {
     return;
   // Dry/Wet is linear over [0, 1]: its normalized value is its plain value.
   const auto differences = StoredValueDifferences(component, [](int position) {
-    return position == expected::kDryWetPosition ? expected::kParallelDryWet
-                                                 : expected::kParameters[static_cast<std::size_t>(position)].initialNormalized;
+    return position == expected::kDryWetPosition
+               ? expected::kParallelDryWet
+               : expected::kParameters[static_cast<std::size_t>(position)].initialNormalized;
   });
-  log.Expect(differences.isEmpty(), "program 1 selected",
-             differences.isEmpty() ? "the values of \"Parallel Expansion\"" : differences.joinIntoString("; ").toStdString());
+  log.Expect(
+      differences.isEmpty(), "program 1 selected",
+      differences.isEmpty() ? "the values of \"Parallel Expansion\"" : differences.joinIntoString("; ").toStdString());
 }
 
 }  // namespace tamblor
