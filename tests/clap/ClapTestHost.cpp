@@ -149,10 +149,12 @@ void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {
   using Clock = std::chrono::steady_clock;
   const auto* timerSupport =
       static_cast<const clap_plugin_timer_support_t*>(plugin.get_extension(&plugin, CLAP_EXT_TIMER_SUPPORT));
-  const auto* fdSupport =
-      static_cast<const clap_plugin_posix_fd_support_t*>(plugin.get_extension(&plugin, CLAP_EXT_POSIX_FD_SUPPORT));
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
   std::vector<Clock::time_point> due(timers.size(), Clock::now());
+#if !defined(_WIN32)
+  const auto* fdSupport =
+      static_cast<const clap_plugin_posix_fd_support_t*>(plugin.get_extension(&plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+#endif
   while (Clock::now() < end) {
 #if !defined(_WIN32)
     std::vector<pollfd> watched;
