@@ -11,8 +11,6 @@ namespace {
 
 UiParameterHost* Host(LV2UI_Handle handle) { return static_cast<UiParameterHost*>(handle); }
 
-IGraphicsX11* SurfaceOf(UiParameterHost& host) { return dynamic_cast<IGraphicsX11*>(host.EditorSurface()); }
-
 // The data of a feature the host offers, or null.
 const void* FeatureData(const LV2_Feature* const* features, const char* uri) {
   for (const LV2_Feature* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
@@ -34,7 +32,7 @@ void PortEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std:
 // The host's tick: events, value entry, repaint. 0 keeps the UI open.
 int Idle(LV2UI_Handle handle) noexcept {
   try {
-    if (IGraphicsX11* surface = SurfaceOf(*Host(handle))) surface->Tick();
+    if (IGraphicsX11* surface = IGraphicsX11::Of(Host(handle))) surface->Tick();
   } catch (...) {
   }
   return 0;
@@ -60,7 +58,7 @@ LV2UI_Handle UiEntry::Instantiate(const LV2UI_Descriptor* descriptor, const char
   try {
     std::unique_ptr<UiParameterHost> host = reinterpret_cast<const UiEntry*>(descriptor)->create_();
     host->ConnectHost(write, controller, static_cast<const LV2UI_Touch*>(FeatureData(features, LV2_UI__touch)));
-    IGraphicsX11* surface = SurfaceOf(*host);
+    IGraphicsX11* surface = IGraphicsX11::Of(host.get());
     if (surface == nullptr || !surface->Open(reinterpret_cast<std::uintptr_t>(parent))) return nullptr;
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(surface->Window()));
     if (const auto* resize = static_cast<const LV2UI_Resize*>(FeatureData(features, LV2_UI__resize)))

@@ -18,10 +18,6 @@ constexpr const char* kPlatformApi = CLAP_WINDOW_API_WIN32;
 constexpr const char* kPlatformApi = CLAP_WINDOW_API_X11;
 #endif
 
-#if defined(__linux__)
-IGraphicsX11* X11SurfaceOf(IEffectBase& plugin) { return dynamic_cast<IGraphicsX11*>(plugin.EditorSurface()); }
-#endif
-
 }  // namespace
 
 ClapEditor::~ClapEditor() { Destroy(); }
@@ -39,7 +35,7 @@ bool ClapEditor::IsApiSupported(const char* api, bool isFloating) const {
   if (isFloating || api == nullptr || std::strcmp(api, kPlatformApi) != 0 || plugin_.EditorSurface() == nullptr)
     return false;
 #if defined(__linux__)
-  return X11SurfaceOf(plugin_) != nullptr && timers_ != nullptr && timers_->register_timer != nullptr &&
+  return IGraphicsX11::Of(&plugin_) != nullptr && timers_ != nullptr && timers_->register_timer != nullptr &&
          timers_->unregister_timer != nullptr;
 #else
   return true;
@@ -82,7 +78,7 @@ bool ClapEditor::SetSize(std::uint32_t width, std::uint32_t height) const {
 bool ClapEditor::SetParent(const clap_window_t& window) {
   if (!created_ || open_ || window.api == nullptr || std::strcmp(window.api, kPlatformApi) != 0) return false;
 #if defined(__linux__)
-  IGraphicsX11* surface = X11SurfaceOf(plugin_);
+  IGraphicsX11* surface = IGraphicsX11::Of(&plugin_);
   if (surface == nullptr ||
       !timers_->register_timer(host_, static_cast<std::uint32_t>(surface->TickMilliseconds()), &timer_))
     return false;
@@ -119,7 +115,7 @@ void ClapEditor::Close() {
 void ClapEditor::OnTimer(clap_id timer) {
 #if defined(__linux__)
   if (open_ && timer == timer_)
-    if (IGraphicsX11* surface = X11SurfaceOf(plugin_)) surface->Tick();
+    if (IGraphicsX11* surface = IGraphicsX11::Of(&plugin_)) surface->Tick();
 #else
   (void)timer;
 #endif
@@ -128,7 +124,7 @@ void ClapEditor::OnTimer(clap_id timer) {
 void ClapEditor::OnFd(int fd) {
 #if defined(__linux__)
   if (open_ && fd == fd_)
-    if (IGraphicsX11* surface = X11SurfaceOf(plugin_)) surface->OnReadable();
+    if (IGraphicsX11* surface = IGraphicsX11::Of(&plugin_)) surface->OnReadable();
 #else
   (void)fd;
 #endif

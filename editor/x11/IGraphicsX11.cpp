@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editor/EntryFilter.h"
+#include "framework/IEffectBase.h"
 #include "framework/IParam.h"
 
 namespace tamblor {
@@ -311,6 +312,10 @@ struct IGraphicsX11::Entry {
   bool allSelected = true;  // the whole text is selected: typing replaces it
   State state = Editing;
 };
+
+IGraphicsX11* IGraphicsX11::Of(IEffectBase* plugin) {
+  return plugin != nullptr ? dynamic_cast<IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
+}
 
 IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate)
     : BasicGraphics(plugin, width, height, frameRate) {}

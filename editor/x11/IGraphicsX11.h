@@ -28,6 +28,9 @@ enum class EditorKey { Character, Enter, Escape, Backspace, Space, Left, Right, 
 class IGraphicsX11 : public BasicGraphics {
  public:
   IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate);
+  // The plug-in's editor surface when it is an X11 one, else null (also for
+  // a null plug-in).
+  static IGraphicsX11* Of(IEffectBase* plugin);
   // Closes the window.
   ~IGraphicsX11() override;
 

@@ -86,10 +86,6 @@ EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
   if (key == u'\b') return EditorKey::Backspace;
   return key >= 0x20 && key <= 0xFF ? EditorKey::Character : EditorKey::Other;
 }
-
-IGraphicsX11* X11SurfaceOf(IEffectVST3* plugin) {
-  return plugin != nullptr ? dynamic_cast<IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
-}
 #endif
 
 }  // namespace
@@ -106,7 +102,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char*
 // from a view that showed it to this one.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
   return vst3::guarded(kInternalError, [&] {
-    IGraphicsX11* surface = X11SurfaceOf(plugin_);
+    IGraphicsX11* surface = IGraphicsX11::Of(plugin_);
     if (surface == nullptr || !IsNative(type)) return kResultFalse;
     vst3::IRunLoop* loop = RunLoopLink::Find(frame(), plugin_->hostContext());
     if (loop == nullptr) return kResultFalse;
@@ -131,7 +127,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
 vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
                                                        std::int16_t /*modifiers*/) {
   return vst3::guarded(kInternalError, [&] {
-    IGraphicsX11* surface = runLoop_ ? X11SurfaceOf(plugin_) : nullptr;
+    IGraphicsX11* surface = runLoop_ ? IGraphicsX11::Of(plugin_) : nullptr;
     if (surface == nullptr) return kResultFalse;
     return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
   });
