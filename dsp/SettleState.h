@@ -26,7 +26,10 @@ inline double settle_state(double value) {
   // x87 code, which sends the value through memory on the recursion's path.
   const double magnitude = __builtin_fabs(value);
   if (!(magnitude >= DBL_MIN && magnitude <= DBL_MAX) && value != 0) [[unlikely]] {
-    return magnitude < DBL_MIN ? std::copysign(0.0, value) : 0.0;
+    // A subnormal times zero is the zero of its sign (std::copysign would do
+    // the same through the value's bits, which on a 32-bit target keeps the
+    // state in memory on every step, the fast path's included).
+    return magnitude < DBL_MIN ? value * 0.0 : 0.0;
   }
   return value;
 }
