@@ -1,7 +1,5 @@
 #include "editor/EditorPicture.h"
 
-#include <mutex>
-
 #include "editor/IGraphics.h"
 #include "editor/PngWriter.h"
 #include "framework/IEffectBase.h"
@@ -11,11 +9,7 @@ namespace tamblor {
 bool WriteEditorPicture(IEffectBase& effect, const char* path) {
   auto* surface = dynamic_cast<IGraphics*>(effect.EditorSurface());
   if (!surface || !surface->BackBuffer()) return false;
-  {
-    std::lock_guard guard(effect.ParameterLock());
-    effect.RefreshEditorValues();
-  }
-  surface->TakePluginValues();
+  surface->ShowCurrentValues();
   surface->MarkAllDirty();
   surface->PaintArea(Rect{0, 0, surface->Width(), surface->Height()});
   return WritePng(*surface->BackBuffer(), path);

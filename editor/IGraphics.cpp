@@ -70,6 +70,10 @@ void IGraphics::ResizeSurface(int width, int height) {
 }
 
 void IGraphics::ShowParameterValue(int index, double value, bool isNormalized) {
+  if (followsValues_.Load()) PostValue(index, value, isNormalized);
+}
+
+void IGraphics::PostValue(int index, double value, bool isNormalized) {
   double plain = NAN;
   if (!isNormalized) {
     const IParam* param = plugin_ ? plugin_->Parameter(index) : nullptr;
@@ -82,6 +86,28 @@ void IGraphics::ShowParameterValue(int index, double value, bool isNormalized) {
     const int position = control->AuxPosition(index);
     if (position >= 0) control->ApplyPluginAuxValue(position, value);
   }
+}
+
+void IGraphics::FollowPluginValues(bool follow) {
+  // A value posted just after following ends is harmless: following again
+  // shows every value anew.
+  if (!follow || !plugin_) {
+    followsValues_.Store(follow);
+    return;
+  }
+  {
+    std::lock_guard lock(plugin_->ParameterLock());
+    followsValues_.Store(true);
+  }
+  ShowCurrentValues();
+}
+
+void IGraphics::ShowCurrentValues() {
+  if (plugin_) {
+    std::lock_guard lock(plugin_->ParameterLock());
+    for (int i = 0; i < plugin_->ParameterCount(); ++i) PostValue(i, plugin_->Parameter(i)->Value(), false);
+  }
+  TakePluginValues();
 }
 
 void IGraphics::SetParameterDefault(int index, double normalized) {

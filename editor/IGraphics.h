@@ -13,6 +13,7 @@
 #include "editor/Rect.h"
 #include "editor/TextStyle.h"
 #include "framework/IEditorSurface.h"
+#include "framework/RelaxedAtomic.h"
 
 namespace tamblor {
 
@@ -70,7 +71,8 @@ class IGraphics : public IEditorSurface {
   // The decoded image of the resource, or null.
   virtual std::unique_ptr<Image> LoadPngResource(int resourceId, const char* name) = 0;
 
-  // IEditorSurface. ShowParameterValue may run on any thread.
+  // IEditorSurface. ShowParameterValue may run on any thread; it does nothing
+  // while the surface does not follow the plug-in's values.
   void ShowParameterValue(int index, double value, bool isNormalized) override;
   void SetParameterDefault(int index, double normalized) override;
   void PrepareBuffers() override;
@@ -111,6 +113,10 @@ class IGraphics : public IEditorSurface {
 
   // UI thread: applies the values the plug-in posted to the controls.
   void TakePluginValues();
+  // UI thread: sets every control to its parameter's current value, whether
+  // the surface follows the values or not (posted under ParameterLock, so
+  // that no value posted meanwhile is overtaken by an older one, then taken).
+  void ShowCurrentValues();
 
   IEffectBase* Plugin() const { return plugin_; }
   int Width() const { return width_; }
@@ -132,6 +138,10 @@ class IGraphics : public IEditorSurface {
 
   // Forgets the control that owns the mouse between press and release.
   void DropCapture();
+  // A surface with a window follows the plug-in's values only while the
+  // window is open, so a host's automation costs the audio thread nothing
+  // here meanwhile; following again shows the current values. UI thread.
+  void FollowPluginValues(bool follow);
   // For a window that draws its own widgets over the controls; null until PrepareBuffers.
   Image* MutableBackBuffer() { return backBuffer_.get(); }
 
@@ -144,6 +154,7 @@ class IGraphics : public IEditorSurface {
   // end for every begin: a release that follows a right press (host menu) or
   // a press on a control without parameter sends none.
   void EndOpenEdit();
+  void PostValue(int index, double value, bool isNormalized);
 
   IEffectBase* plugin_;
   std::vector<std::unique_ptr<IControl>> controls_;
@@ -153,6 +164,8 @@ class IGraphics : public IEditorSurface {
   int captureIndex_ = -1;
   int lastMouseX_ = 0, lastMouseY_ = 0;
   int openEditIndex_ = -1;  // parameter whose host edit a press began
+  // Set under ParameterLock when following begins.
+  RelaxedAtomic<bool> followsValues_{true};
 };
 
 }  // namespace tamblor

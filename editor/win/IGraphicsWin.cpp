@@ -72,7 +72,9 @@ Surface* SurfaceOf(HWND window) {
 }  // namespace
 
 IGraphicsWin::IGraphicsWin(IEffectBase* plugin, int width, int height, int frameRate)
-    : IGraphics(plugin, width, height, frameRate), moduleInstance_(ThisModule()) {}
+    : IGraphics(plugin, width, height, frameRate), moduleInstance_(ThisModule()) {
+  FollowPluginValues(false);
+}
 
 IGraphicsWin::~IGraphicsWin() {
   CloseEditorWindow();
@@ -116,6 +118,7 @@ NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
     return nullptr;
   }
   window_ = created;
+  FollowPluginValues(true);
   MarkAllDirty();
   return window_;
 }
@@ -138,6 +141,7 @@ void IGraphicsWin::ForgetWindow() {
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   window_ = nullptr;
   --windowClassUsers;
+  FollowPluginValues(false);
 }
 
 LRESULT CALLBACK IGraphicsWin::EditorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

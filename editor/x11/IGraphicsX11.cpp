@@ -318,7 +318,9 @@ IGraphicsX11* IGraphicsX11::Of(IEffectBase* plugin) {
 }
 
 IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate)
-    : BasicGraphics(plugin, width, height, frameRate) {}
+    : BasicGraphics(plugin, width, height, frameRate) {
+  FollowPluginValues(false);
+}
 
 IGraphicsX11::~IGraphicsX11() { Close(); }
 
@@ -358,7 +360,7 @@ bool IGraphicsX11::Open(unsigned long parent) {
 
   connection_ = std::move(connection);
   // The first Expose shows the whole panel at the current values.
-  TakePluginValues();
+  FollowPluginValues(true);
   MarkAllDirty();
   PaintArea(Rect{0, 0, Width(), Height()});
   return true;
@@ -384,6 +386,7 @@ void IGraphicsX11::Close() {
   pressCanDouble_ = false;
   exposed_ = {};
   connection_.reset();
+  FollowPluginValues(false);
 }
 
 void IGraphicsX11::OnReadable() { HandleEvents(); }

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "editor/IGraphics.h"
+#include "effect/editor/TamblorEditor.h"
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/stress/StartAsHost.h"
 #include "vst3/host/HostApplication.h"
@@ -171,8 +172,8 @@ class ConcurrentHost : public testing::Test {
   void SetUp() override {
     StartAsHost(plugin, host, kBlock);
     plugin.setComponentHandler(&edits);
-    surface = dynamic_cast<IGraphics*>(plugin.EditorSurface());
-    ASSERT_NE(surface, nullptr);
+    // A surface without a window that follows the values, as an open editor does.
+    surface = &AttachHeadlessTamblorEditor(plugin);
   }
   void TearDown() override {
     plugin.setActive(0);

@@ -493,6 +493,8 @@ TEST_F(ModuleEditor, ASecondViewTakesTheOneWindowAtItsPlaceAndRemovingEitherView
 // cover the same box to within one pixel, and at most one pixel in twenty of
 // the reference's ink may be ink in one picture and not in the other (a
 // changed digit moves about a tenth of the ink).
+// Closed, the editor takes no values (automation then costs the audio
+// thread nothing there); opened again, it shows the ones automated meanwhile.
 TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfterReopening) {
   Wheel(CentreOf(kThreshold), -12);
   Wheel(CentreOf(kSoftness), -7);
@@ -503,6 +505,8 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
   Pump(kTicks);
   ASSERT_NEAR(Plain(kPower), 25.5, 1e-9);
   ASSERT_EQ(view->removed(), kResultTrue);
+  Automate(kMakeupGain, 0.8);
+  Automate(kRelease, 0.3);
   ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
   editor = EditorIn(hostWindow.window);
   ASSERT_NE(editor, nullptr);

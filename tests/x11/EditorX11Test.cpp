@@ -194,6 +194,8 @@ TEST_F(EditorInX11, AttachedRefusesWhatItCannotShowAndCreatesNothing) {
   EXPECT_EQ(withoutLoop.extraReferences(), 0u);
 }
 
+// Closed, the editor takes no values (automation then costs the audio
+// thread nothing there); attached again, it shows the ones automated meanwhile.
 TEST_F(EditorInX11, TheWindowShowsTheHeadlessPictureOfTheCurrentValuesAlsoAfterReattaching) {
   EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
   Wheel(CentreOf(kThreshold), -12);
@@ -202,6 +204,8 @@ TEST_F(EditorInX11, TheWindowShowsTheHeadlessPictureOfTheCurrentValuesAlsoAfterR
   EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
 
   ASSERT_EQ(view->removed(), kResultTrue);
+  Automate(kMakeupGain, 0.8);
+  Automate(kRelease, 0.3);
   ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
   loop.Run(kTicks);
   editor = Editor();
