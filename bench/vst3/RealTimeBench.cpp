@@ -94,6 +94,7 @@ void BM_WorstCaseBlock(benchmark::State& state) {
   const std::vector<unsigned char> saved = instance.plugin.State();
   auto changes = SlopeChanges(kBlocks / 20);
   std::vector<double> micros(kBlocks);
+  std::vector<double> changeMicros;
   const bool loaded = state.range(0) != 0;
   for (auto _ : state) {
     std::atomic<bool> done{false};
@@ -133,6 +134,15 @@ void BM_WorstCaseBlock(benchmark::State& state) {
     state.counters["median_us"] = Quantile(micros, 0.5);
     state.counters["p99_us"] = Quantile(micros, 0.99);
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+    // Where the p99 comes from: the change blocks against all the others.
+    if (loaded) {
+      for (int b = 0; b < kBlocks; b += 20) changeMicros.push_back(micros[static_cast<std::size_t>(b)]);
+      state.counters["change_median_us"] = Quantile(changeMicros, 0.5);
+      std::vector<double> other;
+      for (int b = 0; b < kBlocks; ++b)
+        if (b % 20 != 0) other.push_back(micros[static_cast<std::size_t>(b)]);
+      state.counters["other_p99_us"] = Quantile(other, 0.99);
+    }
     state.counters["audio_allocations"] = static_cast<double>(counted.allocations);
     state.counters["audio_threads"] = static_cast<double>(counted.threadsStarted);
   }
