@@ -26,11 +26,11 @@ void UiParameterHost::OnPortValue(std::uint32_t port, float value) {
 
 void UiParameterHost::BeginHostEdit(int index) { Touch(index, true); }
 
-// Called by ApplyEditorChange once the parameter holds the edited value.
-void UiParameterHost::ReportHostEdit(int index, double /*normalized*/) {
+// Called before the value is assigned: the port gets the plain value it will have.
+void UiParameterHost::ReportHostEdit(int index, double normalized) {
   const IParam* param = Parameter(index);
   if (write_ == nullptr || param == nullptr) return;
-  const auto plain = static_cast<float>(param->Value());
+  const auto plain = static_cast<float>(param->PlainForNormalized(normalized));
   write_(controller_, ParameterPort(index), sizeof plain, 0, &plain);
 }
 

@@ -139,6 +139,10 @@ TEST_F(LilvUiHost, ADragWritesThePortBetweenTouchBeginAndEnd) {
   ASSERT_GE(ui->calls.size(), 3u);
   EXPECT_EQ(ui->calls.front().kind, HostCall::TouchBegin);
   EXPECT_EQ(ui->calls.back().kind, HostCall::TouchEnd);
+  // The press writes the value the knob holds; the first move already
+  // writes the moved value, not the one before it.
+  ASSERT_GE(ui->calls.size(), 4u);
+  EXPECT_GT(ui->calls[2].value, ui->calls[1].value);
   float last = -1000.0f;
   for (std::size_t k = 0; k < ui->calls.size(); ++k) {
     const HostCall& call = ui->calls[k];
