@@ -89,17 +89,11 @@ void IGraphics::PostValue(int index, double value, bool isNormalized) {
 }
 
 void IGraphics::FollowPluginValues(bool follow) {
-  // A value posted just after following ends is harmless: following again
-  // shows every value anew.
-  if (!follow || !plugin_) {
-    followsValues_.Store(follow);
-    return;
-  }
-  {
-    std::lock_guard lock(plugin_->ParameterLock());
-    followsValues_.Store(true);
-  }
-  ShowCurrentValues();
+  // A value posted just after following ends is harmless, and one skipped
+  // just before it begins is not lost: following again posts every current
+  // value, under the lock that postings hold.
+  followsValues_.Store(follow);
+  if (follow) ShowCurrentValues();
 }
 
 void IGraphics::ShowCurrentValues() {

@@ -164,7 +164,6 @@ class IGraphics : public IEditorSurface {
   int captureIndex_ = -1;
   int lastMouseX_ = 0, lastMouseY_ = 0;
   int openEditIndex_ = -1;  // parameter whose host edit a press began
-  // Set under ParameterLock when following begins.
   RelaxedAtomic<bool> followsValues_{true};
 };
 

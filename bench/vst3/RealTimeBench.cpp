@@ -90,11 +90,11 @@ std::deque<vst3::host::ParameterChanges> SlopeChanges(std::size_t count) {
 void BM_WorstCaseBlock(benchmark::State& state) {
   constexpr std::int32_t kBlock = 64;
   constexpr int kBlocks = 10000;
+  constexpr int kChangeEvery = 20;
   RunningInstance instance(kBlock);
   const std::vector<unsigned char> saved = instance.plugin.State();
-  auto changes = SlopeChanges(kBlocks / 20);
+  auto changes = SlopeChanges(kBlocks / kChangeEvery);
   std::vector<double> micros(kBlocks);
-  std::vector<double> changeMicros;
   const bool loaded = state.range(0) != 0;
   for (auto _ : state) {
     std::atomic<bool> done{false};
@@ -118,7 +118,7 @@ void BM_WorstCaseBlock(benchmark::State& state) {
       counted = CountedCallsOf([&] {
         auto deadline = Clock::now();
         for (int b = 0; b < kBlocks; ++b) {
-          auto* change = loaded && b % 20 == 0 ? &changes[static_cast<std::size_t>(b / 20)] : nullptr;
+          auto* change = loaded && b % kChangeEvery == 0 ? &changes[static_cast<std::size_t>(b / kChangeEvery)] : nullptr;
           const auto start = Clock::now();
           instance.blocks.Process(*instance.plugin.processor, kBlock, change);
           micros[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start);
@@ -136,11 +136,10 @@ void BM_WorstCaseBlock(benchmark::State& state) {
     state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
     // Where the p99 comes from: the change blocks against all the others.
     if (loaded) {
-      for (int b = 0; b < kBlocks; b += 20) changeMicros.push_back(micros[static_cast<std::size_t>(b)]);
-      state.counters["change_median_us"] = Quantile(changeMicros, 0.5);
-      std::vector<double> other;
+      std::vector<double> changed, other;
       for (int b = 0; b < kBlocks; ++b)
-        if (b % 20 != 0) other.push_back(micros[static_cast<std::size_t>(b)]);
+        (b % kChangeEvery == 0 ? changed : other).push_back(micros[static_cast<std::size_t>(b)]);
+      state.counters["change_median_us"] = Quantile(changed, 0.5);
       state.counters["other_p99_us"] = Quantile(other, 0.99);
     }
     state.counters["audio_allocations"] = static_cast<double>(counted.allocations);
