@@ -25,7 +25,6 @@
 #include <thread>
 #include <vector>
 
-#include "editor/IGraphics.h"
 #include "effect/editor/TamblorEditor.h"
 #include "tests/effect/ObservedTamblor.h"
 #include "tests/stress/StartAsHost.h"
@@ -186,12 +185,6 @@ class ConcurrentHost : public testing::Test {
     throw std::runtime_error("no knob");
   }
 
-  // What the window's timer tick does.
-  void PaintDirty() {
-    Rect dirty;
-    if (surface->CollectDirty(dirty)) surface->PaintArea(dirty);
-  }
-
   // One drag of the knob, away from the end of its range it is nearest to.
   void Drag(int param, int pixels) {
     const Rect& r = KnobOf(param).GetRect();
@@ -205,7 +198,7 @@ class ConcurrentHost : public testing::Test {
   host::HostApplication host;
   EditRecorder edits;
   ObservedTamblor plugin;
-  IGraphics* surface = nullptr;
+  HeadlessGraphics* surface = nullptr;
 };
 
 TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
@@ -233,7 +226,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
   std::thread ui([&] {
     int round = 0;
     while (!sourcesStop) {
-      PaintDirty();
+      surface->Tick();
       Drag(kUiParams[round % 3], 8 + round % 30);
       ++round;
     }
@@ -244,7 +237,7 @@ TEST_F(ConcurrentHost, NoRaceNoDeadlockNoLostChange) {
       Drag(param, 24);
       EXPECT_GT(edits.Performs(), before) << "the final drag of parameter " << param << " reported nothing";
     }
-    PaintDirty();
+    surface->Tick();
   });
 
   std::thread curves([&] {

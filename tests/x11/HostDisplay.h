@@ -118,7 +118,7 @@ class HostDisplay {
     XSync(display_, False);
   }
   void Type(const char* text) {
-    for (const char* c = text; *c != '\0'; ++c) Key(*c == ' ' ? XK_space : *c == '.' ? XK_period : KeySym(*c));
+    for (const char* c = text; *c != '\0'; ++c) Key(KeySym(*c));  // Latin-1 keysyms are their characters
   }
 
   // The key presses that reached the window since the last call.
