@@ -96,7 +96,6 @@ bool IEffectCLAP::Init() {
     if (IEditorSurface* surface = EditorSurface())
       surface->SetParameterDefault(index, Parameter(index)->CurrentNormalized());
   }
-  RefreshEditorValues();
   return true;
 }
 
@@ -245,7 +244,7 @@ void IEffectCLAP::QueueEdit(std::uint16_t type, int index, double value) {
   if (index < 0 || index >= ParameterCount()) return;
   const ClapEdit edit{type, static_cast<clap_id>(index), value};
   droppedGestures_.resize(std::size_t(ParameterCount()));
-  auto dropped = droppedGestures_[std::size_t(index)];
+  std::vector<bool>::reference dropped = droppedGestures_[std::size_t(index)];
   switch (type) {
     case CLAP_EVENT_PARAM_GESTURE_BEGIN:
       dropped = !edits_.Push(edit, ClapEditQueue::Kind::GestureBegin);
@@ -436,7 +435,6 @@ bool IEffectCLAP::LoadPreset(std::uint32_t locationKind, const char* location, c
   {
     std::lock_guard lock(ParameterLock());
     if (!RecallPreset(slot)) return false;
-    RefreshEditorValues();
   }
   TellHostValuesChanged();
   if (hostPresetLoad_ != nullptr && hostPresetLoad_->loaded != nullptr)
