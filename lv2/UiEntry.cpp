@@ -4,19 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include <lv2/core/lv2_util.h>
+
 #include "editor/x11/IGraphicsX11.h"
 
 namespace tamblor::lv2 {
 namespace {
 
 UiParameterHost* Host(LV2UI_Handle handle) { return static_cast<UiParameterHost*>(handle); }
-
-// The data of a feature the host offers, or null.
-const void* FeatureData(const LV2_Feature* const* features, const char* uri) {
-  for (const LV2_Feature* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-    if (std::strcmp((*feature)->URI, uri) == 0) return (*feature)->data;
-  return nullptr;
-}
 
 void Cleanup(LV2UI_Handle handle) noexcept { delete Host(handle); }
 
@@ -53,15 +48,15 @@ UiEntry::UiEntry(const char* uri, Create create) noexcept
 LV2UI_Handle UiEntry::Instantiate(const LV2UI_Descriptor* descriptor, const char*, const char*,
                                   LV2UI_Write_Function write, LV2UI_Controller controller, LV2UI_Widget* widget,
                                   const LV2_Feature* const* features) noexcept {
-  const void* parent = FeatureData(features, LV2_UI__parent);
+  const void* parent = lv2_features_data(features, LV2_UI__parent);
   if (descriptor == nullptr || write == nullptr || widget == nullptr || parent == nullptr) return nullptr;
   try {
     std::unique_ptr<UiParameterHost> host = reinterpret_cast<const UiEntry*>(descriptor)->create_();
-    host->ConnectHost(write, controller, static_cast<const LV2UI_Touch*>(FeatureData(features, LV2_UI__touch)));
+    host->ConnectHost(write, controller, static_cast<const LV2UI_Touch*>(lv2_features_data(features, LV2_UI__touch)));
     IGraphicsX11* surface = IGraphicsX11::Of(host.get());
     if (surface == nullptr || !surface->Open(reinterpret_cast<std::uintptr_t>(parent))) return nullptr;
     *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(surface->Window()));
-    if (const auto* resize = static_cast<const LV2UI_Resize*>(FeatureData(features, LV2_UI__resize)))
+    if (const auto* resize = static_cast<const LV2UI_Resize*>(lv2_features_data(features, LV2_UI__resize)))
       resize->ui_resize(resize->handle, surface->EditorWidth(), surface->EditorHeight());
     return host.release();
   } catch (...) {
