@@ -118,7 +118,8 @@ void BM_WorstCaseBlock(benchmark::State& state) {
       counted = CountedCallsOf([&] {
         auto deadline = Clock::now();
         for (int b = 0; b < kBlocks; ++b) {
-          auto* change = loaded && b % kChangeEvery == 0 ? &changes[static_cast<std::size_t>(b / kChangeEvery)] : nullptr;
+          auto* change =
+              loaded && b % kChangeEvery == 0 ? &changes[static_cast<std::size_t>(b / kChangeEvery)] : nullptr;
           const auto start = Clock::now();
           instance.blocks.Process(*instance.plugin.processor, kBlock, change);
           micros[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start);
