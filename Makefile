@@ -46,7 +46,8 @@ fuzz: deps
 VST3_DIR ?= $(HOME)/.vst3
 LV2_DIR ?= $(HOME)/.lv2
 CLAP_DIR ?= $(HOME)/.clap
-# One line of output: the build's own goes to a log, shown only when it fails.
+# One line per installed format: the build's own output goes to a log, shown
+# only when it fails.
 install: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) >build/release/install-build.log 2>&1 || \

@@ -28,7 +28,8 @@ class WorkerWakeup {
   WorkerWakeup(const WorkerWakeup&) = delete;
   WorkerWakeup& operator=(const WorkerWakeup&) = delete;
 
-  /// Adds `count` wake-ups and wakes as many sleeping workers.
+  /// Adds `count` wake-ups and wakes as many sleeping workers, less one for
+  /// a polling worker, which takes its wake-up itself.
   void post(std::int32_t count = 1);
   /// Sleeps until a wake-up is available and takes it; polls for it first
   /// for up to `poll_for` when no other worker polls.

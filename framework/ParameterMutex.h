@@ -15,7 +15,7 @@ namespace tamblor {
 // host thread preempted inside its edit cannot keep a real-time audio thread
 // waiting behind every other thread of the machine.
 //
-// A thread that finds it held first tries again for a few microseconds, as
+// On Linux, a thread that finds it held first tries again for a few microseconds, as
 // long as an edit or a block takes, before it sleeps: going to sleep and
 // being woken costs some virtual machines 15-30 us, more than most waits.
 #if defined(__linux__)

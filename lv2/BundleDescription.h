@@ -29,7 +29,7 @@ struct PluginIdentity {
 
 struct BundleFiles {
   std::string manifest;  // manifest.ttl
-  std::string plugin;    // <binary's stem>.ttl, named by pluginFile
+  std::string plugin;    // <binary's stem>.ttl, named by PluginFileName
   std::string presets;   // presets.ttl
 };
 

@@ -5,8 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace tamblor {
-
 #define TAMBLOR_FUZZ_CHECK(condition, message)                                                              \
   do {                                                                                                      \
     if (!(condition)) {                                                                                     \
@@ -14,5 +12,3 @@ namespace tamblor {
       std::abort();                                                                                         \
     }                                                                                                       \
   } while (false)
-
-}  // namespace tamblor
