@@ -106,8 +106,7 @@ void BaseFilter::process_pending(std::int64_t size) {
   if (!pending) {
     return;
   }
-  // Equal rates, the common case, need no 64-bit division.
-  const std::int64_t input_size = input_rate == output_rate ? size : size * input_rate / output_rate;
+  const std::int64_t input_size = input_size_for(size);
   // Every filter reads as many input samples as it writes output samples;
   // a shorter input would be read past its end.
   if (input_port_count > 0 && input_size < size) [[unlikely]] {

@@ -69,6 +69,12 @@ class BaseFilter {
   std::int64_t input_history = 0;
   std::int64_t output_history = 0;
 
+  /// Blocks of `size` output samples take this many input samples. Equal
+  /// rates, the common case, need no 64-bit division.
+  std::int64_t input_size_for(std::int64_t size) const {
+    return input_rate == output_rate ? size : size * input_rate / output_rate;
+  }
+
  private:
   bool is_upstream_of(const BaseFilter& filter) const;
 };

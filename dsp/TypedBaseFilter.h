@@ -72,8 +72,6 @@ class TypedBaseFilter : public BaseFilter {
   /// an array laid out for another history length is released.
   static void clear_port(std::int64_t history, std::unique_ptr<DataType[]>& array, DataType*& buffer,
                          std::int64_t& capacity, std::int64_t& block_size);
-  /// Blocks of up to `max_block_size` output samples take this many input samples.
-  std::int64_t input_size_for(std::int64_t max_block_size) const;
   /// A port grown here holds the history in front of its buffer and no block.
   static void reserve_port(std::int64_t history, std::int64_t size, std::unique_ptr<DataType[]>& array,
                            DataType*& buffer, std::int64_t& capacity, std::int64_t& block_size, Spare* spare);
@@ -149,11 +147,6 @@ void TypedBaseFilter<DataType>::clear_port(std::int64_t history, std::unique_ptr
     capacity = 0;
   }
   block_size = 0;
-}
-
-template <class DataType>
-std::int64_t TypedBaseFilter<DataType>::input_size_for(std::int64_t max_block_size) const {
-  return input_rate == output_rate ? max_block_size : max_block_size * input_rate / output_rate;
 }
 
 template <class DataType>
