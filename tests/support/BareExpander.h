@@ -52,9 +52,8 @@ class BareExpander {
         inverse_threshold(1 / std::pow(10.0, settings.threshold_decibels / 10)),
         volume(std::pow(10.0, settings.makeup_decibels / 20)),
         wet_weight(settings.dry_wet),
-        gain(1, 262144, 1024) {
-    set_gain_curve(gain, settings);
-    gain.wait_for_rebuild();
+        gain(1, 262144, 1024,
+             {settings.slope, settings.softness, settings.max_reduction_decibels, settings.color, settings.quality}) {
     table = gain.get_gain_table().data();
     resolution = gain.get_table_resolution();
     entries = gain.get_table_size();
