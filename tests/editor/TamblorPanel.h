@@ -31,6 +31,8 @@ constexpr Point TextOf(int param) { return {KnobLeft(param) + kKnobWidth / 2, (k
 inline constexpr Point kGapBetweenKnobs{110, 80};
 
 using Picture = std::vector<std::uint32_t>;  // 0x00RRGGBB, row by row
+// The index of pixel (x, y) in a picture of the editor.
+constexpr std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }
 using Values = std::array<double, kTamblorParameterCount>;
 
 // The editor as the effect's own layout paints it without a window, for

@@ -41,6 +41,7 @@ using vst3::kResultFalse;
 using vst3::kResultOk;
 using vst3::kResultTrue;
 
+using panel::At;
 using panel::kKnobWidth;
 using panel::KnobLeft;
 using panel::kTextBottom;
@@ -121,8 +122,6 @@ RECT PlaceInParent(HWND window) {
   ScreenToClient(GetParent(window), &origin);
   return {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
 }
-
-std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }
 
 bool InValueText(int x, int y) {
   return y >= kTextTop && y < kTextBottom && std::any_of(std::begin(kTextKnobs), std::end(kTextKnobs), [x](int param) {

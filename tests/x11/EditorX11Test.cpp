@@ -53,8 +53,6 @@ class EditorHandler : public vst3::host::ComponentHandler {
   MenuHost menus;
 };
 
-std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorWidth + std::size_t(x); }
-
 // The pixels of an area of a picture, row by row.
 Picture AreaOf(const Picture& picture, int left, int top, int right, int bottom) {
   Picture area;
