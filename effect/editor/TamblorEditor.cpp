@@ -1,6 +1,7 @@
 #include "effect/editor/TamblorEditor.h"
 
 #include "editor/HeadlessGraphics.h"
+#include "editor/IReductionMeterControl.h"
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlText.h"
 #include "effect/TamblorParameters.h"
@@ -38,6 +39,9 @@ void UseModuleOf(const IEffectBase&, HeadlessGraphics& surface) { surface.pngSou
 #endif
 
 constexpr int kKnobTop = 40;
+// The gain-reduction meter in the free band of the top strip, right of the
+// title and left of the top-right screw; its scale follows Max reduction.
+constexpr Rect kMeterRect{420, 8, 1120, 28};
 constexpr int kTextKnobBottom = 139;
 
 enum class Strip { Unipolar, Centred };
@@ -89,6 +93,8 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
           std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
     }
   }
+  surface.AddControl(
+      std::make_unique<IReductionMeterControl>(&plugin, kMeterRect, plugin.ReductionMeter(), kMaxReduction, valueText));
 }
 
 HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin) {
