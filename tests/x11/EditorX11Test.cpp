@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "tests/x11/HostDisplay.h"
 #include "tests/x11/PollRunLoop.h"
 #include "vst3/abi/ContextMenu.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::x11test {
@@ -395,6 +398,33 @@ TEST_F(EditorInX11, TwoInstancesShowTwoWindowsAndASecondViewTakesTheWindowOver) 
   EXPECT_EQ(loop.EventHandlerCount(), 0u);
   second->setFrame(nullptr);
   second->release();
+}
+
+// The blocks of a sine whose power lies 20 dB under the threshold (Slope 2,
+// Max reduction -60 dB) reach the open window at its ticks: the meter's lamps
+// light a third of the row, which holds the first 624 columns from x = 422.
+TEST_F(EditorInX11, TheMeterShowsTheReductionOfTheBlocksProcessed) {
+  constexpr int kBlock = 512, kRate = 48000, kLampsLeft = 422, kLampsWidth = 624, kLampRow = 18;
+  vst3::host::MonoBlocks blocks(vst3::kSample32);
+  vst3::host::ParameterChanges threshold;
+  threshold.add(vst3::ParamID(kThreshold), 0, 0.75);  // -10 dB
+  const double amplitude = std::sqrt(2.0) * std::pow(10.0, -30.0 / 20.0);
+  for (int block = 0; block < kRate / kBlock; ++block) {
+    for (int i = 0; i < kBlock; ++i)
+      blocks.input32[std::size_t(i)] =
+          float(amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * (block * kBlock + i) / kRate));
+    ASSERT_EQ(blocks.Process(*instance.processor, kBlock, block == 0 ? &threshold : nullptr), vst3::kResultOk);
+  }
+  auto litEnd = [&] {
+    const Picture shown = display.Capture(editor);
+    int end = kLampsLeft;
+    for (int x = kLampsLeft; x < kLampsLeft + kLampsWidth; ++x)
+      if (shown[At(x, kLampRow)] == 0xFFC766u) end = x + 1;
+    return end;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (litEnd() == kLampsLeft && std::chrono::steady_clock::now() < deadline) loop.Run(40ms);
+  EXPECT_NEAR(litEnd(), kLampsLeft + kLampsWidth / 3, 4);
 }
 
 }  // namespace
