@@ -40,6 +40,20 @@ TEST(GainReductionMeter, ABlockReadsItsLargestReduction) {
   }
 }
 
+// The smallest gain counts wherever it stands in the block, and whatever the
+// block's length.
+TEST(GainReductionMeter, TheSmallestGainCountsInEveryPosition) {
+  for (std::size_t length = 1; length <= 11; ++length) {
+    for (std::size_t at = 0; at < length; ++at) {
+      std::vector<double> gains(length, 0.9);
+      gains[at] = 0.01;
+      GainReductionMeter meter;
+      meter.PublishBlock(gains.data(), std::int64_t(length));
+      EXPECT_NEAR(meter.LargestReductionDecibels(), -40.0, 1e-12) << length << " " << at;
+    }
+  }
+}
+
 // Each block replaces the last; a passed-through block reads no reduction.
 TEST(GainReductionMeter, TheLatestBlockCounts) {
   GainReductionMeter meter;
