@@ -23,14 +23,25 @@ void GainReductionMeter::PublishBlock(const double* gains, std::int64_t count) {
   for (; i < count; ++i) low = _mm_move_sd(low, _mm_min_sd(_mm_and_pd(_mm_load_sd(gains + i), magnitude), low));
   const __m128d pair = _mm_min_pd(low, high);
   lowestGain_.Store(_mm_cvtsd_f64(_mm_min_sd(pair, _mm_unpackhi_pd(pair, pair))));
+  lastGain_.Store(count > 0 ? gains[count - 1] : 1.0);
 }
 
-double GainReductionMeter::LargestReductionDecibels() const {
-  const double gain = lowestGain_.Load();
+void GainReductionMeter::PublishUnity() {
+  lowestGain_.Store(1.0);
+  lastGain_.Store(1.0);
+}
+
+double GainReductionMeter::ReductionDecibels(double gain) {
   if (!(gain < 1.0)) return 0.0;  // no reduction, added gain, or no number at all
   if (!(gain > 0.0)) return kDeepestDecibels;
   const double decibels = 20.0 * std::log10(gain);
   return decibels < kDeepestDecibels ? kDeepestDecibels : decibels;
+}
+
+double GainReductionMeter::LastSampleDecibels() const {
+  const double gain = std::fabs(lastGain_.Load());
+  if (!std::isfinite(gain)) return 0.0;
+  return gain < 1.0 ? ReductionDecibels(gain) : 20.0 * std::log10(gain);
 }
 
 }  // namespace tamblor

@@ -7,9 +7,9 @@
 namespace tamblor {
 
 // The gain reduction of the latest processed block, for meters in the editor
-// and in the host. The audio thread publishes one number per block, the
-// smallest amplitude gain of the block, with one store; any other thread
-// reads it whenever it likes. Nothing waits and nothing allocates.
+// and in the host. The audio thread publishes the block with one store of
+// its smallest amplitude gain (and one of its last sample's gain); any other
+// thread reads them whenever it likes. Nothing waits and nothing allocates.
 class GainReductionMeter {
  public:
   // The deepest reduction a reading reports, in decibels.
@@ -20,14 +20,24 @@ class GainReductionMeter {
   // reduction.
   void PublishBlock(const double* gains, std::int64_t count);
   // Audio thread: a block that went through unchanged (bypassed).
-  void PublishUnity() { lowestGain_.Store(1.0); }
+  void PublishUnity();
 
-  // Any thread: the largest reduction of the latest block in decibels, from
-  // 0 (none, or a block that only added gain) down to kDeepestDecibels.
-  double LargestReductionDecibels() const;
+  // Any thread: the smallest gain of the latest block, and its largest
+  // reduction in decibels, from 0 (none, or a block that only added gain)
+  // down to kDeepestDecibels.
+  double LowestGain() const { return lowestGain_.Load(); }
+  double LargestReductionDecibels() const { return ReductionDecibels(LowestGain()); }
+  // Any thread: the gain change of the latest block's last sample in
+  // decibels: negative for a reduction (down to kDeepestDecibels), positive
+  // for added gain, 0 for none or a gain that is not a finite number.
+  double LastSampleDecibels() const;
+
+  // A gain as a reduction in decibels, 0 ... kDeepestDecibels.
+  static double ReductionDecibels(double gain);
 
  private:
   RelaxedAtomic<double> lowestGain_{1.0};
+  RelaxedAtomic<double> lastGain_{1.0};
 };
 
 }  // namespace tamblor

@@ -12,6 +12,7 @@
 #include "framework/EffectConfig.h"
 #include "framework/FixedText.h"
 #include "framework/GainReductionMeter.h"
+#include "framework/HostReductionOutput.h"
 #include "framework/HostIdentification.h"
 #include "framework/IEditorSurface.h"
 #include "framework/IParam.h"
@@ -177,6 +178,10 @@ class IEffectBase {
   // any thread.
   GainReductionMeter& ReductionMeter() { return reductionMeter_; }
   const GainReductionMeter& ReductionMeter() const { return reductionMeter_; }
+  // The reduction the adapter reports to the host: it begins and ends each
+  // host block; RunBlock and PassThrough add each piece.
+  HostReductionOutput& ReductionOutput() { return reductionOutput_; }
+  const HostReductionOutput& ReductionOutput() const { return reductionOutput_; }
 
   // Identity and settings.
   const char* EffectName() const { return effectName_.Get(); }
@@ -224,6 +229,7 @@ class IEffectBase {
   bool midiInput_;
   RelaxedAtomic<bool> bypassed_ = false;
   GainReductionMeter reductionMeter_;
+  HostReductionOutput reductionOutput_;
   std::int32_t currentPreset_ = 0;
   double sampleRate_ = 44100.0;
   std::int32_t blockSize_ = 0;

@@ -54,6 +54,27 @@ TEST(GainReductionMeter, TheSmallestGainCountsInEveryPosition) {
   }
 }
 
+// The last sample's gain change is signed: negative for a reduction,
+// positive for added gain.
+TEST(GainReductionMeter, TheLastSampleReadsItsGainChange) {
+  struct Case {
+    std::vector<double> gains;
+    double decibels;
+  };
+  const Case cases[] = {{{0.01, 0.1}, -20.0},
+                        {{0.1, 2.0}, 20.0 * std::log10(2.0)},
+                        {{0.5, -0.1}, -20.0},
+                        {{0.1, 1e-9}, -80.0},
+                        {{0.1, kNaN}, 0.0},
+                        {{0.1, kInfinity}, 0.0},
+                        {{}, 0.0}};
+  for (const Case& c : cases) {
+    GainReductionMeter meter;
+    meter.PublishBlock(c.gains.data(), std::int64_t(c.gains.size()));
+    EXPECT_NEAR(meter.LastSampleDecibels(), c.decibels, 1e-12) << c.gains.size();
+  }
+}
+
 // Each block replaces the last; a passed-through block reads no reduction.
 TEST(GainReductionMeter, TheLatestBlockCounts) {
   GainReductionMeter meter;
@@ -64,6 +85,7 @@ TEST(GainReductionMeter, TheLatestBlockCounts) {
   EXPECT_NEAR(meter.LargestReductionDecibels(), 20.0 * std::log10(0.5), 1e-12);
   meter.PublishUnity();
   EXPECT_EQ(meter.LargestReductionDecibels(), 0.0);
+  EXPECT_EQ(meter.LastSampleDecibels(), 0.0);
 }
 
 }  // namespace
