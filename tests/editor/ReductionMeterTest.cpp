@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <cstddef>
 #include <limits>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/HeadlessGraphics.h"
@@ -176,6 +179,43 @@ TEST_F(ReductionMeterTest, ASineTwentyDecibelsUnderTheThresholdAtSlopeTwoReadsMi
   effect.PassThrough(kBlock);
   surface.Tick();
   EXPECT_EQ(meter.Reduction(), 0.0);
+}
+
+// The audio thread processes blocks under ParameterLock, as the processing
+// call does, while the editor ticks and reads the meter: under
+// ThreadSanitizer this shows the hand-over free of races. Once the blocks
+// stop, the next tick shows the last one's reduction.
+TEST_F(ReductionMeterTest, TheAudioThreadPublishesWhileTheEditorTicks) {
+  constexpr int kBlock = 256;
+  effect.ConnectInputChannels(0, 1, true);
+  effect.ConnectOutputChannels(0, 1, true);
+  effect.SetMaxBlockSize(kBlock);
+  effect.OnReset();
+  std::atomic<bool> stop{false};
+  std::atomic<int> blocks{0};
+  std::thread audio([&] {
+    std::vector<double> input(kBlock), output(kBlock);
+    for (int block = 0; !stop.load(); ++block) {
+      for (int i = 0; i < kBlock; ++i)
+        input[std::size_t(i)] = 0.5 * std::sin(0.01 * (block * kBlock + i)) * (block % 7) / 10.0;
+      const double* in = input.data();
+      double* out = output.data();
+      std::lock_guard lock(effect.ParameterLock());
+      effect.BindInputs(0, 1, &in);
+      effect.BindOutputs(0, 1, &out);
+      effect.RunBlock(kBlock);
+      blocks.fetch_add(1);
+    }
+  });
+  for (int tick = 0; tick < 300 || blocks.load() < 100; ++tick) {
+    surface.Tick();
+    EXPECT_LE(meter.Reduction(), 0.0);
+  }
+  stop = true;
+  audio.join();
+  surface.Tick();
+  EXPECT_EQ(meter.Reduction(), effect.ReductionMeter().LargestReductionDecibels());
+  EXPECT_LT(meter.Reduction(), 0.0);
 }
 
 // At rest (a new instance, the picture hosts show) the lamps are dark, no
