@@ -5,7 +5,6 @@
 #include <mutex>
 #include <cstddef>
 #include <limits>
-#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
 #include "effect/editor/TamblorEditor.h"
+#include "tests/support/ReductionSignal.h"
 
 namespace tamblor {
 
@@ -158,14 +158,11 @@ TEST_F(ReductionMeterTest, ASineTwentyDecibelsUnderTheThresholdAtSlopeTwoReadsMi
   effect.OnReset();
   ASSERT_TRUE(effect.RecallPreset(0));
   ASSERT_EQ(effect.Parameter(kSlope)->Value(), 2.0);
-  effect.Parameter(kThreshold)->SetClamped(-10.0);
+  effect.Parameter(kThreshold)->SetClamped(signals::kReductionThresholdDecibels);
   effect.OnParameterChange(kThreshold);
-  // Mean power -30 dB: amplitude √2 · 10^(-30/20).
-  const double amplitude = std::sqrt(2.0) * std::pow(10.0, -30.0 / 20.0);
-  std::vector<double> input(kBlock), output(kBlock);
+  std::vector<double> output(kBlock);
   for (int block = 0; block < kRate / kBlock; ++block) {
-    for (int i = 0; i < kBlock; ++i)
-      input[std::size_t(i)] = amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * (block * kBlock + i) / kRate);
+    const std::vector<double> input = signals::SineUnderThreshold(std::size_t(block * kBlock), kBlock, kRate);
     const double* in = input.data();
     double* out = output.data();
     effect.BindInputs(0, 1, &in);

@@ -7,14 +7,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <string>
 #include <vector>
 
 #include "tests/editor/TamblorPanel.h"
 #include "tests/support/BuiltModule.h"
+#include "tests/support/ReductionSignal.h"
 #include "tests/x11/HostDisplay.h"
 #include "tests/x11/PollRunLoop.h"
 #include "vst3/abi/ContextMenu.h"
@@ -407,12 +406,10 @@ TEST_F(EditorInX11, TheMeterShowsTheReductionOfTheBlocksProcessed) {
   constexpr int kBlock = 512, kRate = 48000, kLampsLeft = 422, kLampsWidth = 624, kLampRow = 18;
   vst3::host::MonoBlocks blocks(vst3::kSample32);
   vst3::host::ParameterChanges threshold;
-  threshold.add(vst3::ParamID(kThreshold), 0, 0.75);  // -10 dB
-  const double amplitude = std::sqrt(2.0) * std::pow(10.0, -30.0 / 20.0);
+  threshold.add(vst3::ParamID(kThreshold), 0, signals::kReductionThresholdNormalized);
   for (int block = 0; block < kRate / kBlock; ++block) {
-    for (int i = 0; i < kBlock; ++i)
-      blocks.input32[std::size_t(i)] =
-          float(amplitude * std::sin(2.0 * std::numbers::pi * 1000.0 * (block * kBlock + i) / kRate));
+    const std::vector<float> sine = signals::SineUnderThreshold<float>(std::size_t(block * kBlock), kBlock, kRate);
+    std::copy(sine.begin(), sine.end(), blocks.input32.begin());
     ASSERT_EQ(blocks.Process(*instance.processor, kBlock, block == 0 ? &threshold : nullptr), vst3::kResultOk);
   }
   auto litEnd = [&] {
