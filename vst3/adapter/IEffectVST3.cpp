@@ -189,6 +189,11 @@ void IEffectVST3::ExportParameters() {
         break;
     }
   }
+  const IParam& reduction = ReductionOutput().Description();
+  exportedParameters_.add(std::make_unique<ExportedRangeParameter>(
+      ParameterDescription{ReductionOutputId(), reduction.Name(), reduction.UnitText(), 0,
+                           reduction.CurrentNormalized(), kParameterIsReadOnly},
+      reduction));
 }
 
 tresult VST3_CALLCONV IEffectVST3::terminate() {
@@ -325,7 +330,9 @@ tresult VST3_CALLCONV IEffectVST3::process(ProcessData& data) {
     std::lock_guard lock(ParameterLock());
     if (data.processContext != nullptr) processContext_ = *data.processContext;
     if (data.inputParameterChanges != nullptr) ApplyParameterChanges(*data.inputParameterChanges);
+    ReductionOutput().BeginBlock();
     ProcessAudio(data);
+    if (data.numSamples > 0) ReportReduction(data.outputParameterChanges);
     return kResultOk;
   });
 }
@@ -373,6 +380,15 @@ void IEffectVST3::ProcessAudio(const ProcessData& data) {
     }
   }
   FlagSilentOutputs(data);
+}
+
+// The block's reduction, as the one point of its output parameter's queue.
+void IEffectVST3::ReportReduction(IParameterChanges* changes) {
+  ReductionOutput().EndBlock();
+  if (changes == nullptr) return;
+  std::int32_t index = 0;
+  if (IParamValueQueue* queue = changes->addParameterData(ReductionOutputId(), index))
+    queue->addPoint(0, ReductionOutput().Description().CurrentNormalized(), index);
 }
 
 // Hosts skip work downstream of an output flagged silent.
@@ -429,6 +445,13 @@ void IEffectVST3::ProcessPiece(const ProcessData& data, std::int32_t start, std:
 
 bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept { return id < static_cast<ParamID>(ParameterCount()); }
 
+ParamID IEffectVST3::ReductionOutputId() const noexcept { return static_cast<ParamID>(ParameterCount()); }
+
+const IParam* IEffectVST3::ExportedParam(ParamID id) const noexcept {
+  if (IsEffectParameter(id)) return Parameter(static_cast<int>(id));
+  return id == ReductionOutputId() ? &ReductionOutput().Description() : nullptr;
+}
+
 // Preset i is trunc(value x preset count): a host that sends i / step count
 // (the step count is the preset count) recalls preset i. Hosts that follow
 // the platform's program lists send i / (preset count - 1) instead, which
@@ -454,10 +477,11 @@ tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue 
     widenInto(string, 128, preset >= 0 ? PresetName(preset) : "");
     return kResultOk;
   }
-  if (!IsEffectParameter(id)) return kResultFalse;
+  const IParam* param = ExportedParam(id);
+  if (param == nullptr) return kResultFalse;
   return AtBoundary([&] {
     char text[kParamTextSize] = {};
-    Parameter(static_cast<int>(id))->FormatValue(true, text, true, valueNormalized);
+    param->FormatValue(true, text, true, valueNormalized);
     widenInto(string, 128, text);
     return kResultOk;
   });
@@ -469,7 +493,8 @@ tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* str
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->NormalizeValue(plainValue) : plainValue;
+  const IParam* param = ExportedParam(id);
+  return param != nullptr ? param->NormalizeValue(plainValue) : plainValue;
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
@@ -477,7 +502,8 @@ ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
   return guarded(0.0, [&] {
     if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
     if (id == PresetParameterId) return presetSelector_.Load();
-    return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
+    const IParam* param = ExportedParam(id);
+    return param != nullptr ? param->CurrentNormalized() : 0.0;
   });
 }
 

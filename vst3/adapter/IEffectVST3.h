@@ -118,6 +118,12 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   template <class Sample>
   void ProcessPiece(const vst3::ProcessData& data, std::int32_t start, std::int32_t frames);
   bool IsEffectParameter(ParamID id) const noexcept;
+  // The read-only gain-reduction output comes after the effect's parameters.
+  ParamID ReductionOutputId() const noexcept;
+  // The effect parameter or the reduction output with that id; null for others.
+  const IParam* ExportedParam(ParamID id) const noexcept;
+  // After the block's audio: its reduction to the host's output changes, when it gave some.
+  void ReportReduction(vst3::IParameterChanges* changes);
   // The preset that a preset selector value recalls, or -1 for none.
   int PresetSelectedBy(ParamValue value) const noexcept;
   // Sets the exported preset selector and the copy getParamNormalized reports.
