@@ -136,6 +136,7 @@ clap_process_status IEffectCLAP::Process(const clap_process_t& process) {
   if (output.data32 == nullptr && output.data64 == nullptr) return CLAP_PROCESS_ERROR;
   std::lock_guard lock(ParameterLock());
   const std::uint32_t frames = process.frames_count;
+  ReductionOutput().BeginBlock();
   std::uint32_t done = 0;
   const clap_input_events_t* in = process.in_events;
   const std::uint32_t count = in != nullptr && in->size != nullptr && in->get != nullptr ? in->size(in) : 0;
@@ -149,7 +150,20 @@ clap_process_status IEffectCLAP::Process(const clap_process_t& process) {
   }
   if (done < frames) Render(process, done, frames - done);
   SendEdits(process.out_events);
+  if (frames > 0) SendReduction(process.out_events);
   return CLAP_PROCESS_CONTINUE;
+}
+
+void IEffectCLAP::SendReduction(const clap_output_events_t* out) {
+  ReductionOutput().EndBlock();
+  if (out == nullptr || out->try_push == nullptr) return;
+  clap_event_param_value_t event{};
+  event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+  event.param_id = ReductionOutputId();
+  event.note_id = -1;
+  event.port_index = event.channel = event.key = -1;
+  event.value = ReductionOutput().Decibels();
+  out->try_push(out, &event.header);
 }
 
 void IEffectCLAP::Render(const clap_process_t& process, std::uint32_t start, std::uint32_t frames) {
@@ -291,10 +305,25 @@ bool IEffectCLAP::PortInfo(std::uint32_t index, bool isInput, clap_audio_port_in
   return true;
 }
 
-std::uint32_t IEffectCLAP::ParamCount() const { return static_cast<std::uint32_t>(ParameterCount()) + 1; }
+std::uint32_t IEffectCLAP::ParamCount() const { return static_cast<std::uint32_t>(ParameterCount()) + 2; }
+
+const IParam* IEffectCLAP::ExportedParam(clap_id id) const noexcept {
+  if (IsEffectParameter(id)) return Parameter(static_cast<int>(id));
+  return id == ReductionOutputId() ? &ReductionOutput().Description() : nullptr;
+}
 
 bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const {
   info = clap_param_info_t{};
+  if (index == static_cast<std::uint32_t>(ParameterCount()) + 1) {
+    const IParam& reduction = ReductionOutput().Description();
+    info.id = ReductionOutputId();
+    info.flags = CLAP_PARAM_IS_READONLY;
+    CopyText(info.name, sizeof info.name, reduction.Name());
+    info.min_value = reduction.Minimum();
+    info.max_value = reduction.Maximum();
+    info.default_value = reduction.Default();
+    return true;
+  }
   if (index == static_cast<std::uint32_t>(ParameterCount())) {
     info.id = kClapBypassId;
     info.flags = CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE;
@@ -322,8 +351,8 @@ bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const 
 bool IEffectCLAP::GetValue(clap_id id, double& value) {
   if (id == kClapBypassId) {
     value = IsBypassed() ? 1.0 : 0.0;
-  } else if (IsEffectParameter(id)) {
-    value = Parameter(static_cast<int>(id))->Value();
+  } else if (const IParam* param = ExportedParam(id)) {
+    value = param->Value();
   } else {
     return false;
   }
@@ -337,8 +366,9 @@ bool IEffectCLAP::ValueToText(clap_id id, double value, char* text, std::uint32_
     CopyText(text, capacity, value >= 0.5 ? "on" : "off");
     return true;
   }
-  if (!IsEffectParameter(id)) return false;
-  const IParam& param = *Parameter(static_cast<int>(id));
+  const IParam* exported = ExportedParam(id);
+  if (exported == nullptr) return false;
+  const IParam& param = *exported;
   char shown[kParamTextSize] = {};
   char number[kParamTextSize] = {};
   param.FormatValue(false, shown, true, value);
@@ -368,8 +398,9 @@ bool IEffectCLAP::TextToValue(clap_id id, const char* text, double& value) const
     }
     return true;
   }
-  if (!IsEffectParameter(id)) return false;
-  const IParam& param = *Parameter(static_cast<int>(id));
+  const IParam* exported = ExportedParam(id);
+  if (exported == nullptr) return false;
+  const IParam& param = *exported;
   std::int32_t named = 0;
   if (param.ValueForText(text, named)) {
     value = named;
