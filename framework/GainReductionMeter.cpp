@@ -31,6 +31,12 @@ void GainReductionMeter::PublishUnity() {
   lastGain_.Store(1.0);
 }
 
+void GainReductionMeter::PublishReduction(double decibels) {
+  const double gain = std::isnan(decibels) ? 1.0 : std::pow(10.0, decibels / 20.0);
+  lowestGain_.Store(gain);
+  lastGain_.Store(gain);
+}
+
 double GainReductionMeter::ReductionDecibels(double gain) {
   if (!(gain < 1.0)) return 0.0;  // no reduction, added gain, or no number at all
   if (!(gain > 0.0)) return kDeepestDecibels;

@@ -21,6 +21,9 @@ class GainReductionMeter {
   void PublishBlock(const double* gains, std::int64_t count);
   // Audio thread: a block that went through unchanged (bypassed).
   void PublishUnity();
+  // A reduction in decibels measured elsewhere (an editor that runs apart
+  // from the processing hears it from the host); NaN counts as none.
+  void PublishReduction(double decibels);
 
   // Any thread: the smallest gain of the latest block, and its largest
   // reduction in decibels, from 0 (none, or a block that only added gain)

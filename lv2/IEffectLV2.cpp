@@ -46,6 +46,8 @@ void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
     enabledPort_ = static_cast<const float*>(data);
   } else if (port == FreeWheelingPort(count)) {
     freeWheelingPort_ = static_cast<const float*>(data);
+  } else if (port == GainReductionPort(count)) {
+    gainReductionPort_ = static_cast<float*>(data);
   }
 }
 
@@ -63,10 +65,13 @@ void IEffectLV2::Deactivate() {
 void IEffectLV2::Run(std::uint32_t frames) {
   std::lock_guard lock(ParameterLock());
   ApplyControlPorts();
-  if (audioOutput_ == nullptr) return;
+  if (audioOutput_ == nullptr || frames == 0) return;
+  ReductionOutput().BeginBlock();
   for (std::uint32_t start = 0; start < frames; start += kScratchFrames) {
     ProcessPiece(start, static_cast<std::int32_t>(std::min<std::uint32_t>(kScratchFrames, frames - start)));
   }
+  ReductionOutput().EndBlock();
+  if (gainReductionPort_ != nullptr) *gainReductionPort_ = static_cast<float>(ReductionOutput().Decibels());
 }
 
 void IEffectLV2::ApplyControlPorts() {
