@@ -36,8 +36,8 @@ local function control_named(name)
   error("no parameter " .. name)
 end
 
--- The value of the output control with that name, as Ardour holds it (its
--- parameter calls count every control, outputs among them).
+-- The value of the output control with that name, as Ardour holds it; the
+-- parameter calls reach it at its place after every input control.
 local function output_named(name)
   local plugin = processor:to_plugininsert():plugin(0)
   local control = 0
