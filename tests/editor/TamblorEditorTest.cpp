@@ -192,6 +192,8 @@ constexpr PointedKnob kPointedKnobs[] = {
     {"DryWet", 11, kDryWet, "1.00", "0.3", 0.3},
 };
 
+void PrintTo(const PointedKnob& knob, std::ostream* out) { *out << knob.name; }
+
 class PointedKnobTest : public TamblorEditorTest, public testing::WithParamInterface<PointedKnob> {
  protected:
   const IKnobMultiControlHoverText& Knob() const {
