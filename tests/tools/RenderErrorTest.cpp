@@ -39,7 +39,7 @@ TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
       {{"--set", "Slope=steep"}, "in.wav", "is not a number"},
       {{"--set", "Preset=1"}, "in.wav", "unknown parameter"},
       {{"--preset", "Loud"}, "in.wav", "unknown preset \"Loud\""},
-      {{"--preset", "2"}, "in.wav", "unknown preset"},
+      {{"--preset", "6"}, "in.wav", "unknown preset"},
       {{"--bundle", "/nonexistent/Tamblor.vst3"}, "in.wav", "cannot load the plug-in bundle"},
       {{"--bundle", "BROKEN"}, "in.wav", "cannot load the plug-in bundle"},
       {{"--state", "short.state"}, "in.wav", "has 10 bytes; the plug-in's state has 92"},
