@@ -18,7 +18,7 @@ inline panel::Picture PictureOfPorts(const std::vector<float>& controls) {
   for (int index = 0; index < kParameterCount; ++index)
     values[std::size_t(index)] =
         effect.Parameter(index)->NormalizeValue(controls[kFirstParameterPort + static_cast<std::uint32_t>(index)]);
-  return panel::ReferencePicture(values, controls[kGainReductionPort]);
+  return panel::ReferencePicture(values, std::nullopt, controls[kGainReductionPort]);
 }
 
 }  // namespace tamblor::lilvhost

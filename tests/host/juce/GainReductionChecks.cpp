@@ -14,7 +14,12 @@ namespace {
 // The reduction the plug-in reports in dB: its controller's value of the
 // read-only parameter, reached through the component JUCE loaded.
 double ReportedDecibels(juce::AudioPluginInstance& plugin) {
-  auto* component = static_cast<vst3::IComponent*>(plugin.getPlatformSpecificData());
+  struct ComponentOf : juce::ExtensionsVisitor {
+    void visitVST3Client(const VST3Client& client) override { pointer = client.getIComponentPtr(); }
+    void* pointer = nullptr;
+  } visitor;
+  plugin.getExtensions(visitor);
+  auto* component = static_cast<vst3::IComponent*>(visitor.pointer);
   vst3::IEditController* controller = nullptr;
   if (component == nullptr || component->queryInterface(vst3::IEditController::iid.bytes,
                                                         reinterpret_cast<void**>(&controller)) != vst3::kResultOk)
