@@ -160,9 +160,9 @@ TEST_F(ReductionMeterTest, ASineTwentyDecibelsUnderTheThresholdAtSlopeTwoReadsMi
   ASSERT_EQ(effect.Parameter(kSlope)->Value(), 2.0);
   effect.Parameter(kThreshold)->SetClamped(signals::kReductionThresholdDecibels);
   effect.OnParameterChange(kThreshold);
-  std::vector<double> output(kBlock);
+  std::vector<double> input, output(kBlock);
   for (int block = 0; block < kRate / kBlock; ++block) {
-    const std::vector<double> input = signals::SineUnderThreshold(std::size_t(block * kBlock), kBlock, kRate);
+    input = signals::SineUnderThreshold(std::size_t(block * kBlock), kBlock, kRate);
     const double* in = input.data();
     double* out = output.data();
     effect.BindInputs(0, 1, &in);
@@ -173,7 +173,7 @@ TEST_F(ReductionMeterTest, ASineTwentyDecibelsUnderTheThresholdAtSlopeTwoReadsMi
   EXPECT_NEAR(meter.Reduction(), -20.0, 0.5);
   EXPECT_NEAR(std::stod(meter.DisplayText()), -20.0, 0.5) << meter.DisplayText();
 
-  effect.PassThrough(kBlock);
+  effect.PassThrough(kBlock);  // the last block's buffers again
   surface.Tick();
   EXPECT_EQ(meter.Reduction(), 0.0);
 }
