@@ -1,6 +1,7 @@
 #include "dsp/RebuildPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <system_error>
 
@@ -14,35 +15,75 @@
 #else
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace Ombra {
 namespace {
-/// A thread inherits the scheduling of the thread that creates it; a
-/// pool first needed on a real-time thread must not rebuild at its priority.
-void use_normal_priority() {
+/// Workers yield to every thread at normal priority, the audio thread of a
+/// host that does not raise it among them, and rebuild with what is left
+/// (which a thread waiting for a table leaves them). A thread inherits the
+/// scheduling of the thread that creates it, so a pool first needed on a
+/// real-time thread drops that too.
+void use_lowest_priority() {
 #ifdef _WIN32
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
 #else
-  const sched_param normal{};
-  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);  // the lowest nice value
 #endif
 }
 
-/// Half the cores, at least one and no more than eight.
-std::size_t default_thread_count() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8); }
+/// The cores the process may run on, from its affinity mask: a process
+/// pinned to a few cores gets a pool for those, not for the machine.
+std::size_t usable_cores() {
+#ifdef _WIN32
+  DWORD_PTR process_mask = 0;
+  DWORD_PTR system_mask = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) != 0 && process_mask != 0) {
+    return static_cast<std::size_t>(std::popcount(process_mask));
+  }
+#else
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return static_cast<std::size_t>(CPU_COUNT(&allowed));
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+/// Half the usable cores, at least one and no more than eight.
+std::size_t default_thread_count() { return std::clamp<std::size_t>(usable_cores() / 2, 1, 8); }
+
+/// The pool that the live filters share, if any.
+struct CurrentPool {
+  std::mutex guard;
+  std::weak_ptr<RebuildPool> pool;  ///< under `guard`
+};
+
+CurrentPool& current_pool() {
+  static CurrentPool current;
+  return current;
+}
 }  // namespace
 
 std::shared_ptr<RebuildPool> RebuildPool::shared() {
-  static std::mutex guard;
-  static std::weak_ptr<RebuildPool> current;
-  std::lock_guard lock(guard);
-  std::shared_ptr<RebuildPool> pool = current.lock();
+  CurrentPool& current = current_pool();
+  std::lock_guard lock(current.guard);
+  std::shared_ptr<RebuildPool> pool = current.pool.lock();
   if (!pool) {
     pool = std::make_shared<RebuildPool>(default_thread_count());
-    current = pool;
+    current.pool = pool;
   }
   return pool;
+}
+
+bool RebuildPool::running() {
+  CurrentPool& current = current_pool();
+  std::lock_guard lock(current.guard);
+  return !current.pool.expired();
 }
 
 RebuildPool::RebuildPool(std::size_t thread_count) {
@@ -139,7 +180,7 @@ GainFilter* RebuildPool::filter_waiting_for_a_worker() const {
 }
 
 void RebuildPool::work() {
-  use_normal_priority();
+  use_lowest_priority();
   std::unique_lock lock(mutex);
   while (!stopping) {
     if (Job* job = open_job()) {

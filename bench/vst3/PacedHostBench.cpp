@@ -8,22 +8,19 @@
 // block.
 #include <benchmark/benchmark.h>
 
-#include <pthread.h>
-#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
 #include <deque>
-#include <filesystem>
-#include <iterator>
 #include <memory>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "bench/MusicSignal.h"
 #include "bench/vst3/HostClock.h"
 #include "tests/support/BuiltModule.h"
+#include "tests/support/PinnedToCores.h"
+#include "tests/support/ProcessThreads.h"
 #include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
@@ -38,36 +35,11 @@ using bench::Microseconds;
 using bench::Quantile;
 using bench::ResidentBytes;
 using ModuleInstance = tamblor::built::TamblorInstance;
+using pinning::PinnedToCores;
 using vst3::host::MonoBlocks;
 
 constexpr vst3::ParamID kThreshold = 3;
 constexpr vst3::ParamID kSlope = 4;
-
-// The calling thread, and every thread it starts from then on (the module's
-// workers among them), confined to the last `cores` cores it may run on;
-// put back as it was when dropped.
-class PinnedToCores {
- public:
-  explicit PinnedToCores(int cores) {
-    if (sched_getaffinity(0, sizeof before_, &before_) != 0 || CPU_COUNT(&before_) < cores)
-      throw std::runtime_error("too few cores to pin to");
-    cpu_set_t pinned;
-    CPU_ZERO(&pinned);
-    for (int cpu = CPU_SETSIZE - 1, left = cores; cpu >= 0 && left > 0; --cpu) {
-      if (CPU_ISSET(cpu, &before_)) {
-        CPU_SET(cpu, &pinned);
-        --left;
-      }
-    }
-    if (sched_setaffinity(0, sizeof pinned, &pinned) != 0) throw std::runtime_error("sched_setaffinity refused");
-  }
-  ~PinnedToCores() { sched_setaffinity(0, sizeof before_, &before_); }
-  PinnedToCores(const PinnedToCores&) = delete;
-  PinnedToCores& operator=(const PinnedToCores&) = delete;
-
- private:
-  cpu_set_t before_;
-};
 
 double CpuSeconds(clockid_t clock) {
   timespec now{};
@@ -78,11 +50,6 @@ double CpuSeconds(clockid_t clock) {
 // The CPU time of every thread of the process but the calling one, in
 // seconds: in these benches, the module's workers.
 double OtherThreadsCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
-
-std::size_t ThreadCount() {
-  const std::filesystem::directory_iterator tasks("/proc/self/task");
-  return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
-}
 
 // The time from createInstance to the end of the first block of 512, as a
 // host opening a project meets it, pinned to one core: the first instance
@@ -98,7 +65,7 @@ void BM_InstanceOnOneCore(benchmark::State& state) {
     instances.reserve(kFurther + 1);
     MonoBlocks blocks(vst3::kSample64);
     std::vector<double> millis;
-    const std::size_t threadsBefore = ThreadCount();
+    const std::size_t threadsBefore = threads::ThreadIds().size();
     std::size_t residentAfterFirst = 0;
     for (int k = 0; k <= kFurther; ++k) {
       const auto start = Clock::now();
@@ -108,7 +75,7 @@ void BM_InstanceOnOneCore(benchmark::State& state) {
       millis.push_back(Microseconds(Clock::now() - start) / 1000.0);
       if (k == 0) {
         residentAfterFirst = ResidentBytes();
-        state.counters["threads_first"] = static_cast<double>(ThreadCount() - threadsBefore);
+        state.counters["threads_first"] = static_cast<double>(threads::ThreadIds().size() - threadsBefore);
       }
     }
     state.counters["first_ms"] = millis.front();
