@@ -7,8 +7,11 @@
 #include <sched.h>
 
 #include <chrono>
+#include <cmath>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/support/PinnedToCores.h"
@@ -71,6 +74,68 @@ TEST(ModuleThreads, OneWorkerForEveryTwoCoresThatTheProcessMayUseAtTheLowestPrio
     // The last instance takes its workers with it.
     EXPECT_TRUE(ThreadsAdded(before, ThreadIds()).empty());
   }
+}
+
+// True when this process has the module loaded already (the whole program
+// run in one process): unloading it then unmaps nothing, and the tests of
+// unloading have nothing to show.
+bool LoadedAlready() {
+  void* handle = dlopen(TAMBLOR_MODULE_PATH, RTLD_LAZY | RTLD_NOLOAD);
+  if (handle != nullptr) dlclose(handle);
+  return handle != nullptr;
+}
+
+// An instance that has processed blocks with a Slope change each, so that
+// the workers have just rebuilt and still poll for the next request.
+struct InstanceWithMovingCurve {
+  explicit InstanceWithMovingCurve(host::LoadedModule& module) {
+    IPluginFactory* factory = module.getFactory();
+    if (factory == nullptr) throw std::runtime_error("no factory");
+    instance = std::make_unique<host::ModuleInstance>(*factory, kTamblorCid);
+    factory->release();
+    instance->StartAsHostDoes(kSample64, kBlock);
+    for (int k = 0; k < 8; ++k) {
+      changes.emplace_back().add(kSlope, 0, 0.1 * (k + 1));
+      blocks.Process(*instance->processor, kBlock, &changes.back());
+    }
+  }
+
+  std::unique_ptr<host::ModuleInstance> instance;
+  std::deque<host::ParameterChanges> changes;
+  host::MonoBlocks blocks{kSample64};
+};
+
+// What a host leaked past the unload: reachable from here (so that the leak
+// checker does not report it) and never released.
+InstanceWithMovingCurve* leaked = nullptr;
+
+TEST(ModuleThreads, AnInstanceLeakedPastTheUnloadKeepsTheModuleAndItsWorkersWorking) {
+  if (LoadedAlready()) GTEST_SKIP() << "the module is loaded for the whole process";
+  auto module = std::make_unique<host::LoadedModule>(TAMBLOR_MODULE_PATH);
+  leaked = new InstanceWithMovingCurve(*module);
+  module.reset();  // ModuleExit, then dlclose, with the workers polling
+
+  // An offline block waits until a worker has rebuilt the table for the
+  // new Slope: the workers run, and so does the code the host still holds.
+  host::ModuleInstance& instance = *leaked->instance;
+  instance.component->setActive(0);
+  ProcessSetup offline{kOffline, kSample64, kBlock, 48000.0};
+  EXPECT_EQ(instance.processor->setupProcessing(offline), kResultOk);
+  instance.component->setActive(1);
+  host::ParameterChanges change;
+  change.add(kSlope, 0, 0.95);
+  EXPECT_EQ(leaked->blocks.Process(*instance.processor, kBlock, &change), kResultOk);
+  EXPECT_TRUE(std::isfinite(leaked->blocks.output64[kBlock - 1]));
+}
+
+TEST(ModuleThreads, TheModuleUnloadsWithItsWorkersOnceItsInstancesAreReleased) {
+  if (LoadedAlready()) GTEST_SKIP() << "the module is loaded for the whole process";
+  const std::vector<pid_t> before = ThreadIds();
+  auto module = std::make_unique<host::LoadedModule>(TAMBLOR_MODULE_PATH);
+  std::make_unique<InstanceWithMovingCurve>(*module).reset();
+  EXPECT_TRUE(ThreadsAdded(before, ThreadIds()).empty());
+  module.reset();
+  EXPECT_FALSE(LoadedAlready());
 }
 
 }  // namespace
