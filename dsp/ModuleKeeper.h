@@ -6,7 +6,6 @@ namespace Ombra {
 /// an instance past the exit), keeps the module holding this code loaded
 /// for the rest of the process, so that no worker, and no call through a
 /// reference the host still holds, runs unmapped code. Otherwise does
-/// nothing, and the host unloads the module as usual. Takes the pool's
-/// registry lock; never throws.
+/// nothing, and the host unloads the module as usual. Never throws.
 void keep_module_loaded_while_workers_run() noexcept;
 }  // namespace Ombra

@@ -57,34 +57,25 @@ std::size_t usable_cores() {
 /// Half the usable cores, at least one and no more than eight.
 std::size_t default_thread_count() { return std::clamp<std::size_t>(usable_cores() / 2, 1, 8); }
 
-/// The pool that the live filters share, if any.
-struct CurrentPool {
-  std::mutex guard;
-  std::weak_ptr<RebuildPool> pool;  ///< under `guard`
-};
-
-CurrentPool& current_pool() {
-  static CurrentPool current;
-  return current;
-}
+/// Pools alive in the process. Constant-initialised and never destroyed, so
+/// that a module exit that a host calls from its own exit handlers, after
+/// the module's have run, still reads it.
+constinit std::atomic<std::size_t> live_pools{0};
 }  // namespace
 
 std::shared_ptr<RebuildPool> RebuildPool::shared() {
-  CurrentPool& current = current_pool();
-  std::lock_guard lock(current.guard);
-  std::shared_ptr<RebuildPool> pool = current.pool.lock();
+  static std::mutex guard;
+  static std::weak_ptr<RebuildPool> current;
+  std::lock_guard lock(guard);
+  std::shared_ptr<RebuildPool> pool = current.lock();
   if (!pool) {
     pool = std::make_shared<RebuildPool>(default_thread_count());
-    current.pool = pool;
+    current = pool;
   }
   return pool;
 }
 
-bool RebuildPool::running() {
-  CurrentPool& current = current_pool();
-  std::lock_guard lock(current.guard);
-  return !current.pool.expired();
-}
+bool RebuildPool::running() { return live_pools.load() > 0; }
 
 RebuildPool::RebuildPool(std::size_t thread_count) {
   workers.reserve(thread_count);
@@ -96,6 +87,7 @@ RebuildPool::RebuildPool(std::size_t thread_count) {
       break;
     }
   }
+  live_pools.fetch_add(1);
 }
 
 RebuildPool::~RebuildPool() {
@@ -107,6 +99,7 @@ RebuildPool::~RebuildPool() {
   for (std::thread& worker : workers) {
     worker.join();
   }
+  live_pools.fetch_sub(1);
 }
 
 void RebuildPool::attach(GainFilter& filter) {
@@ -180,6 +173,10 @@ GainFilter* RebuildPool::filter_waiting_for_a_worker() const {
 }
 
 void RebuildPool::work() {
+#ifndef _WIN32
+  // For debuggers and process lists.
+  pthread_setname_np(pthread_self(), "rebuild-worker");
+#endif
   use_lowest_priority();
   std::unique_lock lock(mutex);
   while (!stopping) {

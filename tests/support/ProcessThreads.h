@@ -1,5 +1,5 @@
 // The threads of this process as Linux lists them in /proc/self/task, with
-// the scheduling of each: for the tests and benchmarks that count and check
+// the name and scheduling of each: for the tests and benchmarks that count and check
 // the threads a loaded module starts.
 #pragma once
 
@@ -25,11 +25,19 @@ inline std::vector<pid_t> ThreadIds() {
   return ids;
 }
 
-// The ids in `now` that are not in `before` (both ascending).
-inline std::vector<pid_t> ThreadsAdded(const std::vector<pid_t>& before, const std::vector<pid_t>& now) {
-  std::vector<pid_t> added;
-  std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
-  return added;
+// The name of a thread (at most 15 characters); empty when it is gone.
+inline std::string ThreadName(pid_t thread) {
+  std::ifstream comm("/proc/self/task/" + std::to_string(thread) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name;
+}
+
+// The ids of the live threads called `name`, in ascending order.
+inline std::vector<pid_t> ThreadsNamed(const std::string& name) {
+  std::vector<pid_t> named = ThreadIds();
+  std::erase_if(named, [&](pid_t thread) { return ThreadName(thread) != name; });
+  return named;
 }
 
 struct Scheduling {

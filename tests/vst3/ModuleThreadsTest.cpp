@@ -27,12 +27,13 @@ namespace {
 
 using tamblor::pinning::PinnedToCores;
 using tamblor::threads::SchedulingOf;
-using tamblor::threads::ThreadIds;
-using tamblor::threads::ThreadsAdded;
+using tamblor::threads::ThreadsNamed;
 
 const Uid kTamblorCid = makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
 constexpr ParamID kSlope = 4;
 constexpr std::int32_t kBlock = 256;
+// What the module's rebuild workers call their threads.
+constexpr const char* kWorkerName = "rebuild-worker";
 
 // True once `holds()` does, false if it still does not after ten seconds.
 bool Eventually(const std::function<bool()>& holds) {
@@ -53,26 +54,26 @@ TEST(ModuleThreads, OneWorkerForEveryTwoCoresThatTheProcessMayUseAtTheLowestPrio
     SCOPED_TRACE(row.cores);
     if (PinnedToCores::AllowedCores() < row.cores) continue;
     PinnedToCores pinned(row.cores);
-    const std::vector<pid_t> before = ThreadIds();
     {
       IPluginFactory* factory = testhost::FactoryUnderTest();
       ASSERT_NE(factory, nullptr);
       host::ModuleInstance instance(*factory, kTamblorCid);
       factory->release();
       instance.StartAsHostDoes(kSample64, kBlock);
-      const std::vector<pid_t> workers = ThreadsAdded(before, ThreadIds());
-      EXPECT_EQ(workers.size(), row.workers);
-      // Each worker lowers its own priority as it starts.
+      // Each worker names itself and lowers its priority as it starts.
+      std::vector<pid_t> workers;
       EXPECT_TRUE(Eventually([&] {
+        workers = ThreadsNamed(kWorkerName);
         for (const pid_t worker : workers) {
           const auto scheduling = SchedulingOf(worker);
           if (scheduling.policy != SCHED_BATCH || scheduling.nice != 19) return false;
         }
-        return true;
-      }));
+        return workers.size() == row.workers;
+      })) << workers.size()
+          << " workers";
     }
     // The last instance takes its workers with it.
-    EXPECT_TRUE(ThreadsAdded(before, ThreadIds()).empty());
+    EXPECT_TRUE(ThreadsNamed(kWorkerName).empty());
   }
 }
 
@@ -130,10 +131,9 @@ TEST(ModuleThreads, AnInstanceLeakedPastTheUnloadKeepsTheModuleAndItsWorkersWork
 
 TEST(ModuleThreads, TheModuleUnloadsWithItsWorkersOnceItsInstancesAreReleased) {
   if (LoadedAlready()) GTEST_SKIP() << "the module is loaded for the whole process";
-  const std::vector<pid_t> before = ThreadIds();
   auto module = std::make_unique<host::LoadedModule>(TAMBLOR_MODULE_PATH);
   std::make_unique<InstanceWithMovingCurve>(*module).reset();
-  EXPECT_TRUE(ThreadsAdded(before, ThreadIds()).empty());
+  EXPECT_TRUE(ThreadsNamed(kWorkerName).empty());
   module.reset();
   EXPECT_FALSE(LoadedAlready());
 }
