@@ -11,6 +11,7 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -49,7 +50,10 @@ double CpuSeconds(clockid_t clock) {
 
 // The CPU time of every thread of the process but the calling one, in
 // seconds: in these benches, the module's workers.
-double OtherThreadsCpuSeconds() { return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - CpuSeconds(CLOCK_THREAD_CPUTIME_ID); }
+double OtherThreadsCpuSeconds() {
+  const double own = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - own;
+}
 
 // The time from createInstance to the end of the first block of 512, as a
 // host opening a project meets it, pinned to one core: the first instance
@@ -102,6 +106,9 @@ struct PacedInstance {
     plugin.Setup(vst3::kSample64, block, kRate);
     const std::vector<double> music = Ombra::bench::music_signal(MonoBlocks::kLongestBlock);
     std::copy(music.begin(), music.end(), blocks.input64.begin());
+    // A worker that has just rebuilt polls for a while for the next request;
+    // the measured run starts once it sleeps, as in a steady session.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   }
 
   ModuleInstance plugin;
