@@ -1,11 +1,12 @@
 // The built module as a DAW on a small machine runs it: the process pinned
 // to one core or to two, an audio thread at normal priority handing it one
 // block and then sleeping to the block's deadline. Per block length and
-// automation (none, Threshold or Slope moved every block): the cost per
-// sample (median, p99), the CPU the module's own threads take meanwhile (as
-// a share of one core) and the blocks that ended after their deadline. And,
-// first, what a new instance costs on one core, from creation to its first
-// block.
+// automation (none, Threshold or Slope moved every block, Threshold every
+// other block): the cost per sample (median, p99, and what a block with the
+// change costs beside one without), the CPU the module's own threads take
+// meanwhile (as a share of one core) and the blocks that ended after their
+// deadline. And, first, what a new instance costs on one core, from
+// creation to its first block.
 #include <benchmark/benchmark.h>
 
 #include <sys/prctl.h>
@@ -115,13 +116,20 @@ struct PacedInstance {
   MonoBlocks blocks;
 };
 
-enum Motion { kStill, kThresholdMoved, kSlopeMoved };
+// What moves during a run. Threshold moved every other block sets the blocks
+// with a change beside those without in the same stretch of time, so that
+// their ratio does not depend on how busy the machine was in each run.
+enum Motion { kStill, kThresholdMoved, kSlopeMoved, kThresholdEveryOtherBlock };
+
+bool ChangesIn(Motion motion, int block) {
+  return motion == kThresholdMoved || motion == kSlopeMoved || (motion == kThresholdEveryOtherBlock && block % 2 == 1);
+}
 
 // One change of the moved parameter per block, each a different value from
 // the last, built before the run: building them in it would allocate.
 std::deque<vst3::host::ParameterChanges> ChangesPerBlock(Motion motion, int blocks) {
   std::deque<vst3::host::ParameterChanges> changes(motion == kStill ? 0 : static_cast<std::size_t>(blocks));
-  const vst3::ParamID moved = motion == kThresholdMoved ? kThreshold : kSlope;
+  const vst3::ParamID moved = motion == kSlopeMoved ? kSlope : kThreshold;
   for (std::size_t k = 0; k < changes.size(); ++k)
     changes[k].add(moved, 0, 0.2 + 0.6 * static_cast<double>(k % 7) / 6.0);
   return changes;
@@ -147,7 +155,7 @@ void BM_PacedOnCores(benchmark::State& state) {
     const auto begun = Clock::now();
     auto deadline = begun;
     for (int b = 0; b < blockCount; ++b) {
-      auto* change = motion == kStill ? nullptr : &changes[static_cast<std::size_t>(b)];
+      auto* change = ChangesIn(motion, b) ? &changes[static_cast<std::size_t>(b)] : nullptr;
       const auto start = Clock::now();
       instance.blocks.Process(*instance.plugin.processor, block, change);
       const auto end = Clock::now();
@@ -165,10 +173,16 @@ void BM_PacedOnCores(benchmark::State& state) {
     state.counters["p99_ns"] = Quantile(nanosPerSample, 0.99);
     state.counters["background_pct"] = 100.0 * (OtherThreadsCpuSeconds() - backgroundBefore) / wallSeconds;
     state.counters["late_blocks"] = late;
+    if (motion == kThresholdEveryOtherBlock) {
+      std::vector<double> changed, still;
+      for (int b = 0; b < blockCount; ++b)
+        (ChangesIn(motion, b) ? changed : still).push_back(nanosPerSample[static_cast<std::size_t>(b)]);
+      state.counters["change_ratio"] = Quantile(changed, 0.5) / Quantile(still, 0.5);
+    }
   }
 }
 BENCHMARK(BM_PacedOnCores)
-    ->ArgsProduct({{1, 2}, {512, 64}, {kStill, kThresholdMoved, kSlopeMoved}})
+    ->ArgsProduct({{1, 2}, {512, 64}, {kStill, kThresholdMoved, kSlopeMoved, kThresholdEveryOtherBlock}})
     ->ArgNames({"cores", "block", "motion"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
