@@ -30,12 +30,7 @@ namespace tamblor {
 
 namespace {
 
-using bench::BlockPeriod;
-using bench::Clock;
-using bench::kRate;
-using bench::Microseconds;
-using bench::Quantile;
-using bench::ResidentBytes;
+using namespace bench;  // the clocks and tallies of HostClock.h
 using ModuleInstance = tamblor::built::TamblorInstance;
 using pinning::PinnedToCores;
 using vst3::host::MonoBlocks;

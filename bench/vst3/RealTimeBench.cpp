@@ -34,12 +34,7 @@ using namespace std::chrono_literals;
 using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using ModuleInstance = tamblor::built::TamblorInstance;
-using bench::BlockPeriod;
-using bench::Clock;
-using bench::kRate;
-using bench::Microseconds;
-using bench::Quantile;
-using bench::ResidentBytes;
+using namespace bench;  // the clocks and tallies of HostClock.h
 using vst3::host::MonoBlocks;
 
 constexpr vst3::ParamID kSlope = 4;
