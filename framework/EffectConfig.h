@@ -13,7 +13,7 @@ constexpr std::int32_t FourCharCode(const char (&chars)[5]) {
                                    static_cast<std::uint32_t>(static_cast<unsigned char>(chars[3])));
 }
 
-// Format kind of a plug-in object.
+// Format kind of a plug-in object, given by its format's face (WithFormat).
 inline constexpr std::int32_t kFormatVST3 = 1;
 inline constexpr std::int32_t kFormatLV2 = 2;
 inline constexpr std::int32_t kFormatCLAP = 3;
@@ -34,5 +34,11 @@ struct EffectConfig {
   bool midiInput = false;
   bool instrument = false;
 };
+
+// The configuration for an object of the format kind given.
+constexpr EffectConfig WithFormat(EffectConfig config, std::int32_t formatKind) {
+  config.formatKind = formatKind;
+  return config;
+}
 
 }  // namespace tamblor

@@ -1,8 +1,6 @@
 #include "lv2/PluginEntry.h"
 
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -12,12 +10,6 @@ namespace {
 // Instances are constructed one at a time: construction touches process-wide
 // caches, and hosts may instantiate from several threads.
 std::mutex creationLock;
-
-// A rate the filters can run at: at least one sample per second, within
-// their 32-bit rates.
-bool IsRunnableRate(double rate) {
-  return std::isfinite(rate) && rate >= 1.0 && rate <= std::numeric_limits<std::int32_t>::max();
-}
 
 IEffectLV2* Instance(LV2_Handle handle) { return static_cast<IEffectLV2*>(handle); }
 
@@ -60,7 +52,8 @@ PluginEntry::PluginEntry(const char* uri, Create create) noexcept
 
 LV2_Handle PluginEntry::Instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
                                     const LV2_Feature* const*) noexcept {
-  if (descriptor == nullptr || !IsRunnableRate(rate)) return nullptr;
+  // Refused before anything is built.
+  if (descriptor == nullptr || !IHostCore::IsRunnableRate(rate)) return nullptr;
   try {
     const auto* entry = reinterpret_cast<const PluginEntry*>(descriptor);
     std::unique_ptr<IEffectLV2> instance;
@@ -68,8 +61,7 @@ LV2_Handle PluginEntry::Instantiate(const LV2_Descriptor* descriptor, double rat
       std::lock_guard lock(creationLock);
       instance.reset(entry->create_());
     }
-    instance->Start(rate);
-    return instance.release();
+    return instance->Start(rate) ? instance.release() : nullptr;
   } catch (...) {
     return nullptr;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/clap/ClapTestHost.h"
+#include "tests/support/HostRates.h"
 #include "vst3/host/LoadedModule.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ModuleInstance.h"
@@ -438,6 +439,17 @@ TEST(ClapModule, BadActivationsAndBlocksAreRefused) {
   process.frames_count = 16;
   EXPECT_EQ(instance.plugin->process(instance.plugin, &process), CLAP_PROCESS_ERROR);
   EXPECT_EQ(instance.plugin->process(instance.plugin, nullptr), CLAP_PROCESS_ERROR);
+}
+
+TEST(ClapModule, ActivationRefusesRatesTheFiltersCannotRunAt) {
+  TestHost host;
+  ClapInstance instance(host);
+  for (const testing::HostRate& c : testing::kHostRates) {
+    SCOPED_TRACE(c.rate);
+    const bool active = instance.plugin->activate(instance.plugin, c.rate, 1, 512);
+    EXPECT_EQ(active, c.runnable);
+    if (active) instance.plugin->deactivate(instance.plugin);
+  }
 }
 
 }  // namespace
