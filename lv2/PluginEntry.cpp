@@ -2,14 +2,12 @@
 
 #include <cstddef>
 #include <memory>
-#include <mutex>
+
+#include "framework/CreationLock.h"
+#include "framework/NoThrow.h"
 
 namespace tamblor::lv2 {
 namespace {
-
-// Instances are constructed one at a time: construction touches process-wide
-// caches, and hosts may instantiate from several threads.
-std::mutex creationLock;
 
 IEffectLV2* Instance(LV2_Handle handle) { return static_cast<IEffectLV2*>(handle); }
 
@@ -18,24 +16,15 @@ void ConnectPort(LV2_Handle handle, std::uint32_t port, void* data) noexcept {
 }
 
 void Activate(LV2_Handle handle) noexcept {
-  try {
-    Instance(handle)->Activate();
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Instance(handle)->Activate(); });
 }
 
 void Run(LV2_Handle handle, std::uint32_t frames) noexcept {
-  try {
-    Instance(handle)->Run(frames);
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Instance(handle)->Run(frames); });
 }
 
 void Deactivate(LV2_Handle handle) noexcept {
-  try {
-    Instance(handle)->Deactivate();
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Instance(handle)->Deactivate(); });
 }
 
 void Cleanup(LV2_Handle handle) noexcept { delete Instance(handle); }
@@ -54,17 +43,11 @@ LV2_Handle PluginEntry::Instantiate(const LV2_Descriptor* descriptor, double rat
                                     const LV2_Feature* const*) noexcept {
   // Refused before anything is built.
   if (descriptor == nullptr || !IHostCore::IsRunnableRate(rate)) return nullptr;
-  try {
+  return NoThrow(static_cast<LV2_Handle>(nullptr), [&]() -> LV2_Handle {
     const auto* entry = reinterpret_cast<const PluginEntry*>(descriptor);
-    std::unique_ptr<IEffectLV2> instance;
-    {
-      std::lock_guard lock(creationLock);
-      instance.reset(entry->create_());
-    }
+    std::unique_ptr<IEffectLV2> instance(CreateAlone(entry->create_));
     return instance->Start(rate) ? instance.release() : nullptr;
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace tamblor::lv2

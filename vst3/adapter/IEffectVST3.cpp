@@ -15,7 +15,7 @@
 #include "vst3/adapter/ExportedRangeParameter.h"
 #include "vst3/adapter/IEffectVST3View.h"
 #include "vst3/adapter/SpeakerArrangements.h"
-#include "vst3/platform/ExceptionBoundary.h"
+#include "framework/NoThrow.h"
 #include "vst3/platform/InterfaceQuery.h"
 #include "vst3/platform/StringListParameter.h"
 #include "vst3/platform/Utf16.h"
@@ -33,7 +33,7 @@ constexpr std::size_t kHostNameLength = 127;
 
 template <class Body>
 tresult AtBoundary(Body&& body) noexcept {
-  return guarded(kInternalError, std::forward<Body>(body));
+  return NoThrow(kInternalError, std::forward<Body>(body));
 }
 
 template <class Sample>
@@ -407,7 +407,7 @@ tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue 
 }
 
 tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* string, ParamValue& valueNormalized) {
-  return guarded(kResultFalse,
+  return NoThrow(kResultFalse,
                  [&] { return SingleComponentEffect::getParamValueByString(id, string, valueNormalized); });
 }
 
@@ -417,7 +417,7 @@ ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamVa
 
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
   // Without ParameterLock: a host polling values must not wait for a block.
-  return guarded(0.0, [&] {
+  return NoThrow(0.0, [&] {
     if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
     if (id == PresetParameterId) return presetSelector_.Load();
     return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
@@ -444,7 +444,7 @@ tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue val
 
 IPlugView* VST3_CALLCONV IEffectVST3::createView(const char* name) {
   if (name == nullptr || std::strcmp(name, kEditorViewType) != 0) return nullptr;
-  return guarded(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* { return new IEffectVST3View(this); });
+  return NoThrow(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* { return new IEffectVST3View(this); });
 }
 
 void IEffectVST3::AddView(IEffectVST3View* view) { views_.push_back(view); }

@@ -1,7 +1,7 @@
 #include "vst3/adapter/RunLoopLink.h"
 
 #include "editor/x11/IGraphicsX11.h"
-#include "vst3/platform/ExceptionBoundary.h"
+#include "framework/NoThrow.h"
 #include "vst3/platform/InterfaceQuery.h"
 #include "vst3/platform/RefCount.h"
 
@@ -43,7 +43,7 @@ class RunLoopLink::EventHandler : public SurfaceCallback<vst3::IEventHandler> {
  public:
   using SurfaceCallback::SurfaceCallback;
   void VST3_CALLCONV onFDIsSet(int /*fd*/) override {
-    vst3::guarded(0, [this] {
+    NoThrow(0, [this] {
       if (surface_ != nullptr) surface_->OnReadable();
       return 0;
     });
@@ -54,7 +54,7 @@ class RunLoopLink::TimerHandler : public SurfaceCallback<vst3::ITimerHandler> {
  public:
   using SurfaceCallback::SurfaceCallback;
   void VST3_CALLCONV onTimer() override {
-    vst3::guarded(0, [this] {
+    NoThrow(0, [this] {
       if (surface_ != nullptr) surface_->Tick();
       return 0;
     });
