@@ -4,11 +4,9 @@
 #include <utility>
 
 #include "framework/IEditorSurface.h"
-
-#include "vst3/adapter/IEffectVST3.h"
 #include "framework/NoThrow.h"
+#include "vst3/adapter/IEffectVST3.h"
 #if defined(__linux__)
-#include "editor/x11/IGraphicsX11.h"
 #include "vst3/adapter/RunLoopLink.h"
 #endif
 
@@ -102,8 +100,8 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char*
 // from a view that showed it to this one.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
   return NoThrow(kInternalError, [&] {
-    IGraphicsX11* surface = IGraphicsX11::Of(plugin_);
-    if (surface == nullptr || !IsNative(type)) return kResultFalse;
+    IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
+    if (surface == nullptr || surface->TickMilliseconds() == 0 || !IsNative(type)) return kResultFalse;
     vst3::IRunLoop* loop = RunLoopLink::Find(frame(), plugin_->hostContext());
     if (loop == nullptr) return kResultFalse;
     for (IEffectVST3View* view : plugin_->Views()) view->LetGoOfWindow();
@@ -127,7 +125,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
 vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
                                                        std::int16_t /*modifiers*/) {
   return NoThrow(kInternalError, [&] {
-    IGraphicsX11* surface = runLoop_ ? IGraphicsX11::Of(plugin_) : nullptr;
+    IEditorSurface* surface = runLoop_ ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr) return kResultFalse;
     return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
   });
