@@ -31,8 +31,6 @@ struct EffectConfig {
   std::int32_t makerCode = 0;
   std::int32_t latency = 0;
   std::int32_t formatKind = kFormatVST3;
-  bool midiInput = false;
-  bool instrument = false;
 };
 
 // The configuration for an object of the format kind given.
