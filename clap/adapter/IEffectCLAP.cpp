@@ -116,16 +116,12 @@ clap_process_status IEffectCLAP::Process(const clap_process_t& process) {
   if (!IsActive() || process.audio_outputs_count < 1 || process.audio_outputs == nullptr) return CLAP_PROCESS_ERROR;
   const clap_audio_buffer_t& output = process.audio_outputs[0];
   if (output.data32 == nullptr && output.data64 == nullptr) return CLAP_PROCESS_ERROR;
-  HostAudio audio;
-  if (process.audio_inputs_count >= 1 && process.audio_inputs != nullptr) {
-    const clap_audio_buffer_t& input = process.audio_inputs[0];
-    audio.inputs32 = input.data32;
-    audio.inputs64 = input.data64;
-    audio.inputChannels = input.channel_count;
-  }
-  audio.outputs32 = output.data32;
-  audio.outputs64 = output.data64;
-  audio.outputChannels = output.channel_count;
+  // The first port each way; without an input port the effect hears silence.
+  static constexpr clap_audio_buffer_t kNoInput{};
+  const clap_audio_buffer_t& input =
+      process.audio_inputs_count >= 1 && process.audio_inputs != nullptr ? process.audio_inputs[0] : kNoInput;
+  const HostAudio audio{input.data32,  input.data64,  input.channel_count,
+                        output.data32, output.data64, output.channel_count};
   std::lock_guard lock(ParameterLock());
   BlockEvents events(*this, process.in_events);
   ProcessHostBlock(audio, process.frames_count, &events);
