@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/HostIdentification.h"
+#include "framework/NoThrow.h"
 #include "framework/StateLayout.h"
 #include "vst3/abi/ContextMenu.h"
 #include "vst3/abi/HostApplication.h"
@@ -15,7 +16,6 @@
 #include "vst3/adapter/ExportedRangeParameter.h"
 #include "vst3/adapter/IEffectVST3View.h"
 #include "vst3/adapter/SpeakerArrangements.h"
-#include "framework/NoThrow.h"
 #include "vst3/platform/InterfaceQuery.h"
 #include "vst3/platform/StringListParameter.h"
 #include "vst3/platform/Utf16.h"
