@@ -40,10 +40,11 @@ class IEffectCLAP : public IHostCore {
   // The object behind a plug-in pointer, or null.
   static IEffectCLAP* Of(const clap::clap_plugin_t* plugin) noexcept;
 
-  // clap_plugin_t. Main thread: Init, Activate, Deactivate; audio thread:
-  // StartProcessing, StopProcessing, Reset, Process (under ParameterLock for
-  // the whole block; never allocates, waits on a worker (offline rendering
-  // excepted) or calls the host).
+  // clap_plugin_t. Main thread: Init, Activate (false when active already,
+  // off the main thread, or for a setup the core refuses), Deactivate; audio
+  // thread: StartProcessing, StopProcessing, the core's Reset, Process (under
+  // ParameterLock for the whole block; never allocates, waits on a worker
+  // (offline rendering excepted) or calls the host).
   bool Init();
   bool Activate(double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames);
   void Deactivate();
