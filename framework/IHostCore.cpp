@@ -67,7 +67,7 @@ void IHostCore::ApplyHostNormalized(int index, double normalized) {
   // set a parameter far beyond its range (a Color of -1e303 drives the output
   // to ~1e279), so it is taken as the nearest end.
   param->AssignNormalized(std::clamp(normalized, 0.0, 1.0));
-  ShowOnEditor(index);
+  ShowOnEditor(index, *param);
   OnParameterChange(index);
 }
 
@@ -75,12 +75,12 @@ void IHostCore::ApplyHostPlain(int index, double plain) {
   IParam* param = Parameter(index);
   if (param == nullptr || !std::isfinite(plain)) return;
   param->SetClamped(param->Kind() == KindContinuous ? plain : std::trunc(plain));
-  ShowOnEditor(index);
+  ShowOnEditor(index, *param);
   OnParameterChange(index);
 }
 
-void IHostCore::ShowOnEditor(int index) {
-  if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, Parameter(index)->Value(), false);
+void IHostCore::ShowOnEditor(int index, const IParam& param) {
+  if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, param.Value(), false);
 }
 
 }  // namespace tamblor

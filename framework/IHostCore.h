@@ -84,7 +84,7 @@ class IHostCore : public IEffectBase {
  private:
   void SizeScratch(std::int64_t maxFrames);
   void ApplyRate(double rate);
-  void ShowOnEditor(int index);
+  void ShowOnEditor(int index, const IParam& param);
   void ProcessRange(const HostAudio& audio, std::uint32_t start, std::uint32_t frames);
   void ProcessPiece(const HostAudio& audio, std::uint32_t start, std::int32_t frames);
 
