@@ -24,7 +24,7 @@ IEffectLV2::IEffectLV2(const EffectConfig& config, void* instanceInfo)
 IEffectLV2::~IEffectLV2() = default;
 
 bool IEffectLV2::Start(double sampleRate) {
-  if (!SetUp(sampleRate, kScratchFrames)) return false;
+  if (!SetUp(sampleRate, kAnnouncedMaxBlock)) return false;
   StartWithFirstPreset();
   for (std::int32_t index = 0; index < ParameterCount(); ++index)
     appliedValues_[static_cast<std::size_t>(index)] = static_cast<float>(Parameter(index)->Value());

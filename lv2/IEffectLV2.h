@@ -12,10 +12,6 @@ namespace tamblor {
 
 class IEffectLV2 : public IHostCore {
  public:
-  // LV2 hosts announce no maximum block here: longer runs are processed in
-  // pieces of this many frames.
-  static constexpr std::int32_t kScratchFrames = 4096;
-
   IEffectLV2(const EffectConfig& config, void* instanceInfo);
   ~IEffectLV2() override;
 
@@ -41,6 +37,10 @@ class IEffectLV2 : public IHostCore {
   // A changed control port sets its parameter as automation does; the
   // enabled and free-wheeling ports set the bypass and offline flags.
   void ApplyControlPorts();
+
+  // The maximum block the core is set up for, as LV2 hosts announce none
+  // here; longer runs are processed in pieces of it.
+  static constexpr std::int32_t kAnnouncedMaxBlock = 4096;
 
   const float* audioInput_ = nullptr;
   float* audioOutput_ = nullptr;
