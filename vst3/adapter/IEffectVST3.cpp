@@ -88,16 +88,6 @@ IEffectVST3::IEffectVST3(const EffectConfig& config, void* instanceInfo)
 
 IEffectVST3::~IEffectVST3() = default;
 
-template <>
-std::vector<float*>& IEffectVST3::OutputArrays<float>() noexcept {
-  return outputs32_;
-}
-
-template <>
-std::vector<double*>& IEffectVST3::OutputArrays<double>() noexcept {
-  return outputs64_;
-}
-
 tresult VST3_CALLCONV IEffectVST3::queryInterface(const char* iid, void** obj) {
   if (uidEquals(iid, IUnitInfo::iid)) return answerQuery(iid, obj, {offer<IUnitInfo>(this)});
   return SingleComponentEffect::queryInterface(iid, obj);
@@ -344,7 +334,13 @@ HostAudio IEffectVST3::AudioOf(const ProcessData& data) {
     ConnectInputChannels(0, InputChannelCount(), true);
   }
 
-  std::vector<Sample*>& outputs = OutputArrays<Sample>();
+  std::vector<Sample*>& outputs = [this]() -> std::vector<Sample*>& {
+    if constexpr (std::is_same_v<Sample, float>) {
+      return outputs32_;
+    } else {
+      return outputs64_;
+    }
+  }();
   std::int32_t first = 0;
   std::size_t taken = 0;
   for (std::int32_t i = 0; i < data.numOutputs && first < OutputChannelCount(); ++i) {

@@ -126,16 +126,13 @@ class IEffectVST3 : public IHostCore, public vst3::IUnitInfo, public vst3::Singl
   // The factory preset list, when there are presets.
   vst3::ProgramListID ProgramListOfRootUnit() const noexcept;
 
-  // The output channel arrays of a block, sized once for the plug-in's
-  // channels so that process does not allocate.
-  template <class Sample>
-  std::vector<Sample*>& OutputArrays() noexcept;
-
   vst3::ProcessContext processContext_{};
   // The exported preset selector's value (0 while it is not exported), readable
   // without ParameterLock.
   RelaxedAtomic<ParamValue> presetSelector_ = 0.0;
   std::vector<IEffectVST3View*> views_;
+  // The output channel arrays of a block, sized once for the plug-in's
+  // channels so that process does not allocate.
   std::vector<float*> outputs32_;
   std::vector<double*> outputs64_;
 };
