@@ -61,6 +61,7 @@ void IHostCore::ProcessPiece(const HostAudio& audio, std::uint32_t start, std::i
     BindOutputs(0, OutputChannelCount(), OffsetChannels(audio.outputs32, audio.outputChannels, start, outputs32_));
   }
   IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
+  ReductionOutput().TakePiece(ReductionMeter());
 }
 
 }  // namespace tamblor

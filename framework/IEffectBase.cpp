@@ -312,7 +312,6 @@ std::int32_t IEffectBase::FramesInBlock(std::int32_t frames) const { return std:
 
 void IEffectBase::RunBlock(std::int32_t frames) {
   ProcessSamples(inputArrays_.data(), outputArrays_.data(), FramesInBlock(frames));
-  reductionOutput_.TakePiece(reductionMeter_);
 }
 
 void IEffectBase::RunBlockFloat(std::int32_t frames) {
@@ -323,7 +322,6 @@ void IEffectBase::RunBlockFloat(std::int32_t frames) {
 void IEffectBase::PassThrough(std::int32_t frames) {
   reductionMeter_.PublishUnity();
   IEffectBase::ProcessSamples(inputArrays_.data(), outputArrays_.data(), FramesInBlock(frames));
-  reductionOutput_.TakePiece(reductionMeter_);
 }
 
 void IEffectBase::PassThroughFloat(std::int32_t frames) {

@@ -178,8 +178,7 @@ class IEffectBase {
   // any thread.
   GainReductionMeter& ReductionMeter() { return reductionMeter_; }
   const GainReductionMeter& ReductionMeter() const { return reductionMeter_; }
-  // The reduction the adapter reports to the host: it begins and ends each
-  // host block; RunBlock and PassThrough add each piece.
+  // The reduction reported to the host, block by block (IHostCore drives it).
   HostReductionOutput& ReductionOutput() { return reductionOutput_; }
   const HostReductionOutput& ReductionOutput() const { return reductionOutput_; }
 

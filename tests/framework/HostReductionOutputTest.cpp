@@ -1,40 +1,40 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <vector>
 
-#include "framework/IEffectBase.h"
+#include "framework/IHostCore.h"
 
 namespace tamblor {
 
 namespace {
 
-// A mono effect whose gains are its input samples: a block's reduction is
-// its smallest sample.
-class GainsFromInput : public IEffectBase {
+// A mono effect on the host core whose gains are its input samples: a
+// block's reduction is its smallest sample.
+class GainsFromInput : public IHostCore {
  public:
-  GainsFromInput() : IEffectBase(Config(), nullptr) {
+  GainsFromInput() : IHostCore(Config(), kFormatVST3, nullptr) {
     ConnectInputChannels(0, 1, true);
     ConnectOutputChannels(0, 1, true);
-    SetMaxBlockSize(8);
   }
   void ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) override {
     IEffectBase::ProcessSamples(inputs, outputs, frames);
     ReductionMeter().PublishBlock(inputs[0], frames);
   }
-  // One host block of those gains in pieces of `piece` frames; bypassed pieces pass through.
-  void HostBlock(const std::vector<double>& gains, std::size_t piece, bool bypassed = false) {
+  // One host block of those gains, which the core cuts into pieces of the
+  // set-up maximum.
+  void HostBlock(const std::vector<double>& gains) {
     std::vector<double> output(gains.size());
-    ReductionOutput().BeginBlock();
-    for (std::size_t start = 0; start < gains.size(); start += piece) {
-      const auto frames = std::int32_t(std::min(piece, gains.size() - start));
-      const double* in = gains.data() + start;
-      double* out = output.data() + start;
-      BindInputs(0, 1, &in);
-      BindOutputs(0, 1, &out);
-      bypassed ? PassThrough(frames) : RunBlock(frames);
-    }
-    ReductionOutput().EndBlock();
+    const double* in = gains.data();
+    double* out = output.data();
+    HostAudio audio;
+    audio.inputs64 = &in;
+    audio.inputChannels = 1;
+    audio.outputs64 = &out;
+    audio.outputChannels = 1;
+    std::lock_guard lock(ParameterLock());
+    ProcessHostBlock(audio, std::uint32_t(gains.size()));
   }
 
  private:
@@ -67,15 +67,20 @@ TEST(HostReductionOutput, DescribesItselfAsAParameter) {
 TEST(HostReductionOutput, ABlockReportsTheLargestReductionOfItsPieces) {
   GainsFromInput effect;
   const std::vector<double> gains = {1.0, 0.5, 0.9, 0.1, 1.0, 0.8, 0.7, 0.95, 0.99, 1.0};
-  for (const std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
-    effect.HostBlock(gains, piece);
+  for (const std::int64_t piece : {1, 3, 8}) {
+    ASSERT_TRUE(effect.SetUp(48000.0, piece));
+    effect.HostBlock(gains);
     EXPECT_NEAR(effect.ReductionOutput().Decibels(), -20.0, 1e-12) << piece;
   }
-  effect.HostBlock({0.5, 0.5}, 8);
+  effect.HostBlock({0.5, 0.5});
   EXPECT_NEAR(effect.ReductionOutput().Decibels(), 20.0 * std::log10(0.5), 1e-12);
-  effect.HostBlock(gains, 3, true);
+  effect.HostBlock({});  // a block without frames keeps the last value
+  EXPECT_NEAR(effect.ReductionOutput().Decibels(), 20.0 * std::log10(0.5), 1e-12);
+  effect.ApplyHostBypass(true);
+  effect.HostBlock(gains);
   EXPECT_EQ(effect.ReductionOutput().Decibels(), 0.0);
-  effect.HostBlock({1e-9}, 8);
+  effect.ApplyHostBypass(false);
+  effect.HostBlock({1e-9});
   EXPECT_EQ(effect.ReductionOutput().Decibels(), -80.0);
 }
 
