@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dsp/GainMaxColoredExpanderFilter.h"
+#include "dsp/PowerFilter.h"
 #include "dsp/SettleState.h"
 
 // The expander's settings and its arithmetic as one plain loop: the reference
@@ -70,8 +71,7 @@ class BareExpander {
     double smoothed_state = smoothed;
     for (std::int64_t i = 0; i < frames; ++i) {
       const double x = in[i];
-      const double weighted = power_weight * x;
-      power_state = settle_state(weighted * x + memory * power_state);
+      power_state = PowerFilter::step(power_state, x, power_weight, memory);
       const double attacked = attack_weight * power_state + attack * smoothed_state;
       const double released = release_weight * power_state + release * smoothed_state;
       smoothed_state = settle_state(smoothed_state > power_state ? released : attacked);
