@@ -37,7 +37,7 @@ class GainTableLayout {
         last_linear_entry(static_cast<double>(linear_size) - 1),
         fine_top(std::ldexp(1.0, std::ilogb(64.0 / resolution))),
         fine_bottom(std::ldexp(fine_top, -fine_octaves)),
-        first_fine_cell(static_cast<std::int64_t>(cell_of(fine_bottom))) {}
+        first_fine_cell(cell_of(fine_bottom)) {}
 
   /// Entries of the whole table, both grids.
   std::uint32_t size() const { return linear_size + fine_size; }
@@ -58,27 +58,34 @@ class GainTableLayout {
   }
 
   /// The entry for the normalised level `level`. `Index` holds every entry
-  /// number; a 32-bit one converts in vector registers. Branch-free, so
-  /// that a loop of these turns into vector code.
+  /// number; a 32-bit one converts in vector registers. Branch-free, and
+  /// on 32-bit integers (the high word of the double holds the exponent
+  /// and the top mantissa bits), so that a loop of these turns into vector
+  /// code with SSE2.
   template <class Index>
   Index entry_for(double level) const {
     const double position = resolution * level;
     // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
-    const double clamped = position > -1.0 && position < linear_size ? position : last_linear_entry;
+    const bool on_linear_grid = (position > -1.0) & (position < linear_size);
+    const double clamped = on_linear_grid ? position : last_linear_entry;
+    const bool on_fine_grid = (level >= fine_bottom) & (level < fine_top);
     const auto fine_entry =
-        static_cast<Index>(static_cast<std::int64_t>(cell_of(level)) - first_fine_cell + std::int64_t{linear_size});
-    return level >= fine_bottom && level < fine_top ? fine_entry : static_cast<Index>(clamped);
+        static_cast<Index>(cell_of(level) - first_fine_cell + static_cast<std::int32_t>(linear_size));
+    return on_fine_grid ? fine_entry : static_cast<Index>(clamped);
   }
 
  private:
   /// The exponent and top mantissa bits of a positive level.
-  static std::uint64_t cell_of(double level) { return std::bit_cast<std::uint64_t>(level) >> (52 - fine_bits); }
+  static std::int32_t cell_of(double level) {
+    const auto high_word = static_cast<std::uint32_t>(std::bit_cast<std::uint64_t>(level) >> 32);
+    return static_cast<std::int32_t>(high_word >> (52 - 32 - fine_bits));
+  }
 
   std::uint32_t linear_size;
   double resolution;
   double last_linear_entry;
   double fine_top;
   double fine_bottom;
-  std::int64_t first_fine_cell;
+  std::int32_t first_fine_cell;
 };
 }  // namespace Ombra
