@@ -74,20 +74,21 @@ class GainFilter : public TypedBaseFilter<double> {
   /// concrete curve, before its members go. Blocks on the pool's mutex.
   void stop_rebuilds();
 
-  /// Fills the table from `evaluate_gain` at the levels of the layout, starting over whenever a restart
-  /// is requested, and leaves the machinery idle. Runs on one thread, the
-  /// rebuild's coordinator, a pool worker; `fill_table` spreads the entries.
-  /// Never takes a lock the audio thread may hold.
+  /// Fills the table from `evaluate_gain` at the levels of the layout,
+  /// starting over whenever a restart is requested, and leaves the
+  /// machinery idle. Runs on one thread, the rebuild's coordinator, a pool
+  /// worker; `fill_table` spreads the entries. Never takes a lock the audio
+  /// thread may hold.
   virtual void rebuild_table();
 
   /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
   /// at every restart, with no `fill` running; then `fill(begin, end)` runs
   /// for consecutive slices of entries that together cover the table (both
-  /// grids, `get_table_layout().size()` entries), on
-  /// several threads at once. `fill` tests `restart_requested()` before
-  /// every entry and returns at once when it holds; the pass then ends
-  /// and the loop starts over from the first entry. The loop ends only
-  /// when the machinery could go idle.
+  /// grids, `get_table_layout().size()` entries), on several threads at
+  /// once. `fill` tests `restart_requested()` before every entry and
+  /// returns at once when it holds; the pass then ends and the loop starts
+  /// over from the first entry. The loop ends only when the machinery could
+  /// go idle.
   template <class Prepare, class Fill>
   void fill_table(Prepare prepare, Fill fill) {
     const std::uint32_t entries = table_layout.size();

@@ -69,8 +69,7 @@ class GainTableLayout {
     const bool on_linear_grid = (position > -1.0) & (position < linear_size);
     const double clamped = on_linear_grid ? position : last_linear_entry;
     const bool on_fine_grid = (level >= fine_bottom) & (level < fine_top);
-    const auto fine_entry =
-        static_cast<Index>(cell_of(level) - first_fine_cell + static_cast<std::int32_t>(linear_size));
+    const Index fine_entry = static_cast<Index>(cell_of(level) - first_fine_cell) + static_cast<Index>(linear_size);
     return on_fine_grid ? fine_entry : static_cast<Index>(clamped);
   }
 
