@@ -142,8 +142,22 @@ INSTANTIATE_TEST_SUITE_P(SlopesAndFloors, CurveSweep,
                                            Curve{-20, 10, -60}, Curve{-35, 1.5, -30}, Curve{-35, 2, -30},
                                            Curve{0, 3, -30}, Curve{-10, 10, -30}));
 
-// The parameters of the curve drawn over their whole ranges (Slope evenly in
-// its logarithm, so that the gentle slopes weigh as much as the steep ones).
+// The corners of the curve parameters' ranges, then curves with the
+// parameters drawn over their whole ranges (Slope evenly in its logarithm,
+// so that the gentle slopes weigh as much as the steep ones).
+std::vector<Curve> CornerCurves() {
+  std::vector<Curve> corners;
+  for (unsigned corner = 0; corner < 64; ++corner) {
+    const auto end = [&](unsigned bit, double low, double high) { return (corner >> bit) & 1 ? high : low; };
+    Curve curve{end(0, -40, 0), end(1, 1.5, 100), end(2, -60, 0)};
+    curve.softness = end(3, -4, 0);
+    curve.color = end(4, -0.5, 0.5);
+    curve.quality = end(5, 0.01, 0.2);
+    corners.push_back(curve);
+  }
+  return corners;
+}
+
 Curve RandomCurve(std::mt19937_64& random) {
   const auto uniform = [&](double low, double high) {
     return std::uniform_real_distribution<double>(low, high)(random);
@@ -221,8 +235,10 @@ TEST(CurveProperty, TableFollowsTheExactCurveForRandomCurvesAndLevels) {
   ASSERT_EQ(effect.initialize(&host), kResultOk);
   std::mt19937_64 random(24);
   Worst worst;
-  for (int set = 0; set < 500 && !HasFailure(); ++set) {
-    const Curve curve = RandomCurve(random);
+  std::vector<Curve> curves = CornerCurves();
+  for (int set = 0; set < 500; ++set) curves.push_back(RandomCurve(random));
+  for (std::size_t set = 0; set < curves.size() && !HasFailure(); ++set) {
+    const Curve& curve = curves[set];
     SetStatic(effect, curve);
     effect.WaitForGainTable();
     ExpectTableFollowsTheCurve<double>(effect, curve, random, worst);
