@@ -37,6 +37,7 @@ class GainTableLayout {
         last_linear_entry(static_cast<double>(linear_size) - 1),
         fine_top(std::ldexp(1.0, std::ilogb(64.0 / resolution))),
         fine_bottom(std::ldexp(fine_top, -fine_octaves)),
+        fine_bottom_exponent(std::ilogb(fine_bottom)),
         first_fine_cell(cell_of(fine_bottom)) {}
 
   /// Entries of the whole table, both grids.
@@ -52,9 +53,12 @@ class GainTableLayout {
     const double steps = cells_per_octave;
     const double first_edge = steps + (cell & (cells_per_octave - 1));
     // The octave's cells end where the next one begins: their centre is
-    // the geometric mean of the two edges, relative to the octave's start.
-    const int octave = static_cast<int>(cell >> fine_bits) - fine_octaves;
-    return std::ldexp(std::sqrt(first_edge * (first_edge + 1)) / steps, std::ilogb(fine_top) + octave);
+    // the geometric mean of the two edges, relative to the octave's start,
+    // 2^exponent, a normal double built from its bits (exact, as is every
+    // step here but the square root).
+    const int exponent = fine_bottom_exponent + static_cast<int>(cell >> fine_bits);
+    const double octave_start = std::bit_cast<double>(static_cast<std::uint64_t>(1023 + exponent) << 52);
+    return std::sqrt(first_edge * (first_edge + 1)) / steps * octave_start;
   }
 
   /// The entry for the normalised level `level`. `Index` holds every entry
@@ -85,6 +89,7 @@ class GainTableLayout {
   double last_linear_entry;
   double fine_top;
   double fine_bottom;
+  int fine_bottom_exponent;
   std::int32_t first_fine_cell;
 };
 }  // namespace Ombra
