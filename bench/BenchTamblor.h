@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "effect/Tamblor.h"
 
@@ -12,7 +13,7 @@ namespace tamblor {
 // Blocks go through ProcessSamples under ParameterLock.
 class BenchTamblor : public Tamblor {
  public:
-  BenchTamblor() : Tamblor(nullptr) {
+  explicit BenchTamblor(TamblorLayout layout = TamblorLayout::kMono) : Tamblor(nullptr, layout) {
     SetSampleRate(48000.0);
     SetMaxBlockSize(4096);
     OnReset();
@@ -23,6 +24,23 @@ class BenchTamblor : public Tamblor {
     std::lock_guard lock(ParameterLock());
     ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
   }
+};
+
+// The stereo class with the same signal in both channels: the left output
+// goes to the caller (the mono class's output, sample for sample), the right
+// one to a buffer of its own.
+class BenchStereoTamblor : public BenchTamblor {
+ public:
+  BenchStereoTamblor() : BenchTamblor(TamblorLayout::kStereo) {}
+  void process(const double* input, double* output, std::int64_t frames) {
+    std::lock_guard lock(ParameterLock());
+    const double* inputs[2] = {input, input};
+    double* outputs[2] = {output, right_.data()};
+    ProcessSamples(inputs, outputs, static_cast<std::int32_t>(frames));
+  }
+
+ private:
+  std::vector<double> right_ = std::vector<double>(4096);
 };
 
 // Blocks go through the effect's chain alone, as the effect wires it, without

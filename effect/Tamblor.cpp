@@ -1,5 +1,6 @@
 #include "effect/Tamblor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -48,15 +49,17 @@ bool IsUsableRate(double rate) {
 
 }  // namespace
 
-Tamblor::Tamblor(void* instanceInfo)
-    : TamblorBase(TamblorConfig(), instanceInfo),
+Tamblor::Tamblor(void* instanceInfo, TamblorLayout layout)
+    : TamblorBase(TamblorConfig(layout), instanceInfo),
+      channels(ChannelCount(layout)),
       input_filter(nullptr, 1, 0, false),
+      right_input_filter(nullptr, 1, 0, false),
       power_filter(1),
       attack_release_filter(1),
       gain_filter(1, kGainTableSize, kGainTableResolution, FirstPresetCurve()),
-      apply_gain_filter(1),
-      volume_filter(1),
-      dry_wet_filter(1),
+      apply_gain_filter(channels),
+      volume_filter(channels),
+      dry_wet_filter(channels),
       output_filter(nullptr, 1, 0, false) {
   DeclareTamblorParameters(*this);
   AttachTamblorEditor(*this);
@@ -68,20 +71,30 @@ Tamblor::Tamblor(void* instanceInfo)
 Tamblor::~Tamblor() = default;
 
 void Tamblor::ConnectChain() {
-  power_filter.connect_input(0, input_filter, 0);
-  attack_release_filter.connect_input(0, power_filter, 0);
-  gain_filter.connect_input(0, attack_release_filter, 0);
-  apply_gain_filter.connect_input(0, gain_filter, 0);
-  apply_gain_filter.connect_input(1, input_filter, 0);
-  volume_filter.connect_input(0, apply_gain_filter, 0);
-  dry_wet_filter.connect_input(0, volume_filter, 0);
-  dry_wet_filter.connect_input(1, input_filter, 0);
+  const std::array<Ombra::InPointerFilter*, 2> inputs = {&input_filter, &right_input_filter};
+  for (std::int32_t channel = 0; channel < channels; ++channel) {
+    Ombra::InPointerFilter& input = *inputs[static_cast<std::size_t>(channel)];
+    apply_gain_filter.connect_input(2 * channel, gain_filter, 0);
+    apply_gain_filter.connect_input(2 * channel + 1, input, 0);
+    volume_filter.connect_input(channel, apply_gain_filter, channel);
+    dry_wet_filter.connect_input(2 * channel, volume_filter, channel);
+    dry_wet_filter.connect_input(2 * channel + 1, input, 0);
+  }
   output_filter.connect_input(0, dry_wet_filter, 0);
+  if (channels == 1) {
+    power_filter.connect_input(0, input_filter, 0);
+    attack_release_filter.connect_input(0, power_filter, 0);
+  } else {
+    linked_power_filter.connect_input(0, input_filter, 0);
+    linked_power_filter.connect_input(1, right_input_filter, 0);
+    attack_release_filter.connect_input(0, linked_power_filter, 0);
+  }
+  gain_filter.connect_input(0, attack_release_filter, 0);
 }
 
-std::array<Ombra::BaseFilter*, 8> Tamblor::Chain() {
-  return {&input_filter,      &power_filter,  &attack_release_filter, &gain_filter,
-          &apply_gain_filter, &volume_filter, &dry_wet_filter,        &output_filter};
+std::array<Ombra::BaseFilter*, 10> Tamblor::Chain() {
+  return {&input_filter, &right_input_filter, &power_filter,  &linked_power_filter, &attack_release_filter,
+          &gain_filter,  &apply_gain_filter,  &volume_filter, &dry_wet_filter,      &output_filter};
 }
 
 void Tamblor::SetChainRate(std::int32_t rate) {
@@ -102,14 +115,21 @@ void Tamblor::OnReset() {
     const auto rate = static_cast<std::int32_t>(SampleRate());
     if (rate != output_filter.get_output_rate()) {
       SetChainRate(rate);
-      power_filter.set_memory_factor(PowerFactor(Parameter(kPower)->Value(), rate));
+      SetPowerFactor(PowerFactor(Parameter(kPower)->Value(), rate));
       attack_release_filter.set_release_factor(TimeFactor(Parameter(kRelease)->Value(), rate));
       attack_release_filter.set_attack_factor(TimeFactor(Parameter(kAttack)->Value(), rate));
     }
   }
   power_filter.setup();
+  linked_power_filter.setup();
   attack_release_filter.setup();
   for (Ombra::BaseFilter* filter : Chain()) filter->reserve(BlockSize());
+}
+
+// Both detectors take the factor, so that either layout's has it.
+void Tamblor::SetPowerFactor(double factor) {
+  power_filter.set_memory_factor(factor);
+  linked_power_filter.set_memory_factor(factor);
 }
 
 void Tamblor::SetMaxBlockSize(std::int32_t frames) {
@@ -128,7 +148,7 @@ void Tamblor::OnParameterChange(int index) {
   try {
     switch (index) {
       case kPower:
-        power_filter.set_memory_factor(PowerFactor(value, rate));
+        SetPowerFactor(PowerFactor(value, rate));
         break;
       case kAttack:
         attack_release_filter.set_attack_factor(TimeFactor(value, rate));
@@ -168,11 +188,17 @@ void Tamblor::OnParameterChange(int index) {
 }
 
 void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) {
-  if (frames <= 0 || !inputs || !outputs || !inputs[0] || !outputs[0]) return;
+  if (frames <= 0 || !inputs || !outputs) return;
+  for (std::int32_t channel = 0; channel < channels; ++channel) {
+    if (!inputs[channel] || !outputs[channel]) return;
+  }
   if (IsOfflineRendering()) gain_filter.wait_for_rebuild();
   input_filter.set_array(inputs[0], frames);
   output_filter.set_array(outputs[0], frames);
+  if (channels == 2) right_input_filter.set_array(inputs[1], frames);
   output_filter.process(frames);
+  // The mix computes both channels as the left one's pull goes through it.
+  if (channels == 2) std::copy_n(dry_wet_filter.get_output_buffer(1), frames, outputs[1]);
   ReductionMeter().PublishBlock(gain_filter.get_output_buffer(0), frames);
 }
 

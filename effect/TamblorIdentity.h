@@ -11,6 +11,7 @@
 namespace tamblor {
 
 inline constexpr char kTamblorName[] = "Tamblor";
+inline constexpr char kTamblorStereoName[] = "Tamblor Stereo";
 inline constexpr char kTamblorVendor[] = "Corvane";
 inline constexpr char kTamblorUrl[] = "https://corvane.example";
 inline constexpr char kTamblorEmail[] = "plugins@corvane.example";

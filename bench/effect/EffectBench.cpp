@@ -38,6 +38,17 @@ void BM_TamblorProcessSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_TamblorProcessSamples)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
 
+// A stereo frame of the linked class against a sample of the mono class,
+// the same music in both channels (so both compute the same left output).
+void BM_TamblorStereoFrame(benchmark::State& state) {
+  BenchStereoTamblor stereo;
+  BenchTamblor mono;
+  const std::vector<double> input = Ombra::bench::music_signal(kSignalLength);
+  compare_alternating(state, Contender{stereo, input, "stereo_ns_per_frame"},
+                      Contender{mono, input, "mono_ns_per_sample"}, true);
+}
+BENCHMARK(BM_TamblorStereoFrame)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
+
 // What the meter adds to every block: the smallest gain of a block of music's
 // gains, published with one store; per block of the argument's length.
 void BM_ReductionMeterPublishBlock(benchmark::State& state) {

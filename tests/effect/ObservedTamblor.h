@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <utility>
@@ -13,13 +14,14 @@ namespace tamblor {
 // The effect with its chain open for reading, plus the calls a host makes.
 class ObservedTamblor : public Tamblor {
  public:
-  ObservedTamblor() : Tamblor(nullptr) {}
+  explicit ObservedTamblor(TamblorLayout layout = TamblorLayout::kMono) : Tamblor(nullptr, layout) {}
 
   using Tamblor::apply_gain_filter;
   using Tamblor::attack_release_filter;
   using Tamblor::dry_wet_filter;
   using Tamblor::gain_filter;
   using Tamblor::input_filter;
+  using Tamblor::linked_power_filter;
   using Tamblor::output_filter;
   using Tamblor::power_filter;
   using Tamblor::volume_filter;
@@ -43,6 +45,15 @@ class ObservedTamblor : public Tamblor {
     const double* inputs[1] = {input.data()};
     double* outputs[1] = {output.data()};
     ProcessSamples(inputs, outputs, static_cast<std::int32_t>(input.size()));
+    return output;
+  }
+
+  // One stereo block through ProcessSamples: the left and right outputs.
+  std::array<std::vector<double>, 2> Process(const std::vector<double>& left, const std::vector<double>& right) {
+    std::array<std::vector<double>, 2> output{std::vector<double>(left.size()), std::vector<double>(left.size())};
+    const double* inputs[2] = {left.data(), right.data()};
+    double* outputs[2] = {output[0].data(), output[1].data()};
+    ProcessSamples(inputs, outputs, static_cast<std::int32_t>(left.size()));
     return output;
   }
 };
