@@ -3,6 +3,7 @@
 // CMakeLists.txt.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "framework/EffectConfig.h"
@@ -41,5 +42,41 @@ inline constexpr std::int32_t kTamblorMakerCode = FourCharCode("Qrvx");
 // 0D E7 AE F2 DE 00 4E 4F, "Qrvx", "lvu2".
 inline constexpr vst3::Uid kTamblorClassId =
     vst3::makeUid(0xF2AEE70D, 0x00DE4F4E, std::uint32_t(kTamblorMakerCode), std::uint32_t(kTamblorUniqueCode));
+
+// The two classes of the module: the mono plug-in, and its stereo form whose
+// channels share one detector and one gain.
+enum class TamblorLayout { kMono, kStereo };
+
+constexpr std::int32_t ChannelCount(TamblorLayout layout) { return layout == TamblorLayout::kStereo ? 2 : 1; }
+
+inline constexpr char kTamblorStereoDescription[] = "Stereo-linked colored expander";
+inline constexpr char kTamblorStereoClapId[] = "example.corvane.tamblor-stereo";
+inline constexpr char kTamblorStereoLv2Uri[] = "https://corvane.example/plugins/tamblor-stereo";
+inline constexpr std::int32_t kTamblorStereoUniqueCode = FourCharCode("lvs2");
+inline constexpr vst3::Uid kTamblorStereoClassId =
+    vst3::makeUid(0x5A3C91E4, 0x7B1D4C22, std::uint32_t(kTamblorMakerCode), std::uint32_t(kTamblorStereoUniqueCode));
+
+// What each format tells hosts of a class; the parameters, presets, state
+// and editor are the same for both.
+struct TamblorClass {
+  TamblorLayout layout;
+  const char* name;
+  const char* description;
+  std::int32_t uniqueCode;
+  vst3::Uid classId;
+  const char* clapId;
+  const char* lv2Uri;
+};
+
+inline constexpr std::array<TamblorClass, 2> kTamblorClasses = {{
+    {TamblorLayout::kMono, kTamblorName, kTamblorDescription, kTamblorUniqueCode, kTamblorClassId, kTamblorClapId,
+     kTamblorLv2Uri},
+    {TamblorLayout::kStereo, kTamblorStereoName, kTamblorStereoDescription, kTamblorStereoUniqueCode,
+     kTamblorStereoClassId, kTamblorStereoClapId, kTamblorStereoLv2Uri},
+}};
+
+constexpr const TamblorClass& ClassOf(TamblorLayout layout) {
+  return kTamblorClasses[layout == TamblorLayout::kStereo ? 1 : 0];
+}
 
 }  // namespace tamblor

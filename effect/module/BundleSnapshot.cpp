@@ -9,16 +9,20 @@
 
 namespace tamblor {
 
+// Every class shows the same editor: each gets its picture under its id.
 std::string WriteBundleSnapshot(const std::filesystem::path& resources) {
-  const std::filesystem::path destination = resources / tamblor::bundle::SnapshotPath(kTamblorClassId.bytes);
-  std::error_code error;
-  std::filesystem::create_directories(destination.parent_path(), error);
-  if (error) return "cannot create " + destination.parent_path().string() + ": " + error.message();
-  Tamblor effect(nullptr);
-  const bool started = effect.initialize(nullptr) == vst3::kResultOk;
-  const bool written = started && WriteEditorPicture(effect, destination.c_str());
-  effect.terminate();
-  return written ? std::string() : "cannot write " + destination.string();
+  for (const TamblorClass& tamblorClass : kTamblorClasses) {
+    const std::filesystem::path destination = resources / tamblor::bundle::SnapshotPath(tamblorClass.classId.bytes);
+    std::error_code error;
+    std::filesystem::create_directories(destination.parent_path(), error);
+    if (error) return "cannot create " + destination.parent_path().string() + ": " + error.message();
+    Tamblor effect(nullptr, tamblorClass.layout);
+    const bool started = effect.initialize(nullptr) == vst3::kResultOk;
+    const bool written = started && WriteEditorPicture(effect, destination.c_str());
+    effect.terminate();
+    if (!written) return "cannot write " + destination.string();
+  }
+  return std::string();
 }
 
 }  // namespace tamblor

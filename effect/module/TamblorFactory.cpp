@@ -29,12 +29,12 @@ PFactoryInfo FactoryInfo() {
   return info;
 }
 
-PClassInfo2 TamblorClassInfo() {
+PClassInfo2 TamblorClassInfo(const TamblorClass& tamblorClass) {
   PClassInfo2 info{};
-  std::memcpy(info.cid, kTamblorClassId.bytes, sizeof info.cid);
+  std::memcpy(info.cid, tamblorClass.classId.bytes, sizeof info.cid);
   info.cardinality = kManyInstances;
   copyInto(info.category, kVstAudioEffectClass);
-  copyInto(info.name, kTamblorName);
+  copyInto(info.name, tamblorClass.name);
   info.classFlags = kComponentSimpleModeSupported;
   copyInto(info.subCategories, kTamblorCategories);
   copyInto(info.vendor, "");
@@ -43,14 +43,18 @@ PClassInfo2 TamblorClassInfo() {
   return info;
 }
 
+template <TamblorLayout layout>
 FUnknown* CreateTamblor() {
-  IEffectVST3* instance = CreateAlone([] { return new Tamblor(InstanceHandle()); });
+  IEffectVST3* instance = CreateAlone([] { return new Tamblor(InstanceHandle(), layout); });
   return static_cast<IAudioProcessor*>(instance);
 }
 
 class TamblorFactory : public PluginFactory {
  public:
-  TamblorFactory() : PluginFactory(FactoryInfo()) { registerClass(TamblorClassInfo(), CreateTamblor); }
+  TamblorFactory() : PluginFactory(FactoryInfo()) {
+    registerClass(TamblorClassInfo(ClassOf(TamblorLayout::kMono)), CreateTamblor<TamblorLayout::kMono>);
+    registerClass(TamblorClassInfo(ClassOf(TamblorLayout::kStereo)), CreateTamblor<TamblorLayout::kStereo>);
+  }
 
   // The last release and a new GetPluginFactory never overlap: either the
   // call finds the live factory or it makes a new one.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/fuzz/ModuleInstance.h"
@@ -25,9 +26,18 @@ using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using vst3::host::MonoBlocks;
 
+// A class of the module and its channels on each side.
+struct ModuleClass {
+  const char* name;
+  const Uid& classId;
+  std::int32_t channels;
+};
+const ModuleClass kClasses[] = {{"mono", built::kTamblorCid, 1}, {"stereo", built::kTamblorStereoCid, 2}};
+
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {
-  StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock) : blocks(sampleSize) {
+  StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock, const ModuleClass& moduleClass = kClasses[0])
+      : plugin(moduleClass.classId), blocks(sampleSize, moduleClass.channels) {
     plugin.StartAsHostDoes(sampleSize, maxBlock);
   }
   void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true,
@@ -38,6 +48,14 @@ struct StartedInstance {
   ModuleInstance plugin;
   MonoBlocks blocks;
 };
+
+std::vector<std::pair<std::int32_t, ModuleClass>> EveryClassAndSampleSize() {
+  std::vector<std::pair<std::int32_t, ModuleClass>> pairs;
+  for (const ModuleClass& moduleClass : kClasses) {
+    for (const std::int32_t sampleSize : {kSample64, kSample32}) pairs.emplace_back(sampleSize, moduleClass);
+  }
+  return pairs;
+}
 
 TEST(CountingAllocator, SeesAllocationsInsideTheModule) {
   ModuleInstance plugin;
@@ -76,9 +94,9 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
   constexpr ParamID kSlope = 4, kMaxReduction = 8, kReductionId = 11;
   // Far more than a rebuild of the gain table takes.
   constexpr auto kRebuildTime = std::chrono::milliseconds(100);
-  for (const std::int32_t sampleSize : {kSample64, kSample32}) {
-    SCOPED_TRACE(sampleSize);
-    StartedInstance instance(sampleSize, 512);
+  for (const auto& [sampleSize, moduleClass] : EveryClassAndSampleSize()) {
+    SCOPED_TRACE(testing::Message() << sampleSize << " " << moduleClass.name);
+    StartedInstance instance(sampleSize, 512, moduleClass);
     std::deque<host::ParameterChanges> automation(8);
     for (std::size_t b = 0; b < automation.size(); ++b) {
       for (ParamID id = 0; id < kParameterCount; ++id) automation[b].add(id, 0, static_cast<double>(b) / 8.0);
@@ -133,10 +151,10 @@ TEST(FirstBlockAfterSetup, AllocatesNothingAndStartsNoThread) {
     double rate;
   };
   const Case cases[] = {{"identical setup", 512, 48000.0}, {"new rate", 512, 44100.0}, {"new block", 2048, 96000.0}};
-  for (const std::int32_t sampleSize : {kSample64, kSample32}) {
+  for (const auto& [sampleSize, moduleClass] : EveryClassAndSampleSize()) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(testing::Message() << sampleSize << " " << c.name);
-      StartedInstance instance(sampleSize, 512);
+      SCOPED_TRACE(testing::Message() << sampleSize << " " << moduleClass.name << " " << c.name);
+      StartedInstance instance(sampleSize, 512, moduleClass);
       for (int warm = 0; warm < 4; ++warm) instance.Process(512, nullptr);
       ASSERT_EQ(instance.plugin.Setup(sampleSize, c.maxBlock, c.rate), kResultOk);
       const Counted counted = CountedCallsOf([&] { instance.Process(c.maxBlock, nullptr); });

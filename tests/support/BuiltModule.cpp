@@ -17,6 +17,7 @@ vst3::host::LoadedModule& TamblorModule() {
   return loaded;
 }
 
-TamblorInstance::TamblorInstance() : vst3::host::ModuleInstance(*TamblorFactory().get(), kTamblorCid) {}
+TamblorInstance::TamblorInstance(const vst3::Uid& classId)
+    : vst3::host::ModuleInstance(*TamblorFactory().get(), classId) {}
 
 }  // namespace tamblor::built

@@ -159,6 +159,9 @@ TEST_F(EditorScreenshotTest, BundleHoldsTheDefaultPictureThatModuleinfoNames) {
   ASSERT_EQ(snapshot->Width(), kPanelWidth);
   ASSERT_EQ(snapshot->Height(), kPanelHeight);
   EXPECT_TRUE(same_pixels(*snapshot, *reference, Rect{0, 0, kPanelWidth, kPanelHeight}));
+  // The stereo class shows the same editor.
+  EXPECT_EQ(read_text(resources / "Snapshots/5A3C91E47B1D4C22517276786C767332_snapshot.png"),
+            read_text(resources / kSnapshotPath));
 }
 
 TEST_F(EditorScreenshotTest, ModuleinfoListsTheSnapshotOnlyWhenTheFileIsThere) {
@@ -167,12 +170,20 @@ TEST_F(EditorScreenshotTest, ModuleinfoListsTheSnapshotOnlyWhenTheFileIsThere) {
     EXPECT_EQ(result.exit_code, 0) << result.err;
     return read_text(file("moduleinfo.json"));
   };
-  EXPECT_NE(describe().find("\"Snapshots\": []"), std::string::npos);
+  // One class of the two gets its picture: it alone lists one.
+  const auto unlisted = [](const std::string& json) {
+    std::size_t count = 0;
+    for (std::size_t at = json.find("\"Snapshots\": []"); at != std::string::npos;
+         at = json.find("\"Snapshots\": []", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_EQ(unlisted(describe()), 2u);
   std::filesystem::create_directories(file("Snapshots"));
   std::filesystem::copy_file(std::filesystem::path(TAMBLOR_BUNDLE) / "Contents" / "Resources" / kSnapshotPath,
                              file(kSnapshotPath));
   const std::string listed = describe();
-  EXPECT_EQ(listed.find("\"Snapshots\": []"), std::string::npos);
+  EXPECT_EQ(unlisted(listed), 1u);
   EXPECT_NE(listed.find("\"Path\": \"" + kListedSnapshotPath + "\""), std::string::npos);
 }
 

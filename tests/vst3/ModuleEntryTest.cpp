@@ -42,7 +42,7 @@ TEST(TamblorModule, BalancesNestedEntriesAndRefusesOneExitTooMany) {
   EXPECT_TRUE(ModuleUnderTest().exit());
   IPluginFactory* factory = ModuleUnderTest().getFactory();
   ASSERT_NE(factory, nullptr);
-  EXPECT_EQ(factory->countClasses(), 1);
+  EXPECT_EQ(factory->countClasses(), 2);
   factory->release();
 }
 
@@ -52,6 +52,9 @@ TEST(TamblorModule, BundleDescribesTheModuleInModuleInfo) {
   std::stringstream json;
   json << file.rdbuf();
   EXPECT_NE(json.str().find("\"CID\": \"F2AEE70D00DE4F4E517276786C767532\""), std::string::npos);
+  EXPECT_NE(json.str().find("\"CID\": \"5A3C91E47B1D4C22517276786C767332\""), std::string::npos);
+  EXPECT_NE(json.str().find("\"Name\": \"Tamblor Stereo\""), std::string::npos);
+  EXPECT_NE(json.str().find("5A3C91E47B1D4C22517276786C767332_snapshot.png"), std::string::npos);
   EXPECT_NE(json.str().find("\"Sub Categories\": [\"Fx\", \"Dynamics\"]"), std::string::npos);
   // The class has no vendor of its own: it is listed with the factory's.
   EXPECT_NE(json.str().find("\"Vendor\": \"Corvane\",\n      \"Version\""), std::string::npos) << json.str();

@@ -17,6 +17,7 @@
 #include "vst3/host/MemoryStream.h"
 #include "tests/support/ReductionSignal.h"
 #include "tests/vst3/ModuleUnderTest.h"
+#include "vst3/host/BusBlock.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
 #include "vst3/abi/AudioProcessor.h"
@@ -50,6 +51,14 @@ constexpr unsigned char kTamblorCidBytes[16] = {0x0D, 0xE7, 0xAE, 0xF2, 0xDE, 0x
 constexpr unsigned char kTamblorCidBytes[16] = {0xF2, 0xAE, 0xE7, 0x0D, 0x00, 0xDE, 0x4F, 0x4E,
                                                 'Q',  'r',  'v',  'x',  'l',  'v',  'u',  '2'};
 #endif
+// The stereo class 5A3C91E4-7B1D4C22-51727678-6C767332 ("lvs2").
+#ifdef _WIN32
+constexpr unsigned char kStereoCidBytes[16] = {0xE4, 0x91, 0x3C, 0x5A, 0x22, 0x4C, 0x1D, 0x7B,
+                                               'Q',  'r',  'v',  'x',  'l',  'v',  's',  '2'};
+#else
+constexpr unsigned char kStereoCidBytes[16] = {0x5A, 0x3C, 0x91, 0xE4, 0x7B, 0x1D, 0x4C, 0x22,
+                                               'Q',  'r',  'v',  'x',  'l',  'v',  's',  '2'};
+#endif
 
 // A sine at -20 dBFS, well below the default 0 dB threshold.
 template <class Sample>
@@ -60,15 +69,15 @@ std::vector<Sample> sine(std::size_t frames) {
   return samples;
 }
 
-// One initialized, set-up and active instance with its three faces.
+// One initialized, set-up and active instance of a class with its three faces.
 class Instance {
  public:
-  Instance() {
+  explicit Instance(const unsigned char (&classId)[16] = kTamblorCidBytes,
+                    SpeakerArrangement arrangement = kArrangementMono) {
     IPluginFactory* factory = FactoryUnderTest();
     if (factory == nullptr) throw std::runtime_error("the module was not entered");
     void* created = nullptr;
-    if (factory->createInstance(reinterpret_cast<const char*>(kTamblorCidBytes), IComponent::iid.bytes, &created) !=
-        kResultOk)
+    if (factory->createInstance(reinterpret_cast<const char*>(classId), IComponent::iid.bytes, &created) != kResultOk)
       throw std::runtime_error("no instance");
     factory->release();
     component = static_cast<IComponent*>(created);
@@ -76,8 +85,7 @@ class Instance {
     processor = Query<IAudioProcessor>(component);
     controller = Query<IEditController>(component);
     controller->setComponentHandler(&handler);
-    SpeakerArrangement mono = kArrangementMono;
-    processor->setBusArrangements(&mono, 1, &mono, 1);
+    processor->setBusArrangements(&arrangement, 1, &arrangement, 1);
     component->activateBus(kAudio, kInput, 0, 1);
     component->activateBus(kAudio, kOutput, 0, 1);
     setup(kSample64);
@@ -126,7 +134,7 @@ std::u16string parameterText(IEditController* controller, ParamID id, ParamValue
   return controller->getParamStringByValue(id, normalized, text) == kResultOk ? std::u16string(text) : u"<none>";
 }
 
-TEST(TamblorModule, SharesOneFactoryThatListsOneClass) {
+TEST(TamblorModule, SharesOneFactoryThatListsBothClasses) {
   IPluginFactory* first = FactoryUnderTest();
   IPluginFactory* second = FactoryUnderTest();
   ASSERT_NE(first, nullptr);
@@ -138,7 +146,7 @@ TEST(TamblorModule, SharesOneFactoryThatListsOneClass) {
   ASSERT_EQ(first->getFactoryInfo(&info), kResultOk);
   EXPECT_STREQ(info.vendor, "Corvane");
   EXPECT_EQ(info.flags, kFactoryUnicode);
-  EXPECT_EQ(first->countClasses(), 1);
+  EXPECT_EQ(first->countClasses(), 2);
   first->release();
 }
 
@@ -163,6 +171,99 @@ TEST(TamblorModule, DescribesTheOneClass) {
   EXPECT_EQ(std::u16string(wide.name), u"Tamblor");
   factory3->release();
   factory->release();
+}
+
+TEST(TamblorModule, DescribesTheStereoClassAsTheMonoOneButItsIdAndName) {
+  IPluginFactory* factory = FactoryUnderTest();
+  ASSERT_NE(factory, nullptr);
+  auto* factory3 = Query<IPluginFactory3>(factory);
+  ASSERT_NE(factory3, nullptr);
+  PClassInfo2 mono{};
+  PClassInfo2 stereo{};
+  ASSERT_EQ(factory3->getClassInfo2(0, &mono), kResultOk);
+  ASSERT_EQ(factory3->getClassInfo2(1, &stereo), kResultOk);
+  EXPECT_EQ(std::memcmp(stereo.cid, kStereoCidBytes, 16), 0);
+  EXPECT_STREQ(stereo.name, "Tamblor Stereo");
+  for (const PClassInfo2* info : {&mono, &stereo}) {
+    EXPECT_STREQ(info->category, "Audio Module Class");
+    EXPECT_STREQ(info->subCategories, "Fx|Dynamics");
+    EXPECT_STREQ(info->version, "1.0.0");
+    EXPECT_EQ(info->classFlags, 2u);
+  }
+  PClassInfoW wide{};
+  ASSERT_EQ(factory3->getClassInfoUnicode(1, &wide), kResultOk);
+  EXPECT_EQ(std::u16string(wide.name), u"Tamblor Stereo");
+  EXPECT_NE(factory3->getClassInfo2(2, &stereo), kResultOk);
+  factory3->release();
+  factory->release();
+}
+
+// The stereo class beside a mono instance of the same settings.
+class TamblorStereoHost : public ::testing::Test {
+ protected:
+  Instance stereo{kStereoCidBytes, kArrangementStereo};
+  Instance mono;
+
+  template <class Sample>
+  host::BusSamples<Sample> process(host::BusSamples<Sample> channels) {
+    return host::ProcessBuses(*stereo.processor, {std::move(channels)}, 2, nullptr, &stereo.lastResult, Sample(-7));
+  }
+};
+
+TEST_F(TamblorStereoHost, DeclaresStereoBusesOnly) {
+  BusInfo info{};
+  ASSERT_EQ(stereo.component->getBusInfo(kAudio, kInput, 0, info), kResultOk);
+  EXPECT_EQ(std::u16string(info.name), u"Main Input");
+  EXPECT_EQ(info.channelCount, 2);
+  ASSERT_EQ(stereo.component->getBusInfo(kAudio, kOutput, 0, info), kResultOk);
+  EXPECT_EQ(info.channelCount, 2);
+  SpeakerArrangement arrangement = 0;
+  ASSERT_EQ(stereo.processor->getBusArrangement(kOutput, 0, arrangement), kResultOk);
+  EXPECT_EQ(arrangement, kArrangementStereo);
+  SpeakerArrangement stereoArrangement = kArrangementStereo;
+  SpeakerArrangement monoArrangement = kArrangementMono;
+  EXPECT_EQ(stereo.processor->setBusArrangements(&monoArrangement, 1, &monoArrangement, 1), kResultFalse);
+  EXPECT_EQ(stereo.processor->setBusArrangements(&stereoArrangement, 1, &stereoArrangement, 1), kResultOk);
+}
+
+// Equal channels through the stereo module give the mono module's output in
+// both, at both sample sizes and with the threshold moved by the host.
+TEST_F(TamblorStereoHost, EqualChannelsSoundAsTheMonoClass) {
+  for (Instance* instance : {&stereo, &mono}) instance->change(kThreshold, 0.6);
+  const std::vector<double> input = sine<double>(kMaxBlock);
+  for (int block = 0; block < 4; ++block) {
+    const std::vector<double> expected = mono.process(input);
+    const host::BusSamples<double> output = process<double>({input, input});
+    ASSERT_EQ(stereo.lastResult, kResultOk);
+    EXPECT_EQ(output[0], expected) << block;
+    EXPECT_EQ(output[1], expected) << block;
+  }
+  for (Instance* instance : {&stereo, &mono}) instance->setup(kSample32);
+  const std::vector<float> floats = sine<float>(kMaxBlock);
+  const host::BusSamples<float> output = process<float>({floats, floats});
+  EXPECT_EQ(output[1], mono.process(floats));
+}
+
+TEST_F(TamblorStereoHost, SharesTheParametersAndTheStateOfTheMonoClass) {
+  ASSERT_EQ(stereo.controller->getParameterCount(), mono.controller->getParameterCount());
+  for (std::int32_t i = 0; i < mono.controller->getParameterCount(); ++i) {
+    ParameterInfo first{};
+    ParameterInfo second{};
+    ASSERT_EQ(mono.controller->getParameterInfo(i, first), kResultOk);
+    ASSERT_EQ(stereo.controller->getParameterInfo(i, second), kResultOk);
+    EXPECT_EQ(first.id, second.id) << i;
+    EXPECT_EQ(std::u16string(first.title), std::u16string(second.title)) << i;
+    EXPECT_EQ(first.defaultNormalizedValue, second.defaultNormalizedValue) << i;
+    EXPECT_EQ(parameterText(mono.controller, first.id, 0.3), parameterText(stereo.controller, second.id, 0.3)) << i;
+  }
+  mono.change(kThreshold, 0.25);
+  mono.change(kPresetId, 0.4);
+  const std::vector<unsigned char> saved = mono.state();
+  ASSERT_EQ(saved.size(), 92u);
+  MemoryStream stream(saved);
+  ASSERT_EQ(stereo.component->setState(&stream), kResultOk);
+  EXPECT_EQ(stereo.state(), saved);
+  EXPECT_EQ(stereo.controller->getParamNormalized(kThreshold), mono.controller->getParamNormalized(kThreshold));
 }
 
 class TamblorHost : public ::testing::Test {

@@ -4,48 +4,21 @@
 #pragma once
 
 #include <cstdint>
-#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "vst3/abi/AudioProcessor.h"
+#include "vst3/host/BusBlock.h"
 
 namespace vst3::host {
 
-// Host or test thread acting as the audio thread; allocates the output, so
-// not for measuring the plug-in's own allocations (MonoBlocks is). The
-// plug-in's output parameter changes go to `outputChanges` when it is given.
+// Host or test thread acting as the audio thread (see ProcessBuses).
 template <class Sample>
 std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input,
                                 IParameterChanges* changes = nullptr, tresult* result = nullptr,
                                 Sample fill = Sample(0), IParameterChanges* outputChanges = nullptr) {
-  constexpr bool is32 = std::is_same_v<Sample, float>;
-  std::vector<Sample> output(input.size(), fill);
-  Sample* in[] = {input.data()};
-  Sample* out[] = {output.data()};
-  AudioBusBuffers inBus{1, 0, {}};
-  AudioBusBuffers outBus{1, 0, {}};
-  if constexpr (is32) {
-    inBus.channelBuffers32 = in;
-    outBus.channelBuffers32 = out;
-  } else {
-    inBus.channelBuffers64 = in;
-    outBus.channelBuffers64 = out;
-  }
-  ProcessData data{kRealtime,
-                   is32 ? kSample32 : kSample64,
-                   static_cast<std::int32_t>(input.size()),
-                   1,
-                   1,
-                   &inBus,
-                   &outBus,
-                   changes,
-                   outputChanges,
-                   nullptr,
-                   nullptr,
-                   nullptr};
-  const tresult answer = processor.process(data);
-  if (result) *result = answer;
-  return output;
+  std::vector<BusSamples<Sample>> inputs{BusSamples<Sample>{std::move(input)}};
+  return std::move(ProcessBuses(processor, std::move(inputs), 1, changes, result, fill, outputChanges)[0]);
 }
 
 }  // namespace vst3::host

@@ -1,6 +1,7 @@
 // Mono buffers of up to kLongestBlock frames on each side, 64-bit and 32-bit,
 // bound once, so that handing a block to a processor allocates nothing on
-// the host's side.
+// the host's side. For a stereo processor both input channels read the one
+// input and the right output has buffers of its own.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,8 @@ class MonoBlocks {
   // The input is a constant 0.25 until the caller writes over it (in place:
   // the buses point into the vectors); the output is the last block's.
   // Host thread, before processing starts.
-  explicit MonoBlocks(std::int32_t sampleSize) : sampleSize_(sampleSize) {
+  explicit MonoBlocks(std::int32_t sampleSize, std::int32_t channels = 1)
+      : sampleSize_(sampleSize), inBus_{channels, 0, {}}, outBus_{channels, 0, {}}, nullBus_{channels, 0, {}} {
     if (sampleSize_ == vst3::kSample64) {
       inBus_.channelBuffers64 = inputs64_;
       outBus_.channelBuffers64 = outputs64_;
@@ -48,13 +50,15 @@ class MonoBlocks {
 
  private:
   std::int32_t sampleSize_;
-  double* inputs64_[1] = {input64.data()};
-  double* outputs64_[1] = {output64.data()};
-  float* inputs32_[1] = {input32.data()};
-  float* outputs32_[1] = {output32.data()};
-  vst3::AudioBusBuffers inBus_{1, 0, {}};
-  vst3::AudioBusBuffers outBus_{1, 0, {}};
-  vst3::AudioBusBuffers nullBus_{1, 0, {}};
+  std::vector<double> rightOutput64_ = std::vector<double>(kLongestBlock);
+  std::vector<float> rightOutput32_ = std::vector<float>(kLongestBlock);
+  double* inputs64_[2] = {input64.data(), input64.data()};
+  double* outputs64_[2] = {output64.data(), rightOutput64_.data()};
+  float* inputs32_[2] = {input32.data(), input32.data()};
+  float* outputs32_[2] = {output32.data(), rightOutput32_.data()};
+  vst3::AudioBusBuffers inBus_;
+  vst3::AudioBusBuffers outBus_;
+  vst3::AudioBusBuffers nullBus_;
 };
 
 }  // namespace vst3::host

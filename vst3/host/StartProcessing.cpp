@@ -5,8 +5,12 @@
 namespace vst3::host {
 
 tresult StartProcessing(IComponent& component, IAudioProcessor& processor, ProcessSetup setup) {
-  SpeakerArrangement mono = kArrangementMono;
-  const tresult arranged = processor.setBusArrangements(&mono, 1, &mono, 1);
+  // The host proposes the arrangements the plug-in declares.
+  SpeakerArrangement input = kArrangementMono;
+  SpeakerArrangement output = kArrangementMono;
+  processor.getBusArrangement(kInput, 0, input);
+  processor.getBusArrangement(kOutput, 0, output);
+  const tresult arranged = processor.setBusArrangements(&input, 1, &output, 1);
   component.activateBus(kAudio, kInput, 0, 1);
   component.activateBus(kAudio, kOutput, 0, 1);
   const tresult setUp = processor.setupProcessing(setup);

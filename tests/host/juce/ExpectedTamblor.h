@@ -3,10 +3,15 @@
 #include <array>
 #include <cstdint>
 
-// What a host should see of the plug-in: its one class and its fourteen
+// What a host should see of the plug-in: its two classes and their fourteen
 // exported parameters in host order.
 namespace expected {
 
+struct PluginClass {
+  const char* name;
+  int channels;  // on each side
+};
+inline constexpr PluginClass kClasses[] = {{"Tamblor", 1}, {"Tamblor Stereo", 2}};
 inline constexpr const char* kClassName = "Tamblor";
 inline constexpr const char* kCategoryWords[] = {"Fx", "Dynamics"};
 inline constexpr double kSampleRate = 48000.0;

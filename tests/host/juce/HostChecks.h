@@ -9,6 +9,8 @@ namespace tamblor {
 // prints one line per check into the log.
 void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>& classes);
 void CheckParameters(CheckLog& log, juce::AudioPluginInstance& plugin);
+// An instance of the stereo class: its buses, and the mono class's parameters.
+void CheckStereoClass(CheckLog& log, HostedPlugin& host);
 void CheckAudio(CheckLog& log, HostedPlugin& host);
 // The read-only gain reduction the host reads after each block; the
 // Threshold it moves for that is put back.

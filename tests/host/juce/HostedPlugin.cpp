@@ -6,14 +6,14 @@ namespace tamblor {
 
 HostedPlugin::HostedPlugin(const juce::String& bundlePath) { format_.findAllTypesForFile(classes_, bundlePath); }
 
-bool HostedPlugin::Instantiate(double sampleRate, int blockSize, juce::String& error) {
-  if (classes_.isEmpty()) {
-    error = "the bundle lists no class";
+bool HostedPlugin::Instantiate(double sampleRate, int blockSize, juce::String& error, int classIndex) {
+  if (classIndex >= classes_.size()) {
+    error = "the bundle lists no class " + juce::String(classIndex);
     return false;
   }
   sampleRate_ = sampleRate;
   blockSize_ = blockSize;
-  instance_ = format_.createInstanceFromDescription(*classes_[0], sampleRate, blockSize, error);
+  instance_ = format_.createInstanceFromDescription(*classes_[classIndex], sampleRate, blockSize, error);
   return instance_ != nullptr;
 }
 

@@ -10,7 +10,7 @@
 namespace tamblor {
 
 // One VST 3 bundle as JUCE's VST3PluginFormat sees it: the classes its
-// factory lists and one instance of the first class, driven from the
+// factory lists and one instance of one class, driven from the
 // message thread like a host's user interface would.
 class HostedPlugin {
  public:
@@ -18,9 +18,9 @@ class HostedPlugin {
 
   const juce::OwnedArray<juce::PluginDescription>& Classes() const { return classes_; }
 
-  // Creates the instance of the first class; false (with JUCE's message) when
-  // there is no class or JUCE cannot instantiate it.
-  bool Instantiate(double sampleRate, int blockSize, juce::String& error);
+  // Creates the instance of the class listed at classIndex; false (with
+  // JUCE's message) when there is no such class or JUCE cannot instantiate it.
+  bool Instantiate(double sampleRate, int blockSize, juce::String& error, int classIndex = 0);
   juce::AudioPluginInstance& Instance() { return *instance_; }
 
   // Stops processing and sets the plug-in up again (setupProcessing,

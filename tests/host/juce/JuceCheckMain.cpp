@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   }
   const juce::ScopedJuceInitialiser_GUI messageThread;
   CheckLog log;
-  HostedPlugin host(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName());
+  const juce::String bundle = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]).getFullPathName();
+  HostedPlugin host(bundle);
   CheckClasses(log, host.Classes());
   juce::String error;
   if (log.Expect(host.Instantiate(expected::kSampleRate, expected::kBlockSize, error), "instantiate at 48 kHz / 512",
@@ -26,5 +27,7 @@ int main(int argc, char** argv) {
     CheckStateRoundTrip(log, host);
     CheckPrograms(log, host);
   }
+  HostedPlugin stereo(bundle);
+  CheckStereoClass(log, stereo);
   return log.Finish();
 }
