@@ -44,6 +44,7 @@ inline constexpr char CLAP_PLUGIN_FEATURE_EXPANDER[] = "expander";
 inline constexpr char CLAP_PLUGIN_FEATURE_GATE[] = "gate";
 inline constexpr char CLAP_PLUGIN_FEATURE_COMPRESSOR[] = "compressor";
 inline constexpr char CLAP_PLUGIN_FEATURE_MONO[] = "mono";
+inline constexpr char CLAP_PLUGIN_FEATURE_STEREO[] = "stereo";
 
 static_assert(sizeof(clap_plugin_entry_t) == pick(40, 24) && alignof(clap_plugin_entry_t) == pick(8, 4));
 static_assert(offsetof(clap_plugin_entry_t, init) == pick(16, 12));

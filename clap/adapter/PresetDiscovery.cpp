@@ -42,11 +42,13 @@ bool CLAP_CALLCONV ProviderGetMetadata(const clap_preset_discovery_provider_t* p
   if (self == nullptr || receiver == nullptr || receiver->begin_preset == nullptr) return false;
   if (kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN || location != nullptr) return false;
   return NoThrow(false, [&] {
-    const clap_universal_plugin_id_t plugin{"clap", self->presets->pluginId};
     for (std::uint32_t slot = 0; slot < self->presets->count; ++slot) {
       const std::string key = std::to_string(slot);
       if (!receiver->begin_preset(receiver, self->presets->name(static_cast<int>(slot)), key.c_str())) break;
-      if (receiver->add_plugin_id != nullptr) receiver->add_plugin_id(receiver, &plugin);
+      for (const char* const* id = self->presets->pluginIds; receiver->add_plugin_id != nullptr && *id; ++id) {
+        const clap_universal_plugin_id_t plugin{"clap", *id};
+        receiver->add_plugin_id(receiver, &plugin);
+      }
       if (receiver->set_flags != nullptr) receiver->set_flags(receiver, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
     }
     return true;

@@ -11,8 +11,8 @@
 namespace tamblor {
 
 struct ClapFactoryPresets {
-  // The descriptor id of the plug-in the presets belong to.
-  const char* pluginId;
+  // The descriptor ids of the plug-ins the presets belong to, ended by null.
+  const char* const* pluginIds;
   const char* providerId;
   const char* providerName;
   const char* vendor;

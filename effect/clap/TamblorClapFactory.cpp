@@ -17,34 +17,50 @@ namespace {
 
 using namespace clap;
 
-constexpr const char* kFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_EXPANDER,
-                                     CLAP_PLUGIN_FEATURE_MONO, nullptr};
+constexpr const char* kMonoFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_EXPANDER,
+                                         CLAP_PLUGIN_FEATURE_MONO, nullptr};
+constexpr const char* kStereoFeatures[] = {CLAP_PLUGIN_FEATURE_AUDIO_EFFECT, CLAP_PLUGIN_FEATURE_EXPANDER,
+                                           CLAP_PLUGIN_FEATURE_STEREO, nullptr};
 
-constexpr clap_plugin_descriptor_t kDescriptor = {
-    CLAP_VERSION, kTamblorClapId,      kTamblorName,        kTamblorVendor, kTamblorUrl, "",
-    "",           kTamblorVersionText, kTamblorDescription, kFeatures};
+constexpr clap_plugin_descriptor_t DescriptorOf(const TamblorClass& tamblorClass, const char* const* features) {
+  return {CLAP_VERSION, tamblorClass.clapId, tamblorClass.name,        kTamblorVendor, kTamblorUrl, "",
+          "",           kTamblorVersionText, tamblorClass.description, features};
+}
 
-std::uint32_t CLAP_CALLCONV PluginCount(const clap_plugin_factory_t*) { return 1; }
+// In the order of the classes.
+constexpr clap_plugin_descriptor_t kDescriptors[] = {DescriptorOf(ClassOf(TamblorLayout::kMono), kMonoFeatures),
+                                                     DescriptorOf(ClassOf(TamblorLayout::kStereo), kStereoFeatures)};
+constexpr std::uint32_t kDescriptorCount = sizeof kDescriptors / sizeof kDescriptors[0];
+static_assert(kDescriptorCount == kTamblorClasses.size());
+
+std::uint32_t CLAP_CALLCONV PluginCount(const clap_plugin_factory_t*) { return kDescriptorCount; }
 
 const clap_plugin_descriptor_t* CLAP_CALLCONV PluginDescriptor(const clap_plugin_factory_t*, std::uint32_t index) {
-  return index == 0 ? &kDescriptor : nullptr;
+  return index < kDescriptorCount ? &kDescriptors[index] : nullptr;
 }
 
 // No host call here: the host is first asked for anything in the plug-in's init.
 const clap_plugin_t* CLAP_CALLCONV CreatePlugin(const clap_plugin_factory_t*, const clap_host_t* host,
                                                 const char* pluginId) {
-  if (host == nullptr || !clap_version_is_compatible(host->clap_version) || pluginId == nullptr ||
-      std::strcmp(pluginId, kDescriptor.id) != 0)
-    return nullptr;
-  return NoThrow(static_cast<const clap_plugin_t*>(nullptr), [&] {
-    auto* effect = CreateAlone([] { return new Tamblor(tamblor::module::InstanceHandle()); });
-    return effect->Connect(host, &kDescriptor);
-  });
+  if (host == nullptr || !clap_version_is_compatible(host->clap_version) || pluginId == nullptr) return nullptr;
+  for (std::uint32_t index = 0; index < kDescriptorCount; ++index) {
+    const clap_plugin_descriptor_t* descriptor = &kDescriptors[index];
+    if (std::strcmp(pluginId, descriptor->id) != 0) continue;
+    const TamblorLayout layout = kTamblorClasses[index].layout;
+    return NoThrow(static_cast<const clap_plugin_t*>(nullptr), [&] {
+      auto* effect = CreateAlone([layout] { return new Tamblor(tamblor::module::InstanceHandle(), layout); });
+      return effect->Connect(host, descriptor);
+    });
+  }
+  return nullptr;
 }
 
 constexpr clap_plugin_factory_t kPluginFactory = {PluginCount, PluginDescriptor, CreatePlugin};
 
-const ClapPresetDiscovery presetDiscovery({kDescriptor.id, kTamblorClapPresetProviderId, "Tamblor factory presets",
+// The factory presets serve both classes.
+constexpr const char* kPresetPluginIds[] = {kTamblorClapId, kTamblorStereoClapId, nullptr};
+
+const ClapPresetDiscovery presetDiscovery({kPresetPluginIds, kTamblorClapPresetProviderId, "Tamblor factory presets",
                                            kTamblorVendor, static_cast<std::uint32_t>(kTamblorPresetCount),
                                            TamblorPresetName});
 

@@ -127,8 +127,8 @@ TEST(ClapModule, EntryAndDescriptor) {
 
   const auto* factory = ClapUnderTest().GetFactory<clap_plugin_factory_t>(CLAP_PLUGIN_FACTORY_ID);
   ASSERT_NE(factory, nullptr);
-  ASSERT_EQ(factory->get_plugin_count(factory), 1u);
-  EXPECT_EQ(factory->get_plugin_descriptor(factory, 1), nullptr);
+  ASSERT_EQ(factory->get_plugin_count(factory), 2u);
+  EXPECT_EQ(factory->get_plugin_descriptor(factory, 2), nullptr);
   const clap_plugin_descriptor_t& d = *factory->get_plugin_descriptor(factory, 0);
   EXPECT_EQ(d.clap_version.major, 1u);
   EXPECT_STREQ(d.id, "example.corvane.tamblor");
@@ -146,6 +146,72 @@ TEST(ClapModule, EntryAndDescriptor) {
   clap_host_t old = *host.Host();
   old.clap_version = {0, 9, 0};
   EXPECT_EQ(factory->create_plugin(factory, &old, d.id), nullptr);
+}
+
+// The second descriptor: the stereo class, described as the mono one but
+// for its id, name, description and channels.
+TEST(ClapModule, StereoDescriptorAndPorts) {
+  const auto* factory = ClapUnderTest().GetFactory<clap_plugin_factory_t>(CLAP_PLUGIN_FACTORY_ID);
+  ASSERT_NE(factory, nullptr);
+  const clap_plugin_descriptor_t& d = *factory->get_plugin_descriptor(factory, 1);
+  EXPECT_STREQ(d.id, "example.corvane.tamblor-stereo");
+  EXPECT_STREQ(d.name, "Tamblor Stereo");
+  EXPECT_STREQ(d.vendor, "Corvane");
+  EXPECT_STREQ(d.version, "1.0.0");
+  EXPECT_STREQ(d.description, "Stereo-linked colored expander");
+  std::vector<std::string> features;
+  for (const char* const* f = d.features; *f != nullptr; ++f) features.emplace_back(*f);
+  EXPECT_EQ(features, (std::vector<std::string>{"audio-effect", "expander", "stereo"}));
+
+  TestHost host;
+  ClapInstance instance(host, ClapUnderTest(), 1);
+  const auto& ports = instance.Get<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);
+  for (const bool isInput : {true, false}) {
+    ASSERT_EQ(ports.count(instance.plugin, isInput), 1u);
+    clap_audio_port_info_t info{};
+    ASSERT_TRUE(ports.get(instance.plugin, 0, isInput, &info));
+    EXPECT_EQ(info.flags, CLAP_AUDIO_PORT_IS_MAIN | CLAP_AUDIO_PORT_SUPPORTS_64BITS);
+    EXPECT_EQ(info.channel_count, 2u);
+    EXPECT_STREQ(info.port_type, "stereo");
+  }
+  const auto& params = instance.Get<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+  ClapInstance mono(host);
+  const auto& monoParams = mono.Get<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+  ASSERT_EQ(params.count(instance.plugin), monoParams.count(mono.plugin));
+  for (std::uint32_t i = 0; i < params.count(instance.plugin); ++i) {
+    clap_param_info_t ours{};
+    clap_param_info_t theirs{};
+    ASSERT_TRUE(params.get_info(instance.plugin, i, &ours));
+    ASSERT_TRUE(monoParams.get_info(mono.plugin, i, &theirs));
+    EXPECT_EQ(ours.id, theirs.id);
+    EXPECT_STREQ(ours.name, theirs.name);
+    EXPECT_EQ(ours.default_value, theirs.default_value);
+  }
+  // The mono class's state loads, and is saved back the same.
+  mono.Flush(SettingEvents());
+  const std::vector<std::uint8_t> saved = mono.Save();
+  ASSERT_EQ(saved.size(), 92u);
+  ASSERT_TRUE(instance.Load(saved));
+  EXPECT_EQ(instance.Save(), saved);
+}
+
+// Equal channels through the stereo class give the mono class's output in
+// both, with the same parameter events.
+TEST(ClapModule, StereoClassWithEqualChannelsSoundsAsTheMonoClass) {
+  TestHost host;
+  ClapInstance stereo(host, ClapUnderTest(), 1);
+  ClapInstance mono(host);
+  stereo.Start();
+  mono.Start();
+  const InputEvents events = SettingEvents();
+  for (std::size_t block = 0; block < 4; ++block) {
+    const std::vector<double> input = Bursts<double>(512, block * 512);
+    const InputEvents* setting = block == 0 ? &events : nullptr;
+    const std::vector<double> expected = mono.Process(input, setting);
+    const auto output = stereo.ProcessPorts<double>({{input, input}}, 2, input.size(), setting);
+    EXPECT_EQ(output[0], expected) << block;
+    EXPECT_EQ(output[1], expected) << block;
+  }
 }
 
 TEST(ClapModule, PortsAndExtensions) {
@@ -456,7 +522,11 @@ TEST(ClapModule, FactoryPresetsAreDiscoveredAndLoaded) {
                                                 {"Drum Bleed", "3"},
                                                 {"Gentle Expansion", "4"},
                                                 {"Tight Gate", "5"}}));
-  EXPECT_EQ(found.pluginIds, (std::vector<std::string>(6, "clap:example.corvane.tamblor")));
+  std::vector<std::string> bothClasses;
+  for (int preset = 0; preset < 6; ++preset) {
+    bothClasses.insert(bothClasses.end(), {"clap:example.corvane.tamblor", "clap:example.corvane.tamblor-stereo"});
+  }
+  EXPECT_EQ(found.pluginIds, bothClasses);
 
   TestHost host;
   ClapInstance instance(host);

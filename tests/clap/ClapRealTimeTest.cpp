@@ -41,5 +41,31 @@ TEST(ClapRealTime, ProcessFlushAndResetAllocateNothing) {
   EXPECT_EQ(counted.threadsStarted, 0);
 }
 
+TEST(ClapRealTime, StereoClassProcessAllocatesNothing) {
+  TestHost host;
+  ClapInstance instance(host, ClapUnderTest(), 1);
+  instance.Start(512);
+  InputEvents events;
+  events.Add(3, 17, -24.0).Add(4, 200, 3.5).Add(0x62706173, 300, 1.0).Add(0x62706173, 400, 0.0);
+  const std::vector<double> left(512, 0.25);
+  const std::vector<double> right(512, -0.1);
+  PortBlock<double> block64({{left, right}}, 2, 512);
+  PortBlock<float> block32({{std::vector<float>(333, 0.25f), std::vector<float>(333, 0.5f)}}, 2, 333);
+  OutputEvents out;
+  out.events.reserve(16);
+  block64.Run(*instance.plugin, &events, &out);
+  const counters::Counted counted = CountedCallsOf([&] {
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(block64.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
+      EXPECT_EQ(block32.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
+      instance.plugin->reset(instance.plugin);
+    }
+  });
+  EXPECT_EQ(counted.allocations, 0);
+  EXPECT_EQ(counted.threadsStarted, 0);
+  // The same gain in both channels: the right keeps its ratio to the left.
+  EXPECT_NEAR(block64.output[1][511] / block64.output[0][511], -0.4, 1e-12);
+}
+
 }  // namespace
 }  // namespace tamblor::claptest

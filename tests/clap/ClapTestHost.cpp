@@ -278,12 +278,52 @@ template class MonoBuses<double>;
 template class MonoBlock<float>;
 template class MonoBlock<double>;
 
+template <class Sample>
+PortBlock<Sample>::PortBlock(std::vector<Channels> inputs, std::uint32_t outputChannels, std::size_t frames)
+    : input(std::move(inputs)), output(outputChannels, std::vector<Sample>(frames, Sample(-7))), frames_(frames) {
+  const auto describe = [](std::vector<Sample*>& arrays) {
+    clap_audio_buffer_t buffer{};
+    buffer.channel_count = static_cast<std::uint32_t>(arrays.size());
+    Sample** data = arrays.empty() ? nullptr : arrays.data();
+    if constexpr (std::is_same_v<Sample, float>) {
+      buffer.data32 = data;
+    } else {
+      buffer.data64 = data;
+    }
+    return buffer;
+  };
+  for (Channels& port : input) {
+    std::vector<Sample*>& arrays = inputArrays_.emplace_back();
+    for (std::vector<Sample>& channel : port) arrays.push_back(channel.data());
+  }
+  for (std::vector<Sample*>& arrays : inputArrays_) inBuffers_.push_back(describe(arrays));
+  for (std::vector<Sample>& channel : output) outputArrays_.push_back(channel.data());
+  outBuffer_ = describe(outputArrays_);
+}
+
+template <class Sample>
+clap_process_status PortBlock<Sample>::Run(const clap_plugin_t& plugin, const InputEvents* in, OutputEvents* out) {
+  clap_process_t process{};
+  process.steady_time = -1;
+  process.frames_count = static_cast<std::uint32_t>(frames_);
+  process.audio_inputs = inBuffers_.data();
+  process.audio_inputs_count = static_cast<std::uint32_t>(inBuffers_.size());
+  process.audio_outputs = &outBuffer_;
+  process.audio_outputs_count = 1;
+  process.in_events = (in != nullptr ? in : &noEvents_)->List();
+  process.out_events = (out != nullptr ? out : &ignored_)->List();
+  return plugin.process(&plugin, &process);
+}
+
+template class PortBlock<float>;
+template class PortBlock<double>;
+
 ClapInstance::ClapInstance(TestHost& host) : ClapInstance(host, ClapUnderTest()) {}
 
-ClapInstance::ClapInstance(TestHost& host, const LoadedClap& module) {
+ClapInstance::ClapInstance(TestHost& host, const LoadedClap& module, std::uint32_t index) {
   const auto* factory = module.GetFactory<clap_plugin_factory_t>(CLAP_PLUGIN_FACTORY_ID);
   if (factory == nullptr) throw std::runtime_error("no plug-in factory");
-  const clap_plugin_descriptor_t* descriptor = factory->get_plugin_descriptor(factory, 0);
+  const clap_plugin_descriptor_t* descriptor = factory->get_plugin_descriptor(factory, index);
   plugin = descriptor != nullptr ? factory->create_plugin(factory, host.Host(), descriptor->id) : nullptr;
   if (plugin == nullptr) throw std::runtime_error("no instance");
   if (!plugin->init(plugin)) {

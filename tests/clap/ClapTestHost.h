@@ -186,13 +186,39 @@ class MonoBlock {
   OutputEvents ignored_;
 };
 
+// One block over any ports: input port p carries the channels of
+// input[p] (none: the host gives the port no buffers), the one output port
+// `outputChannels`; its buffers made before the plug-in sees it, so that Run
+// allocates nothing on the host's side.
+template <class Sample>
+class PortBlock {
+ public:
+  using Channels = std::vector<std::vector<Sample>>;
+  PortBlock(std::vector<Channels> inputs, std::uint32_t outputChannels, std::size_t frames);
+  PortBlock(const PortBlock&) = delete;
+  PortBlock& operator=(const PortBlock&) = delete;
+  clap::clap_process_status Run(const clap::clap_plugin_t& plugin, const InputEvents* in = nullptr,
+                                OutputEvents* out = nullptr);
+  std::vector<Channels> input;
+  Channels output;
+
+ private:
+  std::size_t frames_;
+  std::vector<std::vector<Sample*>> inputArrays_;
+  std::vector<Sample*> outputArrays_;
+  std::vector<clap::clap_audio_buffer_t> inBuffers_;
+  clap::clap_audio_buffer_t outBuffer_{};
+  InputEvents noEvents_;
+  OutputEvents ignored_;
+};
+
 // One instance of the module's plug-in (that of `module`, else the one
-// under test), created and initialised for `host`; deactivated and
-// destroyed when dropped.
+// under test; the class of the factory's descriptor `index`), created and
+// initialised for `host`; deactivated and destroyed when dropped.
 class ClapInstance {
  public:
   explicit ClapInstance(TestHost& host);
-  ClapInstance(TestHost& host, const LoadedClap& module);
+  ClapInstance(TestHost& host, const LoadedClap& module, std::uint32_t index = 0);
   ~ClapInstance();
   ClapInstance(const ClapInstance&) = delete;
   ClapInstance& operator=(const ClapInstance&) = delete;
@@ -210,6 +236,15 @@ class ClapInstance {
   std::vector<Sample> Process(std::vector<Sample> input, const InputEvents* in = nullptr, OutputEvents* out = nullptr) {
     MonoBlock<Sample> block(std::move(input));
     if (block.Run(*plugin, in, out) != clap::CLAP_PROCESS_CONTINUE) throw std::runtime_error("process failed");
+    return block.output;
+  }
+  // One block over the ports of PortBlock, frames long.
+  template <class Sample>
+  typename PortBlock<Sample>::Channels ProcessPorts(std::vector<typename PortBlock<Sample>::Channels> inputs,
+                                                    std::uint32_t outputChannels, std::size_t frames,
+                                                    const InputEvents* in = nullptr) {
+    PortBlock<Sample> block(std::move(inputs), outputChannels, frames);
+    if (block.Run(*plugin, in) != clap::CLAP_PROCESS_CONTINUE) throw std::runtime_error("process failed");
     return block.output;
   }
   // params.flush with these events.
