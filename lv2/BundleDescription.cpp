@@ -1,5 +1,6 @@
 #include "lv2/BundleDescription.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -102,13 +103,22 @@ void WriteSwitchPort(std::ostringstream& out, std::uint32_t port, const char* sy
       << "\t\tlv2:portProperty lv2:toggled , lv2:integer" << extraProperty << "\n";
 }
 
+// An audio port; `direction` is lv2:InputPort or lv2:OutputPort.
+void WriteAudioPort(std::ostringstream& out, std::uint32_t port, const char* direction, const char* symbol,
+                    const char* name) {
+  out << "\t\ta " << direction << " , lv2:AudioPort ;\n"
+      << "\t\tlv2:index " << port << " ;\n"
+      << "\t\tlv2:symbol \"" << symbol << "\" ;\n"
+      << "\t\tlv2:name \"" << name << "\"\n";
+}
+
 std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) {
   std::ostringstream out;
   out << kPrefixes << "<" << identity.uri << ">\n"
       << "\ta lv2:Plugin ;\n"
       << "\tlv2:binary <" << identity.binary << "> ;\n"
-      << "\trdfs:seeAlso <" << PluginFileName(identity) << "> .\n";
-  if (identity.uiUri != nullptr) {
+      << "\trdfs:seeAlso <" << identity.descriptionFile << "> .\n";
+  if (identity.uiBinary != nullptr) {
     // The host's parent window and its idle calls are what the editor needs.
     out << "\n<" << identity.uiUri << ">\n"
         << "\ta ui:X11UI ;\n"
@@ -121,7 +131,7 @@ std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) 
     out << "\n<" << PresetUri(identity, effect.PresetName(preset)) << ">\n"
         << "\ta pset:Preset ;\n"
         << "\tlv2:appliesTo <" << identity.uri << "> ;\n"
-        << "\trdfs:seeAlso <presets.ttl> .\n";
+        << "\trdfs:seeAlso <" << identity.presetsFile << "> .\n";
   }
   return out.str();
 }
@@ -141,16 +151,11 @@ std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
       << "\tlv2:microVersion " << identity.microVersion << " ;\n"
       << "\tlv2:optionalFeature lv2:hardRTCapable ;\n";
   if (identity.uiUri != nullptr) out << "\tui:ui <" << identity.uiUri << "> ;\n";
-  out << "\tlv2:port [\n"
-      << "\t\ta lv2:InputPort , lv2:AudioPort ;\n"
-      << "\t\tlv2:index " << kAudioInputPort << " ;\n"
-      << "\t\tlv2:symbol \"in\" ;\n"
-      << "\t\tlv2:name \"Input\"\n"
-      << "\t] , [\n"
-      << "\t\ta lv2:OutputPort , lv2:AudioPort ;\n"
-      << "\t\tlv2:index " << kAudioOutputPort << " ;\n"
-      << "\t\tlv2:symbol \"out\" ;\n"
-      << "\t\tlv2:name \"Output\"\n";
+  const bool stereo = std::min(effect.InputChannelCount(), effect.OutputChannelCount()) >= 2;
+  out << "\tlv2:port [\n";
+  WriteAudioPort(out, kAudioInputPort, "lv2:InputPort", stereo ? "in_l" : "in", stereo ? "Left Input" : "Input");
+  out << "\t] , [\n";
+  WriteAudioPort(out, kAudioOutputPort, "lv2:OutputPort", stereo ? "out_l" : "out", stereo ? "Left Output" : "Output");
   for (std::int32_t index = 0; index < count; ++index) {
     out << "\t] , [\n";
     WriteControlPort(out, ParameterPort(index), *effect.Parameter(index));
@@ -162,6 +167,12 @@ std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
                   " , pprops:notOnGUI");
   out << "\t] , [\n";
   WriteControlPort(out, GainReductionPort(count), effect.ReductionOutput().Description(), "lv2:OutputPort");
+  if (stereo) {
+    out << "\t] , [\n";
+    WriteAudioPort(out, RightAudioInputPort(count), "lv2:InputPort", "in_r", "Right Input");
+    out << "\t] , [\n";
+    WriteAudioPort(out, RightAudioOutputPort(count), "lv2:OutputPort", "out_r", "Right Output");
+  }
   out << "\t] .\n";
   return out.str();
 }
@@ -188,11 +199,6 @@ std::string Presets(const PluginIdentity& identity, IEffectBase& effect) {
 }
 
 }  // namespace
-
-std::string PluginFileName(const PluginIdentity& identity) {
-  const std::string binary = identity.binary;
-  return binary.substr(0, binary.rfind('.')) + ".ttl";
-}
 
 std::string PortSymbol(const char* name) {
   std::string symbol;

@@ -17,30 +17,35 @@ struct PluginIdentity {
   // A class of the LV2 core vocabulary, such as "ExpanderPlugin".
   const char* pluginClass;
   const char* binary;
+  // The files of its description and of its presets, in the bundle.
+  const char* descriptionFile;
+  const char* presetsFile;
   const char* makerName;
   const char* homepage;
   const char* email;
   std::int32_t minorVersion;
   std::int32_t microVersion;
-  // The editor, a ui:X11UI in a binary of its own; both null for none.
+  // The editor, a ui:X11UI in a binary of its own; both null for none. A
+  // plug-in that shares the editor another one declares has its URI and no
+  // binary.
   const char* uiUri;
   const char* uiBinary;
 };
 
+// What one plug-in adds to a bundle; a bundle of several plug-ins has one
+// manifest.ttl, their manifest parts in a row.
 struct BundleFiles {
-  std::string manifest;  // manifest.ttl
-  std::string plugin;    // <binary's stem>.ttl, named by PluginFileName
-  std::string presets;   // presets.ttl
+  std::string manifest;  // its part of manifest.ttl
+  std::string plugin;    // the identity's descriptionFile
+  std::string presets;   // the identity's presetsFile
 };
-
-// The file name of the plug-in's description: "Tamblor.ttl" for "Tamblor.so".
-std::string PluginFileName(const PluginIdentity& identity);
 
 // The port symbol of a parameter name: lower case letters and digits, every
 // other run of characters one underscore ("Dry/Wet" is "dry_wet").
 std::string PortSymbol(const char* name);
 
-// effect is a started instance: the defaults are the values it holds.
+// effect is a started instance: the defaults are the values it holds; its
+// channel counts give the audio ports (one or two each way).
 // Recalls every factory preset to read its values, so the effect is left at
 // the last one.
 BundleFiles DescribeBundle(const PluginIdentity& identity, IEffectBase& effect);

@@ -13,12 +13,13 @@ using namespace lv2;
 IEffectLV2::IEffectLV2(const EffectConfig& config, void* instanceInfo)
     : IHostCore(config, kFormatLV2, instanceInfo),
       parameterPorts_(static_cast<std::size_t>(ParameterCount()), nullptr),
-      appliedValues_(static_cast<std::size_t>(ParameterCount()), 0.0f) {
-  // The ports carry one channel each way; further channels hear silence.
-  ConnectInputChannels(0, 1, true);
-  ConnectInputChannels(1, InputChannelCount() - 1, false);
-  ConnectOutputChannels(0, 1, true);
-  ConnectOutputChannels(1, OutputChannelCount() - 1, false);
+      appliedValues_(static_cast<std::size_t>(ParameterCount()), 0.0f),
+      audioChannels_(std::min(InputChannelCount(), OutputChannelCount()) >= 2 ? 2 : 1) {
+  // The ports carry one or two channels each way; further channels hear silence.
+  ConnectInputChannels(0, audioChannels_, true);
+  ConnectInputChannels(audioChannels_, InputChannelCount() - audioChannels_, false);
+  ConnectOutputChannels(0, audioChannels_, true);
+  ConnectOutputChannels(audioChannels_, OutputChannelCount() - audioChannels_, false);
 }
 
 IEffectLV2::~IEffectLV2() = default;
@@ -34,9 +35,13 @@ bool IEffectLV2::Start(double sampleRate) {
 void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
   const std::int32_t count = ParameterCount();
   if (port == kAudioInputPort) {
-    audioInput_ = static_cast<const float*>(data);
+    audioInputs_[0] = static_cast<const float*>(data);
   } else if (port == kAudioOutputPort) {
-    audioOutput_ = static_cast<float*>(data);
+    audioOutputs_[0] = static_cast<float*>(data);
+  } else if (audioChannels_ == 2 && port == RightAudioInputPort(count)) {
+    audioInputs_[1] = static_cast<const float*>(data);
+  } else if (audioChannels_ == 2 && port == RightAudioOutputPort(count)) {
+    audioOutputs_[1] = static_cast<float*>(data);
   } else if (port >= kFirstParameterPort && port < ParameterPort(count)) {
     parameterPorts_[port - kFirstParameterPort] = static_cast<const float*>(data);
   } else if (port == EnabledPort(count)) {
@@ -58,12 +63,14 @@ void IEffectLV2::Deactivate() { SetActive(false); }
 void IEffectLV2::Run(std::uint32_t frames) {
   std::lock_guard lock(ParameterLock());
   ApplyControlPorts();
-  if (audioOutput_ == nullptr || frames == 0) return;
+  const bool outputsConnected =
+      std::all_of(audioOutputs_, audioOutputs_ + audioChannels_, [](const float* output) { return output != nullptr; });
+  if (!outputsConnected || frames == 0) return;
   HostAudio audio;
-  audio.inputs32 = &audioInput_;
-  audio.inputChannels = 1;
-  audio.outputs32 = &audioOutput_;
-  audio.outputChannels = 1;
+  audio.inputs32 = audioInputs_;
+  audio.inputChannels = static_cast<std::uint32_t>(audioChannels_);
+  audio.outputs32 = audioOutputs_;
+  audio.outputChannels = static_cast<std::uint32_t>(audioChannels_);
   ProcessHostBlock(audio, frames);
   if (gainReductionPort_ != nullptr) *gainReductionPort_ = static_cast<float>(ReductionOutput().Decibels());
 }

@@ -43,8 +43,11 @@ class IEffectLV2 : public IHostCore {
   // here; longer runs are processed in pieces of it.
   static constexpr std::int32_t kAnnouncedMaxBlock = 4096;
 
-  const float* audioInput_ = nullptr;
-  float* audioOutput_ = nullptr;
+  // Left (or only) channel first.
+  const float* audioInputs_[2] = {};
+  float* audioOutputs_[2] = {};
+  // The channels the ports carry each way: one, or two for a stereo plug-in.
+  std::int32_t audioChannels_;
   std::vector<const float*> parameterPorts_;
   // The port values last applied; a run applies a port only when it differs.
   std::vector<float> appliedValues_;

@@ -1,8 +1,10 @@
-// The ports of an LV2 plug-in made from a plug-in object: the mono audio
-// input and output, one control input per parameter in index order (plain
-// values), the enabled switch (bypass), the free-wheeling flag and the gain
-// reduction, a control output. The
-// description, the adapter and the UI all number the ports this way.
+// The ports of an LV2 plug-in made from a plug-in object: the audio input
+// and output (the left channel's of a stereo plug-in), one control input per
+// parameter in index order (plain values), the enabled switch (bypass), the
+// free-wheeling flag and the gain reduction, a control output; a stereo
+// plug-in's right input and output follow, so that the control ports are
+// numbered alike in every plug-in. The description, the adapter and the UI
+// all number the ports this way.
 #pragma once
 
 #include <cstdint>
@@ -25,5 +27,9 @@ inline constexpr std::uint32_t GainReductionPort(std::int32_t parameterCount) {
   return FreeWheelingPort(parameterCount) + 1;
 }
 inline constexpr std::uint32_t PortCount(std::int32_t parameterCount) { return GainReductionPort(parameterCount) + 1; }
+inline constexpr std::uint32_t RightAudioInputPort(std::int32_t parameterCount) { return PortCount(parameterCount); }
+inline constexpr std::uint32_t RightAudioOutputPort(std::int32_t parameterCount) {
+  return RightAudioInputPort(parameterCount) + 1;
+}
 
 }  // namespace tamblor::lv2

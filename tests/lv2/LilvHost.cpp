@@ -5,11 +5,11 @@
 
 namespace tamblor::lilvhost {
 
-TamblorWorld::TamblorWorld() : world(lilv_world_new()) {
+TamblorWorld::TamblorWorld(const char* uri) : world(lilv_world_new()) {
   LilvNode* bundle = lilv_new_file_uri(world, nullptr, TAMBLOR_LV2_BUNDLE "/");
   lilv_world_load_bundle(world, bundle);
   lilv_node_free(bundle);
-  plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), Uri(kTamblorUri));
+  plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), Uri(uri));
   if (plugin == nullptr) {
     lilv_world_free(world);
     throw std::runtime_error("lilv does not find the plug-in in " TAMBLOR_LV2_BUNDLE);
@@ -39,7 +39,7 @@ LV2_URID TamblorWorld::MapUri(LV2_URID_Map_Handle handle, const char* uri) {
   return static_cast<LV2_URID>(mapped.size());
 }
 
-TamblorPlugin::TamblorPlugin(TamblorWorld& world, double rate) : controls(kPortCount) {
+TamblorPlugin::TamblorPlugin(TamblorWorld& world, double rate) : controls(lilv_plugin_get_num_ports(world.plugin)) {
   lilv_plugin_get_port_ranges_float(world.plugin, nullptr, nullptr, controls.data());
   instance = lilv_plugin_instantiate(world.plugin, rate, world.Features());
   if (instance == nullptr) throw std::runtime_error("lilv cannot instantiate the plug-in");
@@ -57,6 +57,13 @@ void TamblorPlugin::Run(const float* input, float* output, std::uint32_t frames)
   lilv_instance_connect_port(instance, 0, const_cast<float*>(input));
   lilv_instance_connect_port(instance, 1, output);
   lilv_instance_run(instance, frames);
+}
+
+void TamblorPlugin::RunStereo(const float* left, const float* right, float* leftOutput, float* rightOutput,
+                              std::uint32_t frames) {
+  lilv_instance_connect_port(instance, kRightInputPort, const_cast<float*>(right));
+  lilv_instance_connect_port(instance, kRightOutputPort, rightOutput);
+  Run(left, leftOutput, frames);
 }
 
 std::vector<float> TamblorPlugin::RunBlocks(const std::vector<float>& input, const std::vector<std::uint32_t>& blocks,

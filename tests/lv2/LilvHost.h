@@ -13,6 +13,7 @@
 namespace tamblor::lilvhost {
 
 inline constexpr char kTamblorUri[] = "https://corvane.example/plugins/tamblor";
+inline constexpr char kTamblorStereoUri[] = "https://corvane.example/plugins/tamblor-stereo";
 inline constexpr char kTamblorUiUri[] = "https://corvane.example/plugins/tamblor#ui";
 inline constexpr std::int32_t kParameterCount = 11;
 inline constexpr std::uint32_t kFirstParameterPort = 2;
@@ -20,12 +21,15 @@ inline constexpr std::uint32_t kEnabledPort = kFirstParameterPort + kParameterCo
 inline constexpr std::uint32_t kFreeWheelingPort = kEnabledPort + 1;
 inline constexpr std::uint32_t kGainReductionPort = kFreeWheelingPort + 1;
 inline constexpr std::uint32_t kPortCount = kGainReductionPort + 1;
+// The stereo plug-in's right channel, after the ports both plug-ins have.
+inline constexpr std::uint32_t kRightInputPort = kPortCount;
+inline constexpr std::uint32_t kRightOutputPort = kPortCount + 1;
 
-// A lilv world holding the bundle of this build; throws std::runtime_error
-// when lilv does not find the plug-in in it.
+// A lilv world holding the bundle of this build, and the plug-in of `uri`
+// in it; throws std::runtime_error when lilv does not find the plug-in.
 class TamblorWorld {
  public:
-  TamblorWorld();
+  explicit TamblorWorld(const char* uri = kTamblorUri);
   ~TamblorWorld();
   TamblorWorld(const TamblorWorld&) = delete;
   TamblorWorld& operator=(const TamblorWorld&) = delete;
@@ -64,6 +68,8 @@ class TamblorPlugin {
 
   // One run over `frames` samples; allocates nothing.
   void Run(const float* input, float* output, std::uint32_t frames);
+  // One run of the stereo plug-in over `frames` samples; allocates nothing.
+  void RunStereo(const float* left, const float* right, float* leftOutput, float* rightOutput, std::uint32_t frames);
   // Consecutive runs over the whole input, their lengths taken from `blocks`
   // in turn; `beforeRun`(k) is called before run k.
   std::vector<float> RunBlocks(const std::vector<float>& input, const std::vector<std::uint32_t>& blocks,

@@ -313,3 +313,76 @@ TEST_F(LilvHost, InstantiatesOnlyAtRatesTheEffectRunsAt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stereo plug-in of the bundle beside the mono one.
+class LilvStereoHost : public LilvHost {
+ protected:
+  bool StereoPortIs(std::uint32_t index, const char* classUri) {
+    return lilv_port_is_a(stereo.plugin, stereo.Port(index), stereo.Uri(classUri));
+  }
+  std::string Symbol(std::uint32_t index) {
+    return lilv_node_as_string(lilv_port_get_symbol(stereo.plugin, stereo.Port(index)));
+  }
+  TamblorWorld stereo{kTamblorStereoUri};
+};
+
+// The control ports of both plug-ins are numbered and ranged alike; the
+// right channel's audio ports follow them.
+TEST_F(LilvStereoHost, DeclaresTheMonoControlsAndTwoChannelsEachWay) {
+  LilvNode* name = lilv_plugin_get_name(stereo.plugin);
+  EXPECT_STREQ(lilv_node_as_string(name), "Tamblor Stereo");
+  lilv_node_free(name);
+  ASSERT_EQ(lilv_plugin_get_num_ports(stereo.plugin), kPortCount + 2);
+  const struct {
+    std::uint32_t port;
+    const char* direction;
+    const char* symbol;
+  } audio[] = {{0, LV2_CORE__InputPort, "in_l"},
+               {1, LV2_CORE__OutputPort, "out_l"},
+               {kRightInputPort, LV2_CORE__InputPort, "in_r"},
+               {kRightOutputPort, LV2_CORE__OutputPort, "out_r"}};
+  for (const auto& port : audio) {
+    EXPECT_TRUE(StereoPortIs(port.port, LV2_CORE__AudioPort) && StereoPortIs(port.port, port.direction)) << port.port;
+    EXPECT_EQ(Symbol(port.port), port.symbol);
+  }
+  std::vector<float> minimum(kPortCount), maximum(kPortCount), defaults(kPortCount);
+  std::vector<float> stereoMinimum(kPortCount + 2), stereoMaximum(kPortCount + 2), stereoDefaults(kPortCount + 2);
+  lilv_plugin_get_port_ranges_float(world.plugin, minimum.data(), maximum.data(), defaults.data());
+  lilv_plugin_get_port_ranges_float(stereo.plugin, stereoMinimum.data(), stereoMaximum.data(), stereoDefaults.data());
+  for (std::uint32_t port = kFirstParameterPort; port < kPortCount; ++port) {
+    SCOPED_TRACE(port);
+    EXPECT_EQ(Symbol(port), lilv_node_as_string(lilv_port_get_symbol(world.plugin, world.Port(port))));
+    EXPECT_EQ(stereoMinimum[port], minimum[port]);
+    EXPECT_EQ(stereoMaximum[port], maximum[port]);
+    EXPECT_EQ(stereoDefaults[port], defaults[port]);
+  }
+  // The factory presets apply to it too.
+  LilvNodes* presets = lilv_plugin_get_related(stereo.plugin, stereo.Uri(LV2_PRESETS__Preset));
+  EXPECT_EQ(lilv_nodes_size(presets), 6u);
+  lilv_nodes_free(presets);
+}
+
+// Equal channels through the stereo plug-in give the mono plug-in's output in
+// both, over runs of uneven lengths and with a setting changed between them.
+TEST_F(LilvStereoHost, EqualChannelsRunAsTheMonoPlugin) {
+  const std::vector<float> input = TestSignal(24000);
+  TamblorPlugin mono(world, kRate);
+  TamblorPlugin linked(stereo, kRate);
+  std::vector<float> left(input.size()), right(input.size());
+  std::size_t start = 0;
+  const std::vector<float> expected =
+      mono.RunBlocks(input, kUnevenBlocks, [&](std::size_t run) { mono.Parameter(3) = run < 3 ? 0.0f : -30.0f; });
+  for (std::size_t run = 0; start < input.size(); ++run) {
+    linked.Parameter(3) = run < 3 ? 0.0f : -30.0f;
+    const auto frames = static_cast<std::uint32_t>(
+        std::min<std::size_t>(kUnevenBlocks[run % kUnevenBlocks.size()], input.size() - start));
+    linked.RunStereo(input.data() + start, input.data() + start, left.data() + start, right.data() + start, frames);
+    start += frames;
+  }
+  EXPECT_EQ(FirstDifference(left, expected), -1);
+  EXPECT_EQ(FirstDifference(right, expected), -1);
+}
+
+}  // namespace
