@@ -86,8 +86,8 @@ class IEffectCLAP : public IHostCore {
   ClapEditor& Editor() { return editor_; }
 
   // Plug-in base operations that need the host. The edits run on the main
-  // thread, outside ParameterLock: they queue events and ask the host for a
-  // flush (ReportHostEdit only queues).
+  // thread: each queues its event (taking ParameterLock for that) and asks
+  // the host for a flush.
   void BeginHostEdit(int index) override;
   void ReportHostEdit(int index, double normalized) override;
   void EndHostEdit(int index) override;

@@ -4,6 +4,7 @@
 // the suite; input is synthesized with XTest.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 #include "tests/clap/ClapTestHost.h"
@@ -126,6 +127,49 @@ TEST_F(EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd) {
   instance_->Flush(InputEvents(), &out);
   ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
   EXPECT_LT(instance_->Value(kThreshold), before);
+}
+
+// A drag far longer than the plug-in's edit queue, its motions arriving in
+// bursts between the host's turns. A host that follows the rules flushes an
+// inactive plug-in when asked to and processes an active one all the time;
+// either way it must hear the drag end at the value the plug-in has.
+TEST_F(EditorThroughGui, ALongDragEndsAtItsLastValueAtTheHostAndInThePlugIn) {
+  constexpr int kSteps = 3000, kBurst = 1000;
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    Open();
+    if (active) instance_->Start();
+    OutputEvents out;
+    int flushesSeen = host_.flushRequests;
+    auto hostTurn = [&] {
+      host_.RunLoop(*instance_->plugin, 20);
+      if (active) {
+        instance_->Process(std::vector<float>(64, 0.0f), nullptr, &out);
+      } else if (host_.flushRequests != flushesSeen) {
+        flushesSeen = host_.flushRequests;
+        instance_->Flush(InputEvents(), &out);
+      }
+    };
+    const double before = instance_->Value(kThreshold);
+    const panel::Point knob = CentreOf(kThreshold);
+    display_.MoveTo(knob);
+    display_.Button(Button1, true);
+    hostTurn();
+    for (int step = 1; step <= kSteps; ++step) {
+      // Up and down by 3 pixels, drifting down by one every 20 steps.
+      display_.MoveTo(panel::Point{knob.x, knob.y + step / 20 + (step % 2) * 3});
+      if (step % kBurst == 0) hostTurn();
+    }
+    display_.Button(Button1, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((out.events.empty() || out.events.back().type != CLAP_EVENT_PARAM_GESTURE_END) &&
+           std::chrono::steady_clock::now() < deadline)
+      hostTurn();
+
+    ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
+    EXPECT_LT(instance_->Value(kThreshold), before);
+    instance_.reset();
+  }
 }
 
 }  // namespace
