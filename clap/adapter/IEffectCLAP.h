@@ -52,7 +52,7 @@ class IEffectCLAP : public IHostCore {
   void StopProcessing() {}
   clap::clap_process_status Process(const clap::clap_process_t& process);
   const void* Extension(const char* id) const;
-  void OnMainThread() {}
+  void OnMainThread() { editor_.OnMainThread(); }
 
   // audio-ports. Main thread.
   std::uint32_t PortCount(bool isInput) const;

@@ -10,6 +10,7 @@
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/GestureCheck.h"
 #include "tests/editor/TamblorPanel.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/x11/HostDisplay.h"
 
 namespace tamblor::claptest {
@@ -48,6 +49,27 @@ class EditorThroughGui : public ::testing::Test {
 
   std::vector<::Window> Children() { return display_.Children(parent_); }
 
+  // Five steps down from the knob's centre, each served by the host's loop.
+  void DragDownAndExpectTheGesture(int param) {
+    const double before = instance_->Value(clap_id(param));
+    const int flushRequests = host_.flushRequests;
+    const panel::Point knob = CentreOf(param);
+    display_.MoveTo(knob);
+    display_.Button(Button1, true);
+    for (int step = 1; step <= 5; ++step) {
+      display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
+      host_.RunLoop(*instance_->plugin, 10);
+    }
+    display_.Button(Button1, false);
+    Run();
+    EXPECT_GE(host_.flushRequests - flushRequests, 2);
+
+    OutputEvents out;
+    instance_->Flush(InputEvents(), &out);
+    ExpectGesture(out, clap_id(param), instance_->Value(clap_id(param)));
+    EXPECT_LT(instance_->Value(clap_id(param)), before);
+  }
+
   // The instance's current values, normalized as the effect's own parameters do.
   panel::Values Normalized() {
     Tamblor reference{nullptr};
@@ -63,13 +85,15 @@ class EditorThroughGui : public ::testing::Test {
   std::unique_ptr<ClapInstance> instance_;
 };
 
-TEST_F(EditorThroughGui, OffersEmbeddedX11OnlyWithTheHostsTimer) {
+// Some hosts ask once, of an instance whose host offers no timer, and never
+// offer the editor again: x11 is offered whatever the host supports.
+TEST_F(EditorThroughGui, OffersEmbeddedX11WhateverTheHostSupports) {
   host_.offerTimersAndFds = false;
   {
     ClapInstance withoutTimers(host_);
     const auto& gui = withoutTimers.Get<clap_plugin_gui_t>(CLAP_EXT_GUI);
-    EXPECT_FALSE(gui.is_api_supported(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE(gui.create(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(gui.is_api_supported(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(gui.create(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
   }
   host_.offerTimersAndFds = true;
   instance_ = std::make_unique<ClapInstance>(host_);
@@ -111,22 +135,32 @@ TEST_F(EditorThroughGui, TheEmbeddedWindowShowsTheHeadlessPictureAndDestroyRemov
 // parameter only, the last value being the parameter's.
 TEST_F(EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd) {
   Open();
-  const double before = instance_->Value(kThreshold);
-  const panel::Point knob = CentreOf(kThreshold);
-  display_.MoveTo(knob);
-  display_.Button(Button1, true);
-  for (int step = 1; step <= 5; ++step) {
-    display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
-    host_.RunLoop(*instance_->plugin, 10);
-  }
-  display_.Button(Button1, false);
-  Run();
-  EXPECT_GE(host_.flushRequests, 2);
+  DragDownAndExpectTheGesture(kThreshold);
+}
 
-  OutputEvents out;
-  instance_->Flush(InputEvents(), &out);
-  ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
-  EXPECT_LT(instance_->Value(kThreshold), before);
+// A host without timer and descriptor support: the editor's own thread
+// watches the connection and keeps the tick, and the host's main-thread
+// callback serves them. The window paints, a drag reaches the host, and
+// destroy ends the thread.
+TEST_F(EditorThroughGui, WithoutTheHostsTimersTheEditorRunsItsOwnLoop) {
+  host_.offerTimersAndFds = false;
+  Open();
+  EXPECT_TRUE(host_.timers.empty());
+  EXPECT_TRUE(host_.fds.empty());
+  EXPECT_EQ(threads::ThreadsNamed("editor-loop").size(), 1u);
+  const std::vector<::Window> children = Children();
+  ASSERT_EQ(children.size(), 1u);
+  const panel::Picture expected = panel::ReferencePicture(Normalized());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (display_.Capture(children[0]) != expected && std::chrono::steady_clock::now() < deadline) Run();
+  EXPECT_EQ(display_.Capture(children[0]), expected);
+
+  DragDownAndExpectTheGesture(kThreshold);
+
+  Gui().destroy(instance_->plugin);
+  XSync(display_.get(), False);
+  EXPECT_TRUE(Children().empty());
+  EXPECT_TRUE(threads::ThreadsNamed("editor-loop").empty());
 }
 
 // A drag far longer than the plug-in's edit queue, its motions arriving in
