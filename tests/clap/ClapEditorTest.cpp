@@ -10,6 +10,7 @@
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/GestureCheck.h"
 #include "tests/editor/TamblorPanel.h"
+#include "tests/support/CallCounters.h"
 #include "tests/support/ProcessThreads.h"
 #include "tests/x11/HostDisplay.h"
 
@@ -161,6 +162,34 @@ TEST_F(EditorThroughGui, WithoutTheHostsTimersTheEditorRunsItsOwnLoop) {
   XSync(display_.get(), False);
   EXPECT_TRUE(Children().empty());
   EXPECT_TRUE(threads::ThreadsNamed("editor-loop").empty());
+}
+
+// The audio thread sends the edits that wait, allocating nothing and
+// starting no thread, while the editor's own loop runs beside it.
+TEST_F(EditorThroughGui, ProcessSendsTheWaitingEditsWithoutAllocating) {
+  host_.offerTimersAndFds = false;
+  Open();
+  instance_->Start();
+  MonoBlock<float> block(std::vector<float>(256, 0.25f));
+  OutputEvents out;
+  out.events.reserve(64);
+  auto countedBlock = [&] {
+    const counters::Counted counted = counters::CountedCallsOf([&] { block.Run(*instance_->plugin, nullptr, &out); });
+    EXPECT_EQ(counted.allocations, 0);
+    EXPECT_EQ(counted.threadsStarted, 0);
+  };
+  const panel::Point knob = CentreOf(kThreshold);
+  display_.MoveTo(knob);
+  display_.Button(Button1, true);
+  for (int step = 1; step <= 5; ++step) {
+    display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
+    host_.RunLoop(*instance_->plugin, 10);
+    countedBlock();
+  }
+  display_.Button(Button1, false);
+  Run();
+  countedBlock();
+  ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
 }
 
 // A drag far longer than the plug-in's edit queue, its motions arriving in
