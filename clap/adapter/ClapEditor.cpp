@@ -21,11 +21,16 @@ void* ParentOf(const clap_window_t& window) { return reinterpret_cast<void*>(std
 
 ClapEditor::~ClapEditor() { Destroy(); }
 
-void ClapEditor::Connect(const clap_host_t* host) {
-  host_ = host;
-  if (host == nullptr || host->get_extension == nullptr) return;
-  timers_ = static_cast<const clap_host_timer_support_t*>(host->get_extension(host, CLAP_EXT_TIMER_SUPPORT));
-  fds_ = static_cast<const clap_host_posix_fd_support_t*>(host->get_extension(host, CLAP_EXT_POSIX_FD_SUPPORT));
+void ClapEditor::Connect(const clap_host_t* host) { host_ = host; }
+
+// The host's support as it is when the editor is made: a host may offer its
+// timers later than at the plug-in's init.
+void ClapEditor::QueryHostSupport() {
+  timers_ = nullptr;
+  fds_ = nullptr;
+  if (host_ == nullptr || host_->get_extension == nullptr) return;
+  timers_ = static_cast<const clap_host_timer_support_t*>(host_->get_extension(host_, CLAP_EXT_TIMER_SUPPORT));
+  fds_ = static_cast<const clap_host_posix_fd_support_t*>(host_->get_extension(host_, CLAP_EXT_POSIX_FD_SUPPORT));
 }
 
 // Offered whatever the host supports: some hosts ask once, of an instance
@@ -47,6 +52,7 @@ bool ClapEditor::PreferredApi(const char** api, bool* isFloating) const {
 
 bool ClapEditor::Create(const char* api, bool isFloating) {
   if (created_ || !IsApiSupported(api, isFloating)) return false;
+  QueryHostSupport();
   created_ = true;
   return true;
 }

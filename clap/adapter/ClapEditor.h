@@ -28,7 +28,7 @@ class ClapEditor {
   ClapEditor(const ClapEditor&) = delete;
   ClapEditor& operator=(const ClapEditor&) = delete;
 
-  // From the plug-in's init: the host's support extensions.
+  // From the plug-in's init: the host whose support extensions Create asks for.
   void Connect(const clap::clap_host_t* host);
 
   bool IsApiSupported(const char* api, bool isFloating) const;
@@ -49,6 +49,7 @@ class ClapEditor {
 
  private:
   void Close();
+  void QueryHostSupport();
   bool HostHasTimers() const;
 
   IEffectBase& plugin_;

@@ -37,8 +37,10 @@ void EditorLoopThread::Stop() {
   readable_ = tick_ = waiting_ = false;
 }
 
+// A host that answers the request at once, on the thread that asked, is
+// served at a later callback: the editor is never touched off the main thread.
 EditorLoopThread::Due EditorLoopThread::Take() {
-  if (!thread_.joinable()) return {};
+  if (std::this_thread::get_id() == loopThread_.load() || !thread_.joinable()) return {};
   waiting_ = false;
   const Due due{readable_.exchange(false), tick_.exchange(false)};
   // Watching the connection again.
@@ -52,6 +54,7 @@ void EditorLoopThread::Signal() const {
 }
 
 void EditorLoopThread::Run(int fd, int periodMs, Wake wake, const void* context) {
+  loopThread_ = std::this_thread::get_id();
   pthread_setname_np(pthread_self(), "editor-loop");
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::milliseconds(periodMs);

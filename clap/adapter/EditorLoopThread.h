@@ -41,6 +41,7 @@ class EditorLoopThread {
   void Signal() const;
 
   std::thread thread_;
+  std::atomic<std::thread::id> loopThread_{};
   int signalFd_ = -1;  // an eventfd: stop, or a callback served
   std::atomic<bool> stopping_{false};
   std::atomic<bool> readable_{false};
