@@ -50,19 +50,26 @@ class EditorThroughGui : public ::testing::Test {
 
   std::vector<::Window> Children() { return display_.Children(parent_); }
 
-  // Five steps down from the knob's centre, each served by the host's loop.
-  void DragDownAndExpectTheGesture(int param) {
-    const double before = instance_->Value(clap_id(param));
-    const int flushRequests = host_.flushRequests;
+  // Five steps down from the knob's centre, each served by the host's loop
+  // and followed by `afterStep`.
+  template <class AfterStep>
+  void DragDown(int param, AfterStep&& afterStep) {
     const panel::Point knob = CentreOf(param);
     display_.MoveTo(knob);
     display_.Button(Button1, true);
     for (int step = 1; step <= 5; ++step) {
       display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
       host_.RunLoop(*instance_->plugin, 10);
+      afterStep();
     }
     display_.Button(Button1, false);
     Run();
+  }
+
+  void DragDownAndExpectTheGesture(int param) {
+    const double before = instance_->Value(clap_id(param));
+    const int flushRequests = host_.flushRequests;
+    DragDown(param, [] {});
     EXPECT_GE(host_.flushRequests - flushRequests, 2);
 
     OutputEvents out;
@@ -178,16 +185,7 @@ TEST_F(EditorThroughGui, ProcessSendsTheWaitingEditsWithoutAllocating) {
     EXPECT_EQ(counted.allocations, 0);
     EXPECT_EQ(counted.threadsStarted, 0);
   };
-  const panel::Point knob = CentreOf(kThreshold);
-  display_.MoveTo(knob);
-  display_.Button(Button1, true);
-  for (int step = 1; step <= 5; ++step) {
-    display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
-    host_.RunLoop(*instance_->plugin, 10);
-    countedBlock();
-  }
-  display_.Button(Button1, false);
-  Run();
+  DragDown(kThreshold, countedBlock);
   countedBlock();
   ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
 }
