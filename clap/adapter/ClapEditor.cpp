@@ -142,12 +142,14 @@ void ClapEditor::OnFd(int fd) {
 
 // What the editor's own loop found due, served as the host's descriptor and
 // timer support would serve it.
+// A host that calls back on the loop's own thread gets nothing due, and this
+// object is not touched there.
 void ClapEditor::OnMainThread() {
 #if !defined(_WIN32)
-  if (!open_) return;
   const EditorLoopThread::Due due = loop_.Take();
+  if (!due.readable && !due.tick) return;
   IEditorSurface* surface = plugin_.EditorSurface();
-  if (surface == nullptr) return;
+  if (!open_ || surface == nullptr) return;
   if (due.readable) surface->OnReadable();
   if (due.tick) surface->OnHostTick();
 #endif

@@ -1,6 +1,7 @@
 // The CLAP face of a plug-in object: the clap_plugin_t a host drives, with
 // the extensions audio-ports, params, state, latency, render, preset-load
-// and gui (ClapEditor; on Linux with timer-support and posix-fd-support).
+// and gui (ClapEditor; on Linux with timer-support and posix-fd-support
+// where the host offers them).
 // It applies parameter events at their sample position (the block is
 // processed in pieces between them), binds the host's 32-bit or 64-bit
 // buffers, carries the state and sends the editor's edits to the host as

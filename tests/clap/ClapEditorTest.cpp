@@ -171,6 +171,26 @@ TEST_F(EditorThroughGui, WithoutTheHostsTimersTheEditorRunsItsOwnLoop) {
   EXPECT_TRUE(threads::ThreadsNamed("editor-loop").empty());
 }
 
+// A host that answers the loop's request at once, on the loop's thread: the
+// editor is not served there (a drag meanwhile reaches neither the plug-in
+// nor the host), and serves again once the host answers on its main thread.
+TEST_F(EditorThroughGui, AHostCallingBackOnTheLoopsThreadDoesNotServeTheEditorThere) {
+  host_.offerTimersAndFds = false;
+  Open();
+  const double before = instance_->Value(kThreshold);
+  const int flushRequests = host_.flushRequests;
+  host_.answerCallbacksAtOnceFor = instance_->plugin;
+  DragDown(kThreshold, [] {});
+  EXPECT_EQ(instance_->Value(kThreshold), before);
+  EXPECT_EQ(host_.flushRequests, flushRequests);
+
+  // The drag's events, served late, and then a drag of its own.
+  host_.answerCallbacksAtOnceFor = nullptr;
+  Run();
+  instance_->Flush(InputEvents());
+  DragDownAndExpectTheGesture(kThreshold);
+}
+
 // The audio thread sends the edits that wait, allocating nothing and
 // starting no thread, while the editor's own loop runs beside it.
 TEST_F(EditorThroughGui, ProcessSendsTheWaitingEditsWithoutAllocating) {

@@ -142,7 +142,12 @@ TestHost::TestHost() {
   host_.get_extension = HostExtension;
   host_.request_restart = [](const clap_host_t*) {};
   host_.request_process = [](const clap_host_t*) {};
-  host_.request_callback = [](const clap_host_t* host) { ++HostOf(host).callbackRequests; };
+  host_.request_callback = [](const clap_host_t* host) {
+    if (const clap_plugin_t* plugin = HostOf(host).answerCallbacksAtOnceFor.load())
+      plugin->on_main_thread(plugin);
+    else
+      ++HostOf(host).callbackRequests;
+  };
 }
 
 void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {

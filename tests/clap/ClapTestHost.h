@@ -74,6 +74,9 @@ class TestHost {
   std::vector<int> fds;
   // Set by request_callback, from any thread; the main loop answers it.
   std::atomic<int> callbackRequests{0};
+  // A host that breaks the rules: when set, request_callback calls this
+  // plug-in's on_main_thread at once, on the thread that asked.
+  std::atomic<const clap::clap_plugin_t*> answerCallbacksAtOnceFor{nullptr};
   // The main loop for `milliseconds`: the registered descriptors when
   // readable, the timers when due and on_main_thread when asked for, as a
   // host's event loop calls them.
