@@ -4,6 +4,7 @@
 // the suite; input is synthesized with XTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -21,6 +22,7 @@ using namespace clap;
 using panel::CentreOf;
 
 constexpr int kTicksMs = 200;
+static_assert(kGainReductionId == kTamblorParameterCount);
 
 class EditorThroughGui : public ::testing::Test {
  protected:
@@ -243,7 +245,8 @@ TEST_F(EditorThroughGui, ALongDragEndsAtItsLastValueAtTheHostAndInThePlugIn) {
     }
     display_.Button(Button1, false);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while ((out.events.empty() || out.events.back().type != CLAP_EVENT_PARAM_GESTURE_END) &&
+    const OutputEvents::Event end{CLAP_EVENT_PARAM_GESTURE_END, kThreshold, 0.0};
+    while (std::find(out.events.begin(), out.events.end(), end) == out.events.end() &&
            std::chrono::steady_clock::now() < deadline)
       hostTurn();
 
