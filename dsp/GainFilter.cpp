@@ -32,6 +32,11 @@ void GainFilter::set_ratio_factor(double new_ratio) {
   }
 }
 
+void GainFilter::set_settle_frames(std::int64_t frames) {
+  throw_out_of_range_unless(frames >= 0, "Settle frames must not be negative");
+  settle_frames.store(frames, std::memory_order_relaxed);
+}
+
 namespace {
 /// Reads `size` gains for the levels `input` from `table`, with the
 /// entries that `layout` gives the normalised levels.
@@ -79,6 +84,20 @@ void GainFilter::compute(std::int64_t size) {
       read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_layout);
     }
   }
+  const std::int64_t settle = settle_frames.load(std::memory_order_relaxed);
+  if (frames_still < settle) {
+    frames_still += size;
+  }
+  if (!table_current && frames_still >= settle) {
+    start_settled_rebuild();
+  }
+}
+
+void GainFilter::start_settled_rebuild() {
+  RebuildState expected = RebuildState::settling;
+  if (rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding)) {
+    pool->request_worker();
+  }
 }
 
 void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size, double inverse) const {
@@ -89,12 +108,16 @@ void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_
 
 void GainFilter::wait_for_rebuild() {
   pool->wait_until([this] {
+    start_settled_rebuild();
     const RebuildState state = rebuild_state.load();
     return state == RebuildState::idle || state == RebuildState::stalled || state == RebuildState::retired;
   });
 }
 
 void GainFilter::request_rebuild() {
+  frames_still = 0;
+  const RebuildState start =
+      settle_frames.load(std::memory_order_relaxed) > 0 ? RebuildState::settling : RebuildState::rebuilding;
   RebuildState state = rebuild_state.load();
   for (;;) {
     switch (state) {
@@ -105,8 +128,10 @@ void GainFilter::request_rebuild() {
           rebuild_state.store(RebuildState::stalled);
           return;
         }
-        if (rebuild_state.compare_exchange_weak(state, RebuildState::rebuilding)) {
-          pool->request_worker();
+        if (rebuild_state.compare_exchange_weak(state, start)) {
+          if (start == RebuildState::rebuilding) {
+            pool->request_worker();
+          }
           return;
         }
         break;
@@ -115,6 +140,7 @@ void GainFilter::request_rebuild() {
           return;
         }
         break;
+      case RebuildState::settling:
       case RebuildState::restart_pending:
       case RebuildState::retired:
         return;
@@ -136,10 +162,13 @@ bool GainFilter::finish_rebuild() {
                                             std::memory_order_relaxed)) {
     return true;
   }
-  // A request came in during the pass: take it and start over, unless the
-  // filter retired meanwhile (the only other move out of restart_pending).
-  return !(expected == RebuildState::restart_pending &&
-           rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding));
+  // A request came in during the pass: take it and start over, or leave it
+  // to settle, unless the filter retired meanwhile (the only other move out
+  // of restart_pending).
+  const RebuildState next =
+      settle_frames.load(std::memory_order_relaxed) > 0 ? RebuildState::settling : RebuildState::rebuilding;
+  return !(expected == RebuildState::restart_pending && rebuild_state.compare_exchange_strong(expected, next)) ||
+         next == RebuildState::settling;
 }
 
 void GainFilter::rebuild_table() {

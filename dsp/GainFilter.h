@@ -15,9 +15,10 @@ namespace Ombra {
 /// normalised by the threshold, to a gain. The table holds a linear grid
 /// and, for the lowest levels, a grid fine in decibels (`GainTableLayout`),
 /// built together and read together. The table is rebuilt by the
-/// workers of the shared `RebuildPool` whenever a curve parameter changes;
-/// meanwhile the curve is evaluated directly, so the audio path never waits
-/// and never reads a half-built table.
+/// workers of the shared `RebuildPool` whenever a curve parameter changes
+/// (once the curve has held still for the settle time, see
+/// `set_settle_frames`); meanwhile the curve is evaluated directly, so the
+/// audio path never waits and never reads a half-built table.
 ///
 /// `compute` and the setters must be serialised by the caller; the pool's
 /// workers are the only other threads.
@@ -38,6 +39,13 @@ class GainFilter : public TypedBaseFilter<double> {
   /// Ratio of the curve; requests a rebuild when it changes.
   void set_ratio_factor(double ratio);
   double get_ratio_factor() const { return ratio.load(); }
+  /// Frames of audio the curve must hold still, after a change, before a
+  /// rebuild starts: while a curve moves at every block, the blocks take
+  /// the direct path and no worker starts a table it would throw away. 0,
+  /// the default, starts a rebuild at the change itself; `wait_for_rebuild`
+  /// starts a settling one at once. Throws std::out_of_range for a
+  /// negative count.
+  void set_settle_frames(std::int64_t frames);
 
   /// Entries of the linear grid.
   std::uint32_t get_table_size() const { return table_size; }
@@ -49,8 +57,9 @@ class GainFilter : public TypedBaseFilter<double> {
 
   /// True when no rebuild is under way and the table matches the curve.
   bool is_idle() const { return rebuild_state.load(std::memory_order_acquire) == RebuildState::idle; }
-  /// Blocks until no rebuild is under way or waiting for a worker: the
-  /// filter is idle, or stalled for want of workers. Takes the pool's mutex;
+  /// Blocks until no rebuild is under way, waiting for a worker or for the
+  /// curve to settle (it starts that one at once): the filter is idle, or
+  /// stalled for want of workers. Takes the pool's mutex;
   /// not for the audio thread, except when rendering offline.
   void wait_for_rebuild();
 
@@ -125,16 +134,20 @@ class GainFilter : public TypedBaseFilter<double> {
 
   enum class RebuildState {
     idle,             ///< the table matches the curve
+    settling,         ///< the table is stale; a rebuild starts once the curve holds still
     rebuilding,       ///< a rebuild fills the table, or waits for a worker
     restart_pending,  ///< a rebuild fills the table and must start over
     stalled,          ///< the pool has no worker; the table is stale
     retired,          ///< the filter is being destroyed; no more rebuilds
   };
 
-  /// Requesters move idle/stalled → rebuilding (then wake a worker) and
-  /// rebuilding → restart_pending; only the coordinator moves
-  /// restart_pending → rebuilding and rebuilding → idle; `stop_rebuilds`
-  /// moves any state to retired. The coordinator can only go idle from
+  /// Requesters move idle/stalled → rebuilding (then wake a worker), or
+  /// → settling when there is a settle time, and rebuilding →
+  /// restart_pending; `compute` and `wait_for_rebuild` move settling →
+  /// rebuilding (then wake a worker); only the coordinator moves
+  /// restart_pending → rebuilding (or → settling, ending its rebuild, when
+  /// there is a settle time) and rebuilding → idle; `stop_rebuilds` moves
+  /// any state to retired. The coordinator can only go idle from
   /// rebuilding, so a request that lands at any point of a rebuild, even
   /// during its last entry, makes it start over.
   std::atomic<RebuildState> rebuild_state{RebuildState::idle};
@@ -145,8 +158,16 @@ class GainFilter : public TypedBaseFilter<double> {
     return state == RebuildState::rebuilding || state == RebuildState::restart_pending;
   }
   /// Goes idle unless a restart was requested meanwhile, which it then
-  /// takes; true when the rebuild is over (idle or retired).
+  /// takes, or leaves to settle; true when the rebuild is over (idle,
+  /// settling or retired).
   bool finish_rebuild();
+  /// Hands a settling rebuild to the pool's workers. Never blocks.
+  void start_settled_rebuild();
+
+  std::atomic<std::int64_t> settle_frames{0};
+  /// Frames computed since the last curve change, counted up to
+  /// `settle_frames`; by the setters and `compute` only.
+  std::int64_t frames_still = 0;
 
   std::shared_ptr<RebuildPool> pool;
   /// A thread runs `rebuild_table`; guarded by the pool's mutex.

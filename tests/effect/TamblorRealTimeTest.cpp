@@ -175,6 +175,14 @@ TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
     EXPECT_EQ(counted.allocations, 0) << step.name;
     EXPECT_EQ(counted.threadsStarted, 0) << step.name;
   }
+  // A curve that then holds still has its rebuild started by a block, once
+  // 20 ms of audio have passed since the change.
+  effect.Set({{kSlope, 3.0}});
+  const auto settled = tamblor::counters::CountedCallsOf([&] {
+    for (std::int32_t frames = 0; frames <= 48000 / 50 + kBlock; frames += kBlock) effect.Run(input, output);
+  });
+  EXPECT_EQ(settled.allocations, 0);
+  EXPECT_EQ(settled.threadsStarted, 0);
   effect.WaitForGainTable();
 #endif
 }
