@@ -62,9 +62,17 @@ double GainMaxColoredExpanderFilter::evaluate_gain(double normalised_level) cons
 
 void GainMaxColoredExpanderFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size,
                                                   double inverse) const {
+  // Two sweeps, as in `rebuild_table`: a run of independent logarithms,
+  // then one of powers and exponentials, which the processor overlaps. The
+  // gains come out exactly as `curve.gain` gives them.
   const ExpanderCurve curve = current_curve();
   for (std::int64_t i = 0; i < size; ++i) {
-    gains[i] = curve.gain(inverse * levels[i]);
+    const double level = inverse * levels[i];
+    gains[i] = level == 0 ? 0.0 : curve.level_below_threshold(level);
+  }
+  for (std::int64_t i = 0; i < size; ++i) {
+    const double level = inverse * levels[i];
+    gains[i] = level == 0 ? curve.gain_at_zero() : curve.gain_for(gains[i]);
   }
 }
 
