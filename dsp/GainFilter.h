@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "dsp/GainTableLayout.h"
 #include "dsp/RebuildPool.h"
+#include "dsp/SharedGainTables.h"
 #include "dsp/TypedBaseFilter.h"
 
 namespace Ombra {
@@ -19,6 +21,12 @@ namespace Ombra {
 /// (once the curve has held still for the settle time, see
 /// `set_settle_frames`); meanwhile the curve is evaluated directly, so the
 /// audio path never waits and never reads a half-built table.
+///
+/// A finished table is immutable; a curve that gives a key
+/// (`fill_table`) shares it with every filter of the process whose curve
+/// has the same key, through `SharedGainTables`: a change replaces the
+/// filter's table with another, never writes it. A table is freed with its
+/// last user, by a rebuild or a destructor, never by `compute`.
 ///
 /// `compute` and the setters must be serialised by the caller; the pool's
 /// workers are the only other threads.
@@ -53,7 +61,9 @@ class GainFilter : public TypedBaseFilter<double> {
   const GainTableLayout& get_table_layout() const { return table_layout; }
   /// The table, both grids as `get_table_layout` lays them out (the linear
   /// one first); only meaningful while `is_idle`.
-  const std::vector<double>& get_gain_table() const { return gain_table; }
+  const GainTable& get_gain_table() const { return *table; }
+  /// The table in use, to watch its lifetime; not for the audio thread.
+  std::weak_ptr<const GainTable> watch_gain_table() const { return table; }
 
   /// True when no rebuild is under way and the table matches the curve.
   bool is_idle() const { return rebuild_state.load(std::memory_order_acquire) == RebuildState::idle; }
@@ -91,13 +101,15 @@ class GainFilter : public TypedBaseFilter<double> {
   virtual void rebuild_table();
 
   /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
-  /// at every restart, with no `fill` running; then `fill(begin, end)` runs
-  /// for consecutive slices of entries that together cover the table (both
-  /// grids, `get_table_layout().size()` entries), on several threads at
-  /// once. `fill` tests `restart_requested()` before every entry and
-  /// returns at once when it holds; the pass then ends and the loop starts
-  /// over from the first entry. The loop ends only when the machinery could
-  /// go idle.
+  /// at every restart, with no `fill` running, and returns the key of the
+  /// curve it took, or none for a table of this filter's own. A live table
+  /// of that key is taken as it is; else `fill(begin, end)` runs for
+  /// consecutive slices of entries that together cover a new table (both
+  /// grids, `get_table_layout().size()` entries, at `table_being_built`),
+  /// on several threads at once. `fill` tests `restart_requested()` before
+  /// every entry and returns at once when it holds; the pass then ends and
+  /// the loop starts over from the first entry. The loop ends only when the
+  /// machinery could go idle.
   template <class Prepare, class Fill>
   void fill_table(Prepare prepare, Fill fill) {
     const std::uint32_t entries = table_layout.size();
@@ -108,10 +120,20 @@ class GainFilter : public TypedBaseFilter<double> {
       fill(begin, std::min(entries, begin + slice_length));
     };
     do {
-      prepare();
-      pool->run_slices(slice_count, fill_slice);
+      const std::optional<GainTableKey> key = prepare();
+      if (!take_shared_table(key)) {
+        if (!start_new_table()) {
+          return;
+        }
+        pool->run_slices(slice_count, fill_slice);
+        finish_new_table(key);
+      }
     } while (!finish_rebuild());
   }
+
+  /// The key of a table of this filter's grid for a curve of `kind` (the
+  /// address of a tag of the curve's class) with these parameters.
+  GainTableKey table_key(const void* kind, std::initializer_list<double> parameters) const;
 
   /// True when the pass under way must end: a change asks for a restart, or
   /// the filter is being destroyed. Inline: `fill` asks before every entry.
@@ -122,7 +144,9 @@ class GainFilter : public TypedBaseFilter<double> {
   const std::uint32_t table_size;
   const std::uint32_t table_resolution;
   const GainTableLayout table_layout;
-  std::vector<double> gain_table;
+  /// The entries a pass of `fill_table` fills: a table of this filter's
+  /// own, not shared until it is finished.
+  double* table_being_built = nullptr;
 
  private:
   friend class RebuildPool;
@@ -150,7 +174,8 @@ class GainFilter : public TypedBaseFilter<double> {
   /// any state to retired. The coordinator can only go idle from
   /// rebuilding, so a request that lands at any point of a rebuild, even
   /// during its last entry, makes it start over.
-  std::atomic<RebuildState> rebuild_state{RebuildState::idle};
+  /// Stalled until the first table is built: there is none to read.
+  std::atomic<RebuildState> rebuild_state{RebuildState::stalled};
 
   /// A rebuild is waiting for a coordinator or running; for the pool.
   bool wants_worker() const {
@@ -163,6 +188,23 @@ class GainFilter : public TypedBaseFilter<double> {
   bool finish_rebuild();
   /// Hands a settling rebuild to the pool's workers. Never blocks.
   void start_settled_rebuild();
+
+  /// For `fill_table`, on the coordinator. Takes the live table of `key`
+  /// if there is one; true then.
+  bool take_shared_table(const std::optional<GainTableKey>& key);
+  /// Makes a table of this filter's own to fill, unless the last one is
+  /// unfinished still; false, and the filter stalls, when memory runs out.
+  bool start_new_table();
+  /// Puts the table just filled in use and shares it under `key`, unless
+  /// the pass was cut short.
+  void finish_new_table(const std::optional<GainTableKey>& key);
+
+  /// The table in use; written by the coordinator only, while no block
+  /// reads it (`rebuild_state` is not idle). The table it replaces goes
+  /// with its last user.
+  std::shared_ptr<const GainTable> table;
+  /// The table the passes fill, until it is finished.
+  std::shared_ptr<GainTable> table_in_progress;
 
   std::atomic<std::int64_t> settle_frames{0};
   /// Frames computed since the last curve change, counted up to
