@@ -12,6 +12,7 @@ struct BitmapRef {
   int height = 0;  // of the whole image
   int frameCount = 1;
   bool framesHorizontal = false;  // false: frames stacked top to bottom
+  int resourceId = 0;             // where the surface finds the image's scaled copies
 };
 
 }  // namespace tamblor

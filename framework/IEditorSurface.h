@@ -21,7 +21,12 @@ class IEditorSurface {
   // from the view, outside ParameterLock; they may allocate and call the system.
   virtual void* OpenEditorWindow(void* /*parent*/) { return nullptr; }
   virtual void CloseEditorWindow() {}
-  // The editor's size in pixels. Main thread; they never block.
+  // Draws the editor at the host's scale factor (screen pixels per pixel of
+  // the layout; the surface takes the nearest it supports). False when the
+  // surface does not scale. Main thread; the window's size follows, so the
+  // host asks for the size afterwards.
+  virtual bool SetContentScale(double /*factor*/) { return false; }
+  // The editor's size in screen pixels. Main thread; they never block.
   virtual int EditorWidth() const { return 0; }
   virtual int EditorHeight() const { return 0; }
 };
