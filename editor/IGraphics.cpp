@@ -111,7 +111,9 @@ void IGraphics::SetParameterDefault(int index, double normalized) {
     if (control->ParamIndex() == index) control->SetDefaultValue(normalized);
 }
 
-void IGraphics::PrepareBuffers() { backBuffer_ = std::make_unique<Image>(EditorWidth(), EditorHeight(), 0xFF000000u); }
+void IGraphics::PrepareBuffers() {
+  backBuffer_ = std::make_unique<Image>(ScaledEdge(width_, scale_), ScaledEdge(height_, scale_), 0xFF000000u);
+}
 
 void IGraphics::SetScale(double factor) {
   const double nearest = NearestScaleFactor(factor);

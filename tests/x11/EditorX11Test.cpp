@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -451,6 +452,94 @@ TEST_F(EditorInX11, TwoInstancesShowTwoWindowsAndASecondViewTakesTheWindowOver) 
   EXPECT_EQ(loop.EventHandlerCount(), 0u);
   second->setFrame(nullptr);
   second->release();
+}
+
+// Without a factor from the host, the X server's Xft.dpi decides the size
+// the view asks for: 96 dpi is 1, the others the nearest supported factor.
+TEST_F(EditorInX11, WithoutAHostFactorTheDisplaysDpiDecidesTheSize) {
+  struct Case {
+    const char* resources;
+    int width, height;
+  };
+  for (const Case c : {Case{"", 1158, 155},
+                       {"Xft.dpi:\t96\n", 1158, 155},
+                       {"Xft.dpi:\t120\n", 1448, 194},
+                       {"Xft.dpi:\t144\n", 1737, 233},
+                       {"Xft.antialias:\t1\nXft.dpi:\t192\n", 2316, 310},
+                       {"Xft.dpi:\t288\n", 2316, 310},
+                       {"Xft.dpi:\tlarge\n", 1158, 155}}) {
+    SCOPED_TRACE(c.resources);
+    display.SetResources(c.resources);
+    built::TamblorInstance other;
+    vst3::IPlugView* otherView = other.controller->createView(vst3::kEditorViewType);
+    ASSERT_NE(otherView, nullptr);
+    vst3::ViewRect size{};
+    ASSERT_EQ(otherView->getSize(&size), kResultTrue);
+    EXPECT_EQ((std::vector<int>{size.right - size.left, size.bottom - size.top}),
+              (std::vector<int>{c.width, c.height}));
+    otherView->release();
+  }
+  display.SetResources("");
+}
+
+// On a display of 192 dpi: the window is 2316 × 310 and shows the panel as
+// the headless surface paints it at 2×, and the pointer's gestures take
+// twice the pixels for the same turn.
+class EditorInX11AtTwice : public EditorInX11 {
+ protected:
+  void SetUp() override {
+    display.SetResources("Xft.dpi:\t192\n");
+    EditorInX11::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    XResizeWindow(display.get(), parent, 2400, 400);  // as a host fits its frame to the view's size
+    XSync(display.get(), False);
+    loop.Run(kTicks);
+  }
+  void TearDown() override {
+    EditorInX11::TearDown();
+    if (display.get() != nullptr) display.SetResources("");
+  }
+  static Point Twice(Point p) { return {2 * p.x, 2 * p.y}; }
+};
+
+TEST_F(EditorInX11AtTwice, TheWindowIs2316By310AndShowsTheHeadlessPictureAtTwice) {
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultTrue);
+  EXPECT_EQ((std::vector<int>{size.left, size.top, size.right, size.bottom}), (std::vector<int>{0, 0, 2316, 310}));
+  EXPECT_EQ(display.Geometry(editor), (std::vector<int>{0, 0, 2316, 310}));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 2.0)));
+  const Point color = Twice(CentreOf(kColor));
+  display.MoveTo(color);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 2.0)));
+  Wheel(color, 3);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 2.0)));
+}
+
+TEST_F(EditorInX11AtTwice, ADragOfTwiceThePixelsTurnsAKnobAsADragAtOneDoes) {
+  const Values before = AllNormalized();
+  // The same drag of 40 pixels at 1, on the headless surface.
+  Tamblor reference{nullptr};
+  for (int i = 0; i < kTamblorParameterCount; ++i) reference.Parameter(i)->AssignNormalized(before[std::size_t(i)]);
+  HeadlessGraphics& atOne = AttachHeadlessTamblorEditor(reference);
+  const Point knob = CentreOf(kThreshold);
+  const MouseModifiers left{true, false, false, false, false};
+  atOne.HandleButtonDown(knob.x, knob.y, left);
+  atOne.HandleDrag(knob.x, knob.y + 40, left);
+  atOne.HandleButtonUp(knob.x, knob.y + 40, left);
+  const double expected = reference.Parameter(kThreshold)->CurrentNormalized();
+  ASSERT_LT(expected, before[kThreshold]);
+
+  const Point start = Twice(knob);
+  display.MoveTo(start);
+  display.Button(Button1, true);
+  for (int step = 1; step <= 4; ++step) {
+    display.MoveTo(Point{start.x, start.y + 20 * step});
+    loop.Run(10ms);
+  }
+  display.Button(Button1, false);
+  ASSERT_TRUE(RunUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
+  EXPECT_DOUBLE_EQ(Normalized(kThreshold), expected);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), start, 2.0)));
 }
 
 }  // namespace
