@@ -240,6 +240,8 @@ struct IGraphicsX11::Connection {
   bool shared = false;
   std::vector<std::uint32_t> pixels;  // the image's data when it is not shared
   PixelFormat format;
+  Visual* visual = nullptr;
+  int depth = 0;
   ::Window focusBefore = 0;  // who had the keyboard focus before the entry box took it
 
   Connection() = default;
@@ -248,19 +250,31 @@ struct IGraphicsX11::Connection {
 
   ~Connection() {
     if (display == nullptr) return;
-    if (image != nullptr) {
-      if (shared) {
-        XShmDetach(display, &shm);
-        XSync(display, False);
-        shmdt(shm.shmaddr);
-      }
-      image->data = nullptr;  // not Xlib's to free
-      XDestroyImage(image);
-    }
+    DestroyImage();
     if (gc != nullptr) XFreeGC(display, gc);
     if (windowAlive) XDestroyWindow(display, window);
     XCloseDisplay(display);
     ErrorTrap::Release(display);
+  }
+
+  void DestroyImage() {
+    if (image == nullptr) return;
+    if (shared) {
+      XShmDetach(display, &shm);
+      XSync(display, False);
+      shmdt(shm.shmaddr);
+    }
+    image->data = nullptr;  // not Xlib's to free
+    XDestroyImage(image);
+    image = nullptr;
+    shared = false;
+    pixels.clear();
+  }
+
+  // The image that the back buffer goes through to the window, shared with
+  // the server where it can be.
+  bool CreateImage(int width, int height) {
+    return CreateSharedImage(visual, depth, width, height) || CreatePlainImage(visual, depth, width, height);
   }
 
   bool CreateSharedImage(Visual* visual, int depth, int width, int height) {
@@ -358,9 +372,9 @@ bool IGraphicsX11::Open(unsigned long parent) {
   XChangeProperty(display, connection->window, embedInfo, embedInfo, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(info), 2);
   connection->gc = XCreateGC(display, connection->window, 0, nullptr);
-  if (!connection->CreateSharedImage(attributes.visual, attributes.depth, width, height) &&
-      !connection->CreatePlainImage(attributes.visual, attributes.depth, width, height))
-    return false;
+  connection->visual = attributes.visual;
+  connection->depth = attributes.depth;
+  if (!connection->CreateImage(width, height)) return false;
   XMapWindow(display, connection->window);
   XSync(display, False);
   if (ErrorTrap::Take(display) != 0) return false;
@@ -376,10 +390,19 @@ bool IGraphicsX11::Open(unsigned long parent) {
 void IGraphicsX11::SetScale(double factor) {
   hostGaveScale_ = true;
   if (NearestScaleFactor(factor) == Scale()) return;
-  const unsigned long parent = connection_ && connection_->windowAlive ? connection_->parent : 0;
-  if (parent != 0) Close();
   IGraphics::SetScale(factor);
-  if (parent != 0) Open(parent);
+  if (!connection_ || !connection_->windowAlive) return;
+  // The same window (the host's run loop keeps watching its connection) at the new size.
+  Connection& c = *connection_;
+  c.DestroyImage();
+  XResizeWindow(c.display, c.window, unsigned(IGraphics::EditorWidth()), unsigned(IGraphics::EditorHeight()));
+  if (!c.CreateImage(IGraphics::EditorWidth(), IGraphics::EditorHeight())) {
+    Close();
+    return;
+  }
+  XSync(c.display, False);
+  ErrorTrap::Take(c.display);
+  PaintArea(Rect{0, 0, Width(), Height()});
 }
 
 double IGraphicsX11::DisplayScale() const {

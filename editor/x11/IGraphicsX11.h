@@ -29,7 +29,7 @@ enum class EditorKey { Character, Enter, Escape, Backspace, Space, Left, Right, 
 //
 // Scale: the factor the host gives (SetScale), else the one the X server's
 // Xft.dpi resource asks for (96 dpi is 1); a new factor while the window is
-// open opens it again at the new size in the same parent.
+// open resizes it (and its image) in place.
 class IGraphicsX11 : public BasicGraphics {
  public:
   IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate);

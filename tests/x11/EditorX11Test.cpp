@@ -482,6 +482,44 @@ TEST_F(EditorInX11, WithoutAHostFactorTheDisplaysDpiDecidesTheSize) {
   display.SetResources("");
 }
 
+// The host's factor through the view's content scale support: the view
+// answers kResultTrue and asks the frame for the new size, the window takes
+// it in place (the run loop keeps the same connection) and shows the
+// headless picture at that factor; back at 1, the picture of before.
+TEST_F(EditorInX11, TheHostsScaleFactorResizesTheWindowAndAsksTheFrameForTheSize) {
+  void* object = nullptr;
+  ASSERT_EQ(view->queryInterface(vst3::IPlugViewContentScaleSupport::iid.bytes, &object), vst3::kResultOk);
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(object);
+  const Picture atOne = display.Capture(editor);
+  XResizeWindow(display.get(), parent, 2400, 400);
+  struct Case {
+    float factor;
+    int width, height;
+  };
+  for (const Case c : {Case{2.0f, 2316, 310}, {1.4f, 1737, 233}, {std::nanf(""), 1158, 155}, {1.0f, 1158, 155}}) {
+    SCOPED_TRACE(c.factor);
+    frame.resizes.clear();
+    EXPECT_EQ(scaling->setContentScaleFactor(c.factor), kResultTrue);
+    EXPECT_EQ(frame.resizes, (std::vector<std::vector<int>>{{c.width, c.height}}));
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ((std::vector<int>{size.right, size.bottom}), (std::vector<int>{c.width, c.height}));
+    EXPECT_EQ(display.Geometry(editor), (std::vector<int>{0, 0, c.width, c.height}));
+    EXPECT_EQ(display.Children(parent), (std::vector<::Window>{editor}));
+    EXPECT_EQ(loop.EventHandlerCount(), 1u);
+  }
+  EXPECT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 2.0)));
+  Wheel(Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, -5);  // the run loop still serves the window
+  EXPECT_TRUE(
+      ShowsSoon(ReferencePicture(AllNormalized(), Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 2.0)));
+  Wheel(Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 5);
+  EXPECT_EQ(scaling->setContentScaleFactor(1.0f), kResultTrue);
+  display.MoveTo(Point{600, 300});  // off the editor
+  EXPECT_TRUE(ShowsSoon(atOne));
+  scaling->release();
+}
+
 // On a display of 192 dpi: the window is 2316 × 310 and shows the panel as
 // the headless surface paints it at 2×, and the pointer's gestures take
 // twice the pixels for the same turn.
