@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/MusicSignal.h"
+#include "bench/vst3/HostClock.h"
 #include "tests/support/BuiltModule.h"
 #include "tests/support/CallCounters.h"
 #include "vst3/host/MemoryStream.h"
@@ -33,24 +34,10 @@ using namespace std::chrono_literals;
 using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using ModuleInstance = tamblor::built::TamblorInstance;
+using namespace bench;  // the clocks and tallies of HostClock.h
 using vst3::host::MonoBlocks;
-using Clock = std::chrono::steady_clock;
 
-constexpr double kRate = 48000.0;
 constexpr vst3::ParamID kSlope = 4;
-
-// The time between two callbacks of `frames` at the bench's rate.
-Clock::duration BlockPeriod(std::int32_t frames) {
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frames / kRate));
-}
-
-double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
-// The value at fraction `at` (0 ... 1) of the sorted `values`.
-double Quantile(std::vector<double> values, double at) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
-}
 
 // An instance started as a host starts it, 64-bit at 48 kHz, that has
 // processed a few blocks of music and finished its first gain table.
@@ -200,15 +187,6 @@ BENCHMARK(BM_PacedBlock)
     ->ArgNames({"pace", "slope_automated"})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
-
-std::size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
-  }
-  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
 
 // 20 instances, each created as a host creates one: construction,
 // initialize with the first preset, buses, setup, activation and the first
