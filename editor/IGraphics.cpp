@@ -142,6 +142,7 @@ BitmapRef IGraphics::LoadStrip(int resourceId, const char* name, int frameCount)
     ref.width = image->Width();
     ref.height = image->Height();
     ref.resourceId = resourceId;
+    ref.name = name ? name : "";
   }
   return ref;
 }
@@ -318,7 +319,10 @@ const Image* IGraphics::ScaledImage(const BitmapRef& ref) {
   if (const Image* scaled = cache.Find(ref.resourceId, percent)) return scaled;
   const Image* doubled = cache.Find(ref.resourceId, 200);
   if (!doubled) {
-    std::unique_ptr<Image> art = LoadPngResource(ref.resourceId + kDoubleSizeResourceOffset, "");
+    const std::size_t dot = ref.name.rfind('.');
+    const std::string name =
+        dot == std::string::npos ? ref.name + "-2x" : ref.name.substr(0, dot) + "-2x" + ref.name.substr(dot);
+    std::unique_ptr<Image> art = LoadPngResource(ref.resourceId + kDoubleSizeResourceOffset, name.c_str());
     // Without art at twice the size (or of the wrong size) the image itself is enlarged.
     if (!art || art->Width() != 2 * ref.width || art->Height() != 2 * ref.height)
       art = ResampleStrip(*ref.image, count, ref.framesHorizontal, 2 * frameWidth, 2 * frameHeight);

@@ -24,7 +24,8 @@ class IParam;
 using NativeWindowHandle = void*;
 
 // The image that LoadStrip's resource id names, drawn at twice the size, is
-// the resource with the id this much higher.
+// the resource with the id this much higher, and its name has "-2x" before
+// the extension (metal.png, metal-2x.png).
 inline constexpr int kDoubleSizeResourceOffset = 100;
 
 // The window-system-neutral editor surface: the ordered controls (drawing
