@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "framework/IEditorSurface.h"
-
+#include "framework/NoThrow.h"
 #include "vst3/adapter/IEffectVST3.h"
-#include "vst3/platform/ExceptionBoundary.h"
 #include "vst3/platform/InterfaceQuery.h"
 #if defined(__linux__)
-#include "editor/x11/IGraphicsX11.h"
 #include "vst3/adapter/RunLoopLink.h"
 #endif
 
@@ -98,7 +96,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::queryInterface(const char* iid, voi
 }
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::setContentScaleFactor(ScaleFactor factor) {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr || !surface->SetContentScale(double(factor))) return kResultFalse;
     if (vst3::IPlugFrame* host = frame()) {
@@ -121,9 +119,9 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char*
 // the host hears kResultFalse. The one editor window of the plug-in moves
 // from a view that showed it to this one.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
-  return vst3::guarded(kInternalError, [&] {
-    IGraphicsX11* surface = IGraphicsX11::Of(plugin_);
-    if (surface == nullptr || !IsNative(type)) return kResultFalse;
+  return NoThrow(kInternalError, [&] {
+    IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
+    if (surface == nullptr || surface->TickMilliseconds() == 0 || !IsNative(type)) return kResultFalse;
     vst3::IRunLoop* loop = RunLoopLink::Find(frame(), plugin_->hostContext());
     if (loop == nullptr) return kResultFalse;
     for (IEffectVST3View* view : plugin_->Views()) view->LetGoOfWindow();
@@ -146,8 +144,8 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
 // window's own; the answer is kResultTrue only for a key the editor took.
 vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
                                                        std::int16_t /*modifiers*/) {
-  return vst3::guarded(kInternalError, [&] {
-    IGraphicsX11* surface = runLoop_ ? IGraphicsX11::Of(plugin_) : nullptr;
+  return NoThrow(kInternalError, [&] {
+    IEditorSurface* surface = runLoop_ ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr) return kResultFalse;
     return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
   });
@@ -158,7 +156,7 @@ bool IEffectVST3View::LetGoOfWindow() noexcept { return std::exchange(runLoop_, 
 // The window that could not be made leaves an empty area; the host still
 // hears success.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr) return kResultFalse;
     PluginView::attached(parent, type);
@@ -175,7 +173,7 @@ bool IEffectVST3View::LetGoOfWindow() noexcept { return true; }
 // closes the plug-in's one window; on Linux a view whose window another view
 // took over leaves that one open.
 vst3::tresult VST3_CALLCONV IEffectVST3View::removed() {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     if (IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr) {
       plugin_->OnEditorClose();
       if (LetGoOfWindow()) surface->CloseEditorWindow();
@@ -194,7 +192,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::getSize(vst3::ViewRect* size) {
 }
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::onSize(vst3::ViewRect* newSize) {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     PluginView::onSize(newSize);
     if (expectingResize_ && plugin_ != nullptr) {
       plugin_->OnEditorWindowResized();
