@@ -115,6 +115,12 @@ void IGraphics::PrepareBuffers() {
   backBuffer_ = std::make_unique<Image>(ScaledEdge(width_, scale_), ScaledEdge(height_, scale_), 0xFF000000u);
 }
 
+bool IGraphics::SetContentScale(double factor) {
+  if (!std::isfinite(factor) || !(factor > 0.0)) return false;
+  SetScale(factor);
+  return true;
+}
+
 void IGraphics::SetScale(double factor) {
   const double nearest = NearestScaleFactor(factor);
   if (nearest == scale_) return;

@@ -91,10 +91,8 @@ class IGraphics : public IEditorSurface {
   // The size of the window, in screen pixels.
   int EditorWidth() const override { return ScaledEdge(width_, scale_); }
   int EditorHeight() const override { return ScaledEdge(height_, scale_); }
-  bool SetContentScale(double factor) override {
-    SetScale(factor);
-    return true;
-  }
+  // False, with the scale as it was, for a factor that is no positive number.
+  bool SetContentScale(double factor) override;
 
   // Draws from now on at the supported factor nearest to `factor` (see
   // NearestScaleFactor): a new back buffer when there is one, every control

@@ -70,6 +70,11 @@ bool ClapEditor::SetSize(std::uint32_t width, std::uint32_t height) const {
   return Size(fixedWidth, fixedHeight) && width == fixedWidth && height == fixedHeight;
 }
 
+bool ClapEditor::SetScale(double scale) {
+  IEditorSurface* surface = plugin_.EditorSurface();
+  return created_ && surface != nullptr && surface->SetContentScale(scale);
+}
+
 bool ClapEditor::SetParent(const clap_window_t& window) {
   if (!created_ || open_ || window.api == nullptr || std::strcmp(window.api, kPlatformApi) != 0) return false;
   IEditorSurface* surface = plugin_.EditorSurface();

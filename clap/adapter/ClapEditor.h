@@ -3,7 +3,8 @@
 // and, where offered, posix-fd-support: the connection's descriptor is
 // watched for reading and the surface ticks on a timer) and "win32" on
 // Windows (the surface's own window, which has its own timer). Floating
-// windows are not offered; the size is the editor's, fixed. Every call is
+// windows are not offered; the size is the editor's at the host's scale, not
+// resizable otherwise. Every call is
 // on the host's main thread.
 #pragma once
 
@@ -33,6 +34,9 @@ class ClapEditor {
   bool Size(std::uint32_t& width, std::uint32_t& height) const;
   bool AdjustSize(std::uint32_t& width, std::uint32_t& height) const;
   bool SetSize(std::uint32_t width, std::uint32_t height) const;
+  // The host's scale factor for the editor (x11 and win32 sizes are in
+  // physical pixels); false when there is no editor or no such factor.
+  bool SetScale(double scale);
   bool SetParent(const clap::clap_window_t& window);
   bool Show() const { return created_; }
 

@@ -494,13 +494,19 @@ TEST_F(EditorInX11, TheHostsScaleFactorResizesTheWindowAndAsksTheFrameForTheSize
   XResizeWindow(display.get(), parent, 2400, 400);
   struct Case {
     float factor;
+    bool taken;  // a factor that is no positive number is refused, the size stays
     int width, height;
   };
-  for (const Case c : {Case{2.0f, 2316, 310}, {1.4f, 1737, 233}, {std::nanf(""), 1158, 155}, {1.0f, 1158, 155}}) {
+  for (const Case c : {Case{2.0f, true, 2316, 310},
+                       {1.4f, true, 1737, 233},
+                       {std::nanf(""), false, 1737, 233},
+                       {0.0f, false, 1737, 233},
+                       {1.0f, true, 1158, 155}}) {
     SCOPED_TRACE(c.factor);
     frame.resizes.clear();
-    EXPECT_EQ(scaling->setContentScaleFactor(c.factor), kResultTrue);
-    EXPECT_EQ(frame.resizes, (std::vector<std::vector<int>>{{c.width, c.height}}));
+    EXPECT_EQ(scaling->setContentScaleFactor(c.factor), c.taken ? kResultTrue : kResultFalse);
+    EXPECT_EQ(frame.resizes,
+              (c.taken ? std::vector<std::vector<int>>{{c.width, c.height}} : std::vector<std::vector<int>>{}));
     vst3::ViewRect size{};
     ASSERT_EQ(view->getSize(&size), kResultTrue);
     EXPECT_EQ((std::vector<int>{size.right, size.bottom}), (std::vector<int>{c.width, c.height}));
