@@ -119,19 +119,17 @@ TEST_P(ScaledEditorTest, TheWindowAndItsBufferGrowByTheFactor) {
 // drag at 1 does, and a press lands on the control drawn under it.
 TEST_P(ScaledEditorTest, GesturesInScreenPixelsMoveTheKnobsAsAtOne) {
   const double f = GetParam();
-  Tamblor reference{nullptr};
-  HeadlessGraphics& atOne = AttachHeadlessTamblorEditor(reference);
   surface.SetScale(f);
   for (const int param : {kPower, kSoftness, kDryWet}) {
     SCOPED_TRACE(param);
-    const panel::Point centre = panel::CentreOf(param), scaled = Scaled(centre, f);
-    atOne.HandleButtonDown(centre.x, centre.y, kLeft);
-    atOne.HandleDrag(centre.x, centre.y - 40, kLeft);
-    atOne.HandleButtonUp(centre.x, centre.y - 40, kLeft);
+    panel::Values values{};
+    for (int i = 0; i < kTamblorParameterCount; ++i) values[std::size_t(i)] = effect.Parameter(i)->CurrentNormalized();
+    const double expected = panel::ValueAfterDragAtOne(values, param, -40);
+    const panel::Point scaled = Scaled(panel::CentreOf(param), f);
     surface.HandleButtonDown(scaled.x, scaled.y, kLeft);
     surface.HandleDrag(scaled.x, scaled.y - ScaledEdge(40, f), kLeft);
     surface.HandleButtonUp(scaled.x, scaled.y - ScaledEdge(40, f), kLeft);
-    EXPECT_DOUBLE_EQ(effect.Parameter(param)->Value(), reference.Parameter(param)->Value());
+    EXPECT_DOUBLE_EQ(effect.Parameter(param)->CurrentNormalized(), expected);
   }
   const panel::Point text = Scaled(panel::TextOf(kPower), f);
   surface.HandleButtonDown(text.x, text.y, kLeft);

@@ -56,4 +56,18 @@ inline Picture ReferencePicture(const Values& values, std::optional<Point> point
   return picture;
 }
 
+// The normalized value a knob takes when the headless editor at these values
+// and at factor 1 drags it from its centre by dy pixels (down is positive).
+inline double ValueAfterDragAtOne(const Values& values, int param, int dy) {
+  Tamblor effect{nullptr};
+  for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
+  HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);
+  const Point knob = CentreOf(param);
+  const MouseModifiers left{true, false, false, false, false};
+  surface.HandleButtonDown(knob.x, knob.y, left);
+  surface.HandleDrag(knob.x, knob.y + dy, left);
+  surface.HandleButtonUp(knob.x, knob.y + dy, left);
+  return effect.Parameter(param)->CurrentNormalized();
+}
+
 }  // namespace tamblor::panel

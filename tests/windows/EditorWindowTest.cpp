@@ -614,22 +614,16 @@ TEST_F(ModuleEditor, AtTheHostsFactorOfTwoTheWindowIsTwiceTheSizeAndDragsTakeTwi
   PumpUntil([&] { return differences(Capture(), first) == 0; });
   EXPECT_EQ(differences(Capture(), first), 0) << "first at " << first.x << ", " << first.y;
 
-  Tamblor reference{nullptr};
   const Values before = AllNormalized();
-  for (int i = 0; i < kTamblorParameterCount; ++i) reference.Parameter(i)->AssignNormalized(before[std::size_t(i)]);
-  HeadlessGraphics& atOne = AttachHeadlessTamblorEditor(reference);
+  const double expected = panel::ValueAfterDragAtOne(before, kThreshold, 40);
   const POINT knob = CentreOf(kThreshold);
-  const MouseModifiers left{true, false, false, false, false};
-  atOne.HandleButtonDown(knob.x, knob.y, left);
-  atOne.HandleDrag(knob.x, knob.y + 40, left);
-  atOne.HandleButtonUp(knob.x, knob.y + 40, left);
   const POINT twice{2 * knob.x, 2 * knob.y};
   PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(twice));
   for (int step = 1; step <= 4; ++step)
     PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(twice.x, twice.y + 20 * step));
   PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(twice.x, twice.y + 80));
   ASSERT_TRUE(PumpUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
-  EXPECT_DOUBLE_EQ(Normalized(kThreshold), reference.Parameter(kThreshold)->CurrentNormalized());
+  EXPECT_DOUBLE_EQ(Normalized(kThreshold), expected);
   EXPECT_LT(Normalized(kThreshold), before[kThreshold]);
 }
 

@@ -561,16 +561,8 @@ TEST_F(EditorInX11AtTwice, TheWindowIs2316By310AndShowsTheHeadlessPictureAtTwice
 
 TEST_F(EditorInX11AtTwice, ADragOfTwiceThePixelsTurnsAKnobAsADragAtOneDoes) {
   const Values before = AllNormalized();
-  // The same drag of 40 pixels at 1, on the headless surface.
-  Tamblor reference{nullptr};
-  for (int i = 0; i < kTamblorParameterCount; ++i) reference.Parameter(i)->AssignNormalized(before[std::size_t(i)]);
-  HeadlessGraphics& atOne = AttachHeadlessTamblorEditor(reference);
+  const double expected = ValueAfterDragAtOne(before, kThreshold, 40);  // the same drag at 1
   const Point knob = CentreOf(kThreshold);
-  const MouseModifiers left{true, false, false, false, false};
-  atOne.HandleButtonDown(knob.x, knob.y, left);
-  atOne.HandleDrag(knob.x, knob.y + 40, left);
-  atOne.HandleButtonUp(knob.x, knob.y + 40, left);
-  const double expected = reference.Parameter(kThreshold)->CurrentNormalized();
   ASSERT_LT(expected, before[kThreshold]);
 
   const Point start = Twice(knob);
