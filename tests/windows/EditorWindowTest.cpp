@@ -615,7 +615,7 @@ TEST_F(ModuleEditor, AtTheHostsFactorOfTwoTheWindowIsTwiceTheSizeAndDragsTakeTwi
   EXPECT_EQ(differences(Capture(), first), 0) << "first at " << first.x << ", " << first.y;
 
   const Values before = AllNormalized();
-  const double expected = panel::ValueAfterDragAtOne(before, kThreshold, 40);
+  const double atOne = panel::ValueAfterDragAtOne(before, kThreshold, 40);
   const POINT knob = CentreOf(kThreshold);
   const POINT twice{2 * knob.x, 2 * knob.y};
   PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(twice));
@@ -623,7 +623,7 @@ TEST_F(ModuleEditor, AtTheHostsFactorOfTwoTheWindowIsTwiceTheSizeAndDragsTakeTwi
     PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(twice.x, twice.y + 20 * step));
   PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(twice.x, twice.y + 80));
   ASSERT_TRUE(PumpUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
-  EXPECT_DOUBLE_EQ(Normalized(kThreshold), expected);
+  EXPECT_DOUBLE_EQ(Normalized(kThreshold), atOne);
   EXPECT_LT(Normalized(kThreshold), before[kThreshold]);
 }
 
