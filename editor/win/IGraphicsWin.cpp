@@ -350,9 +350,10 @@ void IGraphicsWin::BeginTextEntry(IControl* control, const TextStyle& style, con
                               rect.W() + 1, rect.H() + 1, window_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryControlId)), moduleInstance_, nullptr);
   if (entryBox_ == nullptr) return;
-  entryFont_ = CreateFontA(ScaledEdge(style.size, Scale()), 0, 0, 0, style.emphasis == EmphasisBold ? FW_BOLD : FW_DONTCARE,
-                           style.emphasis == EmphasisItalic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, style.fontFace);
+  entryFont_ =
+      CreateFontA(ScaledEdge(style.size, Scale()), 0, 0, 0, style.emphasis == EmphasisBold ? FW_BOLD : FW_DONTCARE,
+                  style.emphasis == EmphasisItalic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH, style.fontFace);
   entryControl_ = control;
   entryParameter_ = param;
   SendMessageW(entryBox_, EM_LIMITTEXT, WPARAM(control->EntryMaxChars()), 0);
