@@ -142,6 +142,12 @@ TEST_F(EditorThroughGui, SetScaleOfTwoGivesTheTwiceSizedWindowAndItsPicture) {
   int differences = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) differences += shown[i] != expected[i];
   EXPECT_EQ(differences, 0);
+  EXPECT_TRUE(host_.resizeRequests.empty());  // the size was asked before the window opened
+
+  // A factor while the window is open: the window takes the size and the host is asked for it.
+  ASSERT_TRUE(Gui().set_scale(instance_->plugin, 1.5));
+  EXPECT_EQ(host_.resizeRequests, (std::vector<std::vector<std::uint32_t>>{{1737, 233}}));
+  EXPECT_EQ(display_.Geometry(children[0]), (std::vector<int>{0, 0, 1737, 233}));
 }
 
 // A knob drag reaches the host as a gesture: begin, values, end, for that
