@@ -133,7 +133,7 @@ TEST_F(EditorThroughGui, SetScaleOfTwoGivesTheTwiceSizedWindowAndItsPicture) {
   const std::vector<::Window> children = Children();
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(display_.Geometry(children[0]), (std::vector<int>{0, 0, 2316, 310}));
-  const panel::Picture expected = panel::ReferencePicture(Normalized(), std::nullopt, 2.0);
+  const panel::Picture expected = panel::ReferencePicture(Normalized(), std::nullopt, 0.0, 2.0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (display_.Capture(children[0]) != expected && std::chrono::steady_clock::now() < deadline)
     host_.RunLoop(*instance_->plugin, 10);

@@ -174,8 +174,8 @@ class DoubleSizeEditorTest : public testing::Test {
   }
 };
 
-// The panel at 2× is the art drawn at 2× where no knob or text covers it,
-// not the 1× picture enlarged.
+// The panel at 2× is the art drawn at 2× where no other control (knob,
+// value text, meter) covers it, not the 1× picture enlarged.
 TEST_F(DoubleSizeEditorTest, ThePanelIsTheArtDrawnAtTwiceTheSize) {
   const auto bytes = EmbeddedPng(kMetal2xPngId);
   const auto art = DecodePng(bytes.data(), bytes.size());
@@ -184,11 +184,15 @@ TEST_F(DoubleSizeEditorTest, ThePanelIsTheArtDrawnAtTwiceTheSize) {
   ASSERT_EQ(art->Height(), 310);
   const panel::Picture atOne = PaintedAt(1.0), atTwo = PaintedAt(2.0);
   ASSERT_EQ(atTwo.size(), std::size_t(2316) * 310);
+  const auto covered = [&](int x, int y) {
+    for (int i = 1; i < surface.ControlCount(); ++i)
+      if (ScaledRect(surface.Control(i)->GetRect(), 2.0).Contains(x, y)) return true;
+    return false;
+  };
   int differsFromEnlarged = 0;
   for (int y = 0; y < 310; ++y)
     for (int x = 0; x < 2316; ++x) {
-      const bool underKnob = y >= 80 && y < 280 && (x - 54) % 206 < 156;
-      if (!underKnob) {
+      if (!covered(x, y)) {
         ASSERT_EQ(atTwo[std::size_t(y * 2316 + x)], art->Pixel(x, y) & 0xFFFFFFu) << x << ", " << y;
       }
       differsFromEnlarged += atTwo[std::size_t(y * 2316 + x)] != atOne[std::size_t((y / 2) * 1158 + x / 2)];
@@ -214,6 +218,27 @@ TEST_F(DoubleSizeEditorTest, TextIsSetAtTheScaledSize) {
   ASSERT_GT(one.W(), 10);
   EXPECT_NEAR(double(two.W()) / one.W(), 2.0, 0.25);
   EXPECT_NEAR(double(two.H()) / one.H(), 2.0, 0.35);
+}
+
+// The gain-reduction meter scales with the panel: at 2× its lamps, lit for
+// a steady −20 dB, end twice as far along its row as at 1×.
+TEST_F(DoubleSizeEditorTest, TheMeterIsDrawnAtTheScale) {
+  constexpr std::uint32_t kLitLamp = 0xFFC766u;
+  constexpr int kLampRow = 18;
+  panel::Values values{};
+  for (int i = 0; i < kTamblorParameterCount; ++i) values[std::size_t(i)] = effect.Parameter(i)->CurrentNormalized();
+  const auto litEnd = [&](double factor) {
+    const panel::Picture picture = panel::ReferencePicture(values, std::nullopt, -20.0, factor);
+    const int width = ScaledEdge(1158, factor), row = ScaledEdge(kLampRow, factor);
+    int end = 0;
+    for (int x = 0; x < width; ++x)
+      if (picture[std::size_t(row * width + x)] == kLitLamp) end = x + 1;
+    return end;
+  };
+  const int atOne = litEnd(1.0);
+  ASSERT_GT(atOne, 0);
+  EXPECT_NEAR(litEnd(2.0), 2 * atOne, 2);
+  EXPECT_NEAR(litEnd(1.5), 1.5 * atOne, 2);
 }
 
 // Back at 1 the picture is the one from before the change, pixel for pixel.

@@ -40,11 +40,14 @@ using Values = std::array<double, kTamblorParameterCount>;
 
 // The editor as the effect's own layout paints it without a window, for
 // these normalized values, with the pointer resting where given (in the
-// picture's pixels), drawn at the scale factor given.
-inline Picture ReferencePicture(const Values& values, std::optional<Point> pointer = std::nullopt, double scale = 1.0) {
+// picture's pixels) and the meter showing that steady reduction in dB, drawn
+// at the scale factor given.
+inline Picture ReferencePicture(const Values& values, std::optional<Point> pointer = std::nullopt,
+                                double reductionDecibels = 0.0, double scale = 1.0) {
   Tamblor effect{nullptr};
   for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
   HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);  // the knobs take the parameters' values
+  effect.ReductionMeter().PublishReduction(reductionDecibels);
   surface.SetScale(scale);
   surface.MarkAllDirty();
   if (pointer) surface.HandleMouseOver(pointer->x, pointer->y, MouseModifiers{});

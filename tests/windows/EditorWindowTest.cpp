@@ -598,7 +598,7 @@ TEST_F(ModuleEditor, AtTheHostsFactorOfTwoTheWindowIsTwiceTheSizeAndDragsTakeTwi
   EXPECT_EQ((std::vector<LONG>{placed.left, placed.top, placed.right, placed.bottom}),
             (std::vector<LONG>{0, 0, 2316, 310}));
   Pump(3 * kTicks);
-  const Picture expected = ReferencePicture(AllNormalized(), std::nullopt, 2.0);
+  const Picture expected = ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0);
   // Pixels outside the value texts that differ from the reference, and the first of them.
   const auto differences = [&](const Picture& shown, POINT& first) {
     int count = 0;

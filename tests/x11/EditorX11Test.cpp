@@ -15,9 +15,11 @@
 
 #include "tests/editor/TamblorPanel.h"
 #include "tests/support/BuiltModule.h"
+#include "tests/support/ReductionSignal.h"
 #include "tests/x11/HostDisplay.h"
 #include "tests/x11/PollRunLoop.h"
 #include "vst3/abi/ContextMenu.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::x11test {
@@ -454,6 +456,31 @@ TEST_F(EditorInX11, TwoInstancesShowTwoWindowsAndASecondViewTakesTheWindowOver) 
   second->release();
 }
 
+// The blocks of a sine whose power lies 20 dB under the threshold (Slope 2,
+// Max reduction -60 dB) reach the open window at its ticks: the meter's lamps
+// light a third of the row, which holds the first 624 columns from x = 422.
+TEST_F(EditorInX11, TheMeterShowsTheReductionOfTheBlocksProcessed) {
+  constexpr int kBlock = 512, kRate = 48000, kLampsLeft = 422, kLampsWidth = 624, kLampRow = 18;
+  vst3::host::MonoBlocks blocks(vst3::kSample32);
+  vst3::host::ParameterChanges threshold;
+  threshold.add(vst3::ParamID(kThreshold), 0, signals::kReductionThresholdNormalized);
+  for (int block = 0; block < kRate / kBlock; ++block) {
+    const std::vector<float> sine = signals::SineUnderThreshold<float>(std::size_t(block * kBlock), kBlock, kRate);
+    std::copy(sine.begin(), sine.end(), blocks.input32.begin());
+    ASSERT_EQ(blocks.Process(*instance.processor, kBlock, block == 0 ? &threshold : nullptr), vst3::kResultOk);
+  }
+  auto litEnd = [&] {
+    const Picture shown = display.Capture(editor);
+    int end = kLampsLeft;
+    for (int x = kLampsLeft; x < kLampsLeft + kLampsWidth; ++x)
+      if (shown[At(x, kLampRow)] == 0xFFC766u) end = x + 1;
+    return end;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (litEnd() == kLampsLeft && std::chrono::steady_clock::now() < deadline) loop.Run(40ms);
+  EXPECT_NEAR(litEnd(), kLampsLeft + kLampsWidth / 3, 4);
+}
+
 // Without a factor from the host, the X server's Xft.dpi decides the size
 // the view asks for: 96 dpi is 1, the others the nearest supported factor.
 TEST_F(EditorInX11, WithoutAHostFactorTheDisplaysDpiDecidesTheSize) {
@@ -515,10 +542,10 @@ TEST_F(EditorInX11, TheHostsScaleFactorResizesTheWindowAndAsksTheFrameForTheSize
     EXPECT_EQ(loop.EventHandlerCount(), 1u);
   }
   EXPECT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
-  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 2.0)));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0)));
   Wheel(Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, -5);  // the run loop still serves the window
-  EXPECT_TRUE(
-      ShowsSoon(ReferencePicture(AllNormalized(), Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 2.0)));
+  EXPECT_TRUE(ShowsSoon(
+      ReferencePicture(AllNormalized(), Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 0.0, 2.0)));
   Wheel(Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 5);
   EXPECT_EQ(scaling->setContentScaleFactor(1.0f), kResultTrue);
   display.MoveTo(Point{600, 300});  // off the editor
@@ -551,12 +578,12 @@ TEST_F(EditorInX11AtTwice, TheWindowIs2316By310AndShowsTheHeadlessPictureAtTwice
   ASSERT_EQ(view->getSize(&size), kResultTrue);
   EXPECT_EQ((std::vector<int>{size.left, size.top, size.right, size.bottom}), (std::vector<int>{0, 0, 2316, 310}));
   EXPECT_EQ(display.Geometry(editor), (std::vector<int>{0, 0, 2316, 310}));
-  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 2.0)));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0)));
   const Point color = Twice(CentreOf(kColor));
   display.MoveTo(color);
-  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 2.0)));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 0.0, 2.0)));
   Wheel(color, 3);
-  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 2.0)));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 0.0, 2.0)));
 }
 
 TEST_F(EditorInX11AtTwice, ADragOfTwiceThePixelsTurnsAKnobAsADragAtOneDoes) {
@@ -575,7 +602,7 @@ TEST_F(EditorInX11AtTwice, ADragOfTwiceThePixelsTurnsAKnobAsADragAtOneDoes) {
   display.Button(Button1, false);
   ASSERT_TRUE(RunUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
   EXPECT_DOUBLE_EQ(Normalized(kThreshold), expected);
-  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), start, 2.0)));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), start, 0.0, 2.0)));
 }
 
 }  // namespace
