@@ -21,7 +21,11 @@ void* ParentOf(const clap_window_t& window) { return reinterpret_cast<void*>(std
 
 ClapEditor::~ClapEditor() { Destroy(); }
 
-void ClapEditor::Connect(const clap_host_t* host) { host_ = host; }
+void ClapEditor::Connect(const clap_host_t* host) {
+  host_ = host;
+  if (host == nullptr || host->get_extension == nullptr) return;
+  hostGui_ = static_cast<const clap_host_gui_t*>(host->get_extension(host, CLAP_EXT_GUI));
+}
 
 // The host's support as it is when the editor is made: a host may offer its
 // timers later than at the plug-in's init.
@@ -75,6 +79,15 @@ bool ClapEditor::AdjustSize(std::uint32_t& width, std::uint32_t& height) const {
 bool ClapEditor::SetSize(std::uint32_t width, std::uint32_t height) const {
   std::uint32_t fixedWidth = 0, fixedHeight = 0;
   return Size(fixedWidth, fixedHeight) && width == fixedWidth && height == fixedHeight;
+}
+
+bool ClapEditor::SetScale(double scale) {
+  IEditorSurface* surface = plugin_.EditorSurface();
+  if (!created_ || surface == nullptr || !surface->SetContentScale(scale)) return false;
+  if (open_ && hostGui_ != nullptr && hostGui_->request_resize != nullptr)
+    hostGui_->request_resize(host_, static_cast<std::uint32_t>(surface->EditorWidth()),
+                             static_cast<std::uint32_t>(surface->EditorHeight()));
+  return true;
 }
 
 bool ClapEditor::SetParent(const clap_window_t& window) {
@@ -141,9 +154,8 @@ void ClapEditor::OnFd(int fd) {
 }
 
 // What the editor's own loop found due, served as the host's descriptor and
-// timer support would serve it.
-// A host that calls back on the loop's own thread gets nothing due, and this
-// object is not touched there.
+// timer support would serve it. A host that calls back on the loop's own
+// thread gets nothing due, and this object is not touched there.
 void ClapEditor::OnMainThread() {
 #if !defined(_WIN32)
   const EditorLoopThread::Due due = loop_.Take();

@@ -77,6 +77,8 @@ class TestHost {
   // A host that breaks the rules: when set, request_callback calls this
   // plug-in's on_main_thread at once, on the thread that asked.
   std::atomic<const clap::clap_plugin_t*> answerCallbacksAtOnceFor{nullptr};
+  // The sizes the plug-in asked for through the host's gui extension (granted).
+  std::vector<std::vector<std::uint32_t>> resizeRequests;
   // The main loop for `milliseconds`: the registered descriptors when
   // readable, the timers when due and on_main_thread when asked for, as a
   // host's event loop calls them.
