@@ -54,6 +54,8 @@ Tamblor::Tamblor(void* instanceInfo, TamblorLayout layout)
       channels(ChannelCount(layout)),
       input_filter(nullptr, 1, 0, false),
       right_input_filter(nullptr, 1, 0, false),
+      detector_input_filter(nullptr, 1, 0, false),
+      right_detector_input_filter(nullptr, 1, 0, false),
       power_filter(1),
       attack_release_filter(1),
       gain_filter(1, kGainTableSize, kGainTableResolution, FirstPresetCurve()),
@@ -82,19 +84,20 @@ void Tamblor::ConnectChain() {
   }
   output_filter.connect_input(0, dry_wet_filter, 0);
   if (channels == 1) {
-    power_filter.connect_input(0, input_filter, 0);
+    power_filter.connect_input(0, detector_input_filter, 0);
     attack_release_filter.connect_input(0, power_filter, 0);
   } else {
-    linked_power_filter.connect_input(0, input_filter, 0);
-    linked_power_filter.connect_input(1, right_input_filter, 0);
+    linked_power_filter.connect_input(0, detector_input_filter, 0);
+    linked_power_filter.connect_input(1, right_detector_input_filter, 0);
     attack_release_filter.connect_input(0, linked_power_filter, 0);
   }
   gain_filter.connect_input(0, attack_release_filter, 0);
 }
 
-std::array<Ombra::BaseFilter*, 10> Tamblor::Chain() {
-  return {&input_filter, &right_input_filter, &power_filter,  &linked_power_filter, &attack_release_filter,
-          &gain_filter,  &apply_gain_filter,  &volume_filter, &dry_wet_filter,      &output_filter};
+std::array<Ombra::BaseFilter*, 12> Tamblor::Chain() {
+  return {&input_filter,      &right_input_filter,  &detector_input_filter, &right_detector_input_filter,
+          &power_filter,      &linked_power_filter, &attack_release_filter, &gain_filter,
+          &apply_gain_filter, &volume_filter,       &dry_wet_filter,        &output_filter};
 }
 
 void Tamblor::SetChainRate(std::int32_t rate) {
@@ -196,9 +199,15 @@ void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs
     if (!inputs[channel] || !outputs[channel]) return;
   }
   if (IsOfflineRendering()) gain_filter.wait_for_rebuild();
+  const double* const* key = KeyInputs();
+  const double* const* detected = key != nullptr ? key : inputs;
   input_filter.set_array(inputs[0], frames);
+  detector_input_filter.set_array(detected[0], frames);
   output_filter.set_array(outputs[0], frames);
-  if (channels == 2) right_input_filter.set_array(inputs[1], frames);
+  if (channels == 2) {
+    right_input_filter.set_array(inputs[1], frames);
+    right_detector_input_filter.set_array(detected[1], frames);
+  }
   output_filter.process(frames);
   // The mix computes both channels as the left one's pull goes through it.
   if (channels == 2) std::copy_n(dry_wet_filter.get_output_buffer(1), frames, outputs[1]);

@@ -36,17 +36,21 @@ class Tamblor : public TamblorBase {
   void SetMaxBlockSize(std::int32_t frames) override;
   // Passes the parameter's value, converted, to the filter it drives.
   void OnParameterChange(int index) override;
-  // Processes the layout's channels of each side; the caller holds ParameterLock. An
+  // Processes the layout's channels of each side; the detector measures the
+  // key while the host feeds it, else the input. The caller holds ParameterLock. An
   // offline render waits for a gain table rebuild under way, so that its
   // output does not depend on the rebuild's timing.
   void ProcessSamples(const double* const* inputs, double* const* outputs, std::int32_t frames) override;
 
  protected:
   // The chain, in processing order; power_filter serves the mono layout,
-  // right_input_filter and linked_power_filter the stereo layout.
+  // the right_ filters and linked_power_filter the stereo layout. The
+  // detector reads its own copy of the input or of the key.
   const std::int32_t channels;
   Ombra::InPointerFilter input_filter;
   Ombra::InPointerFilter right_input_filter;
+  Ombra::InPointerFilter detector_input_filter;
+  Ombra::InPointerFilter right_detector_input_filter;
   Ombra::PowerFilter power_filter;
   Ombra::LinkedPowerFilter linked_power_filter;
   Ombra::AttackReleaseFilter attack_release_filter;
@@ -58,7 +62,7 @@ class Tamblor : public TamblorBase {
   Ombra::OutPointerFilter output_filter;
 
  private:
-  std::array<Ombra::BaseFilter*, 10> Chain();
+  std::array<Ombra::BaseFilter*, 12> Chain();
   void ConnectChain();
   void SetChainRate(std::int32_t rate);
   void SetPowerFactor(double factor);

@@ -24,6 +24,8 @@ inline EffectConfig TamblorConfig(TamblorLayout layout = TamblorLayout::kMono) {
   config.uniqueCode = ClassOf(layout).uniqueCode;
   config.makerCode = kTamblorMakerCode;
   config.latency = 0;
+  // The key has as many channels as the main input.
+  config.keyChannels = ChannelCount(layout);
   return config;
 }
 

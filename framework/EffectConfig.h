@@ -30,6 +30,8 @@ struct EffectConfig {
   std::int32_t uniqueCode = 0;
   std::int32_t makerCode = 0;
   std::int32_t latency = 0;
+  // The channels of a key input beside the main input; 0 for none.
+  std::int32_t keyChannels = 0;
   std::int32_t formatKind = kFormatVST3;
 };
 

@@ -15,6 +15,11 @@ struct HostAudio {
   float* const* outputs32 = nullptr;
   double* const* outputs64 = nullptr;
   std::uint32_t outputChannels = 0;
+  // The key input's channel arrays while the host feeds it; both null while
+  // it does not.
+  const float* const* key32 = nullptr;
+  const double* const* key64 = nullptr;
+  std::uint32_t keyChannels = 0;
 };
 
 // The parameter changes that arrive with a block, each at its frame, in the

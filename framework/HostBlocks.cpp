@@ -60,8 +60,32 @@ void IHostCore::ProcessPiece(const HostAudio& audio, std::uint32_t start, std::i
   } else {
     BindOutputs(0, OutputChannelCount(), OffsetChannels(audio.outputs32, audio.outputChannels, start, outputs32_));
   }
+  BindKey(audio, start, frames);
   IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
   ReductionOutput().TakePiece(ReductionMeter());
+}
+
+// A 64-bit key is read in place; a 32-bit one, and a channel without an
+// array, through the scratch buffers.
+void IHostCore::BindKey(const HostAudio& audio, std::uint32_t start, std::int32_t frames) {
+  keyFed_ = !key_.empty() && (audio.key64 != nullptr || audio.key32 != nullptr);
+  if (!keyFed_) return;
+  const auto count = static_cast<std::size_t>(frames);
+  for (std::size_t k = 0; k < key_.size(); ++k) {
+    std::vector<double>& scratch = keyScratch_[k];
+    const bool given = k < audio.keyChannels;
+    if (audio.key64 != nullptr && given && audio.key64[k] != nullptr) {
+      key_[k] = audio.key64[k] + start;
+      continue;
+    }
+    const float* samples = audio.key64 == nullptr && given ? audio.key32[k] : nullptr;
+    if (samples != nullptr) {
+      std::copy_n(samples + start, std::min(count, scratch.size()), scratch.begin());
+    } else {
+      std::fill_n(scratch.begin(), std::min(count, scratch.size()), 0.0);
+    }
+    key_[k] = scratch.data();
+  }
 }
 
 }  // namespace tamblor

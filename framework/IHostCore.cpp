@@ -11,14 +11,21 @@ IHostCore::IHostCore(const EffectConfig& config, std::int32_t formatKind, void* 
       inputs32_(static_cast<std::size_t>(InputChannelCount())),
       inputs64_(static_cast<std::size_t>(InputChannelCount())),
       outputs32_(static_cast<std::size_t>(OutputChannelCount())),
-      outputs64_(static_cast<std::size_t>(OutputChannelCount())) {}
+      outputs64_(static_cast<std::size_t>(OutputChannelCount())),
+      key_(static_cast<std::size_t>(std::max(config.keyChannels, 0)), nullptr),
+      keyScratch_(key_.size()) {}
 
 bool IHostCore::IsRunnableRate(double rate) {
   return std::isfinite(rate) && rate >= 1.0 && rate <= std::numeric_limits<std::int32_t>::max();
 }
 
 void IHostCore::SizeScratch(std::int64_t maxFrames) {
-  SetMaxBlockSize(static_cast<std::int32_t>(std::min<std::int64_t>(maxFrames, kLargestScratchBlock)));
+  const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(maxFrames, kLargestScratchBlock));
+  SetMaxBlockSize(frames);
+  // Made aside and swapped in under the lock; the old buffers go after it.
+  std::vector<std::vector<double>> scratch(key_.size(), std::vector<double>(static_cast<std::size_t>(frames)));
+  std::lock_guard lock(ParameterLock());
+  keyScratch_.swap(scratch);
 }
 
 void IHostCore::ApplyRate(double rate) {

@@ -93,12 +93,20 @@ class IHostCore : public IEffectBase {
   // caller; never allocates.
   void ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, TimedChanges* changes = nullptr);
 
+  // The channels of the key input the configuration declares (0: none).
+  std::int32_t KeyChannelCount() const { return static_cast<std::int32_t>(key_.size()); }
+  // During ProcessSamples: the key's channel arrays for the piece, in 64-bit
+  // samples (a channel the host leaves without an array is silent), or null
+  // while the host does not feed the key. Audio thread, under ParameterLock.
+  const double* const* KeyInputs() const { return keyFed_ ? key_.data() : nullptr; }
+
  private:
   void SizeScratch(std::int64_t maxFrames);
   void ApplyRate(double rate);
   void ShowOnEditor(int index, const IParam& param);
   void ProcessRange(const HostAudio& audio, std::uint32_t start, std::uint32_t frames);
   void ProcessPiece(const HostAudio& audio, std::uint32_t start, std::int32_t frames);
+  void BindKey(const HostAudio& audio, std::uint32_t start, std::int32_t frames);
 
   std::atomic<bool> active_{false};
   std::vector<double> defaults_;
@@ -108,6 +116,11 @@ class IHostCore : public IEffectBase {
   std::vector<const double*> inputs64_;
   std::vector<float*> outputs32_;
   std::vector<double*> outputs64_;
+  // The key's arrays of the current piece, and the 64-bit copies of a 32-bit
+  // key (and the silence of a missing channel), sized by the setup.
+  std::vector<const double*> key_;
+  std::vector<std::vector<double>> keyScratch_;
+  bool keyFed_ = false;
 };
 
 }  // namespace tamblor

@@ -26,19 +26,25 @@ using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using vst3::host::MonoBlocks;
 
-// A class of the module and its channels on each side.
+// A class of the module, its channels on each side, and whether the host
+// feeds the key (its bus active, the input's buffers on it).
 struct ModuleClass {
   const char* name;
   const Uid& classId;
   std::int32_t channels;
+  bool keyed;
 };
-const ModuleClass kClasses[] = {{"mono", built::kTamblorCid, 1}, {"stereo", built::kTamblorStereoCid, 2}};
+const ModuleClass kClasses[] = {{"mono", built::kTamblorCid, 1, false},
+                                {"stereo", built::kTamblorStereoCid, 2, false},
+                                {"mono keyed", built::kTamblorCid, 1, true},
+                                {"stereo keyed", built::kTamblorStereoCid, 2, true}};
 
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {
   StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock, const ModuleClass& moduleClass = kClasses[0])
-      : plugin(moduleClass.classId), blocks(sampleSize, moduleClass.channels) {
+      : plugin(moduleClass.classId), blocks(sampleSize, moduleClass.channels, moduleClass.keyed) {
     plugin.StartAsHostDoes(sampleSize, maxBlock);
+    if (moduleClass.keyed) plugin.component->activateBus(kAudio, kInput, 1, 1);
   }
   void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true,
                IParameterChanges* outputChanges = nullptr) {

@@ -210,6 +210,106 @@ class TamblorStereoHost : public ::testing::Test {
   }
 };
 
+// Both classes: the key is an auxiliary input of the main input's channels,
+// inactive until the host activates it.
+TEST(TamblorKey, EachClassDeclaresAnInactiveAuxiliaryKeyBus) {
+  struct KeyCase {
+    const unsigned char (&classId)[16];
+    SpeakerArrangement arrangement;
+    std::int32_t channels;
+  };
+  const KeyCase cases[] = {{kTamblorCidBytes, kArrangementMono, 1}, {kStereoCidBytes, kArrangementStereo, 2}};
+  for (const KeyCase& c : cases) {
+    Instance instance(c.classId, c.arrangement);
+    SCOPED_TRACE(c.channels);
+    ASSERT_EQ(instance.component->getBusCount(kAudio, kInput), 2);
+    EXPECT_EQ(instance.component->getBusCount(kAudio, kOutput), 1);
+    BusInfo info{};
+    ASSERT_EQ(instance.component->getBusInfo(kAudio, kInput, 1, info), kResultOk);
+    EXPECT_EQ(std::u16string(info.name), u"Key");
+    EXPECT_EQ(info.busType, kAux);
+    EXPECT_EQ(info.flags, 0u);
+    EXPECT_EQ(info.channelCount, c.channels);
+    SpeakerArrangement arrangement = 0;
+    ASSERT_EQ(instance.processor->getBusArrangement(kInput, 1, arrangement), kResultOk);
+    EXPECT_EQ(arrangement, c.arrangement);
+    SpeakerArrangement both[2] = {c.arrangement, c.arrangement};
+    SpeakerArrangement output = c.arrangement;
+    EXPECT_EQ(instance.processor->setBusArrangements(both, 2, &output, 1), kResultOk);
+    SpeakerArrangement wrongKey[2] = {c.arrangement, kArrangementEmpty};
+    EXPECT_EQ(instance.processor->setBusArrangements(wrongKey, 2, &output, 1), kResultFalse);
+  }
+}
+
+// A quiet main input under a -20 dB threshold, with the key given beside it.
+class TamblorKeyHost : public ::testing::Test {
+ protected:
+  static constexpr ParamValue kThresholdMinus20 = 0.5;  // -40 ... 0 dB
+  TamblorKeyHost() {
+    plugin.change(kThreshold, kThresholdMinus20);
+    reference.change(kThreshold, kThresholdMinus20);
+  }
+  // Blocks of the main input with the key bus given `key`; the last block's output.
+  std::vector<double> Run(const std::vector<double>& key, int blocks = 8) {
+    std::vector<double> output;
+    for (int block = 0; block < blocks; ++block)
+      output = host::ProcessBuses<double>(*plugin.processor, {{main}, {key}}, 1, nullptr, &plugin.lastResult)[0];
+    return output;
+  }
+  static double Rms(const std::vector<double>& samples) {
+    double sum = 0.0;
+    for (double sample : samples) sum += sample * sample;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+  }
+  static std::vector<double> Scaled(std::vector<double> samples, double factor) {
+    for (double& sample : samples) sample *= factor;
+    return samples;
+  }
+  std::vector<double> main = Scaled(sine<double>(kMaxBlock), 0.1);     // -40 dBFS peak
+  std::vector<double> loudKey = Scaled(sine<double>(kMaxBlock), 5.0);  // -6 dBFS peak
+  Instance plugin;
+  Instance reference;
+};
+
+TEST_F(TamblorKeyHost, AnInactiveKeyBusChangesNothing) {
+  for (int block = 0; block < 4; ++block) {
+    const std::vector<double> expected = reference.process(main);
+    const std::vector<double> output =
+        host::ProcessBuses<double>(*plugin.processor, {{main}, {loudKey}}, 1, nullptr, &plugin.lastResult)[0];
+    ASSERT_EQ(plugin.lastResult, kResultOk);
+    EXPECT_EQ(output, expected) << block;
+  }
+}
+
+TEST_F(TamblorKeyHost, AnActiveKeyDrivesTheDetectorAndTheGainStaysOnTheInput) {
+  ASSERT_EQ(plugin.component->activateBus(kAudio, kInput, 1, 1), kResultOk);
+  // The main input alone is expanded: it lies 20 dB under the threshold.
+  const double expanded = Rms(reference.process(main));
+  for (int block = 0; block < 7; ++block) reference.process(main);
+  const double alone = Rms(reference.process(main));
+  EXPECT_LT(alone, 0.5 * Rms(main)) << expanded;
+  // A key above the threshold opens the expander: the main input comes out
+  // as it went in, within the knee's lift.
+  const double opened = Rms(Run(loudKey));
+  EXPECT_NEAR(opened / Rms(main), 1.0, 0.05);
+  // A silent key closes it: after the release from the loud key the gain
+  // reaches its floor, Max reduction (-60 dB).
+  const double closed = Rms(Run(std::vector<double>(kMaxBlock, 0.0), 48));
+  EXPECT_NEAR(closed / Rms(main), 1e-3, 1e-4);
+  // The main input as its own key sounds as without a key, sample for sample.
+  Instance keyed;
+  keyed.change(kThreshold, kThresholdMinus20);
+  keyed.component->activateBus(kAudio, kInput, 1, 1);
+  Instance plain;
+  plain.change(kThreshold, kThresholdMinus20);
+  for (int block = 0; block < 3; ++block) {
+    EXPECT_EQ(host::ProcessBuses<double>(*keyed.processor, {{main}, {main}}, 1)[0], plain.process(main)) << block;
+  }
+  // Deactivated again, the key is not heard.
+  ASSERT_EQ(plugin.component->activateBus(kAudio, kInput, 1, 0), kResultOk);
+  EXPECT_NEAR(Rms(Run(loudKey)), alone, 1e-3 * alone);
+}
+
 TEST_F(TamblorStereoHost, DeclaresStereoBusesOnly) {
   BusInfo info{};
   ASSERT_EQ(stereo.component->getBusInfo(kAudio, kInput, 0, info), kResultOk);
@@ -272,7 +372,7 @@ class TamblorHost : public ::testing::Test {
 };
 
 TEST_F(TamblorHost, DeclaresMonoBusesAndBothSampleSizes) {
-  EXPECT_EQ(plugin.component->getBusCount(kAudio, kInput), 1);
+  EXPECT_EQ(plugin.component->getBusCount(kAudio, kInput), 2);
   EXPECT_EQ(plugin.component->getBusCount(kAudio, kOutput), 1);
   EXPECT_EQ(plugin.component->getBusCount(kEvent, kInput), 0);
   BusInfo info{};
@@ -663,7 +763,7 @@ TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
     ASSERT_EQ(component->initialize(&host), kResultOk);
     EXPECT_EQ(component->initialize(&host), kResultFalse);
     EXPECT_EQ(controller->getParameterCount(), 14);
-    EXPECT_EQ(component->getBusCount(kAudio, kInput), 1);
+    EXPECT_EQ(component->getBusCount(kAudio, kInput), 2);  // the main input and the key
     EXPECT_EQ(component->terminate(), kResultOk);
     EXPECT_EQ(host.extraReferences(), 0u);
     EXPECT_EQ(controller->getParameterCount(), 0);

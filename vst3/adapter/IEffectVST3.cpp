@@ -29,6 +29,7 @@ namespace {
 constexpr const char* kRootUnitName = "Root Unit";
 constexpr const char* kProgramListName = "Factory Presets";
 constexpr const char* kReplacedInputBusName = "Input";
+constexpr const char* kKeyBusName = "Key";
 constexpr std::size_t kHostNameLength = 127;
 
 template <class Body>
@@ -114,6 +115,8 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
     if (result == kResultOk) {
       const SpeakerArrangement input = ArrangementForChannels(InputChannelCount());
       if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);
+      // The key: an auxiliary input the host activates to feed it.
+      if (KeyChannelCount() > 0) audioInputs_.add(kKeyBusName, ArrangementForChannels(KeyChannelCount()), kAux, 0);
       audioOutputs_.add(OutputBusName(0), ArrangementForChannels(OutputChannelCount()), kMain, kDefaultActive);
       ExportParameters();
     }
@@ -239,7 +242,9 @@ tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs
       audioOutputs_.remove(0);
       audioOutputs_.add(OutputBusName(0), ArrangementForChannels(no), kMain, kDefaultActive);
     }
-    return numIns == 1 ? kResultOk : kResultFalse;
+    // The key keeps its own arrangement.
+    const bool keyKept = numIns == 2 && KeyChannelCount() > 0 && inputs[1] == ArrangementForChannels(KeyChannelCount());
+    return numIns == 1 || keyKept ? kResultOk : kResultFalse;
   });
 }
 
@@ -374,12 +379,22 @@ HostAudio IEffectVST3::AudioOf(const ProcessData& data) {
     first += channels;
   }
 
+  // The key is fed while its bus is active and the host gives it channels.
+  const AudioBus* key = audioInputs_.at(1);
+  const Sample* const* keyArrays = nullptr;
+  if (key != nullptr && key->active && data.inputs != nullptr && data.numInputs > 1 && data.inputs[1].numChannels > 0) {
+    keyArrays = ChannelsOf<Sample>(data.inputs[1]);
+    audio.keyChannels = static_cast<std::uint32_t>(data.inputs[1].numChannels);
+  }
+
   if constexpr (std::is_same_v<Sample, float>) {
     audio.inputs32 = inputs;
     audio.outputs32 = outputs.data();
+    audio.key32 = keyArrays;
   } else {
     audio.inputs64 = inputs;
     audio.outputs64 = outputs.data();
+    audio.key64 = keyArrays;
   }
   audio.outputChannels = static_cast<std::uint32_t>(taken);
   return audio;

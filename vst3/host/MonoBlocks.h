@@ -1,7 +1,8 @@
 // Mono buffers of up to kLongestBlock frames on each side, 64-bit and 32-bit,
 // bound once, so that handing a block to a processor allocates nothing on
 // the host's side. For a stereo processor both input channels read the one
-// input and the right output has buffers of its own.
+// input and the right output has buffers of its own. With a key, a second
+// input bus reads the same input.
 #pragma once
 
 #include <cstdint>
@@ -18,13 +19,22 @@ class MonoBlocks {
   // The input is a constant 0.25 until the caller writes over it (in place:
   // the buses point into the vectors); the output is the last block's.
   // Host thread, before processing starts.
-  explicit MonoBlocks(std::int32_t sampleSize, std::int32_t channels = 1)
-      : sampleSize_(sampleSize), inBus_{channels, 0, {}}, outBus_{channels, 0, {}}, nullBus_{channels, 0, {}} {
+  explicit MonoBlocks(std::int32_t sampleSize, std::int32_t channels = 1, bool withKey = false)
+      : sampleSize_(sampleSize),
+        inBuses_{{channels, 0, {}}, {channels, 0, {}}},
+        outBus_{channels, 0, {}},
+        nullBuses_{{channels, 0, {}}, {channels, 0, {}}},
+        inputBusCount_(withKey ? 2 : 1) {
+    for (vst3::AudioBusBuffers& bus : inBuses_) {
+      if (sampleSize_ == vst3::kSample64) {
+        bus.channelBuffers64 = inputs64_;
+      } else {
+        bus.channelBuffers32 = inputs32_;
+      }
+    }
     if (sampleSize_ == vst3::kSample64) {
-      inBus_.channelBuffers64 = inputs64_;
       outBus_.channelBuffers64 = outputs64_;
     } else {
-      inBus_.channelBuffers32 = inputs32_;
       outBus_.channelBuffers32 = outputs32_;
     }
   }
@@ -38,8 +48,8 @@ class MonoBlocks {
   vst3::tresult Process(vst3::IAudioProcessor& processor, std::int32_t frames, vst3::IParameterChanges* changes,
                         bool withInput = true, vst3::IParameterChanges* outputChanges = nullptr) {
     vst3::ProcessData data{
-        vst3::kRealtime, sampleSize_, frames,        1,       1,       withInput ? &inBus_ : &nullBus_,
-        &outBus_,        changes,     outputChanges, nullptr, nullptr, nullptr};
+        vst3::kRealtime, sampleSize_, frames,        inputBusCount_, 1,       withInput ? inBuses_ : nullBuses_,
+        &outBus_,        changes,     outputChanges, nullptr,        nullptr, nullptr};
     return processor.process(data);
   }
 
@@ -56,9 +66,10 @@ class MonoBlocks {
   double* outputs64_[2] = {output64.data(), rightOutput64_.data()};
   float* inputs32_[2] = {input32.data(), input32.data()};
   float* outputs32_[2] = {output32.data(), rightOutput32_.data()};
-  vst3::AudioBusBuffers inBus_;
+  vst3::AudioBusBuffers inBuses_[2];
   vst3::AudioBusBuffers outBus_;
-  vst3::AudioBusBuffers nullBus_;
+  vst3::AudioBusBuffers nullBuses_[2];
+  std::int32_t inputBusCount_;
 };
 
 }  // namespace vst3::host
