@@ -16,6 +16,9 @@ namespace tamblor {
 // effect cannot tell from one block.
 inline constexpr std::int32_t kLargestScratchBlock = 1 << 16;
 
+// What every format calls the key input.
+inline constexpr char kKeyInputName[] = "Key";
+
 // The work every plug-in format does alike, done once: setting up for a rate
 // and a maximum block, activation, the first preset and the defaults it
 // leaves, applying a host's values, saving and loading the state, and

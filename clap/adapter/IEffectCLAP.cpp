@@ -120,8 +120,16 @@ clap_process_status IEffectCLAP::Process(const clap_process_t& process) {
   static constexpr clap_audio_buffer_t kNoInput{};
   const clap_audio_buffer_t& input =
       process.audio_inputs_count >= 1 && process.audio_inputs != nullptr ? process.audio_inputs[0] : kNoInput;
-  const HostAudio audio{input.data32,  input.data64,  input.channel_count,
-                        output.data32, output.data64, output.channel_count};
+  HostAudio audio{input.data32, input.data64, input.channel_count, output.data32, output.data64, output.channel_count};
+  // The key is fed while the host gives its port buffers.
+  if (KeyChannelCount() > 0 && process.audio_inputs_count >= 2 && process.audio_inputs != nullptr) {
+    const clap_audio_buffer_t& key = process.audio_inputs[1];
+    if (key.channel_count > 0) {
+      audio.key32 = key.data32;
+      audio.key64 = key.data64;
+      audio.keyChannels = key.channel_count;
+    }
+  }
   std::lock_guard lock(ParameterLock());
   BlockEvents events(*this, process.in_events);
   ProcessHostBlock(audio, process.frames_count, &events);
@@ -228,12 +236,24 @@ void IEffectCLAP::ReportHostEdit(int index, double normalized) {
 
 void IEffectCLAP::EndHostEdit(int index) { QueueEdit(CLAP_EVENT_PARAM_GESTURE_END, index, 0.0); }
 
+// The key, an input port beside the main one, is no main port.
 std::uint32_t IEffectCLAP::PortCount(bool isInput) const {
-  return (isInput ? InputChannelCount() : OutputChannelCount()) > 0 ? 1 : 0;
+  const std::uint32_t main = (isInput ? InputChannelCount() : OutputChannelCount()) > 0 ? 1 : 0;
+  return main + (isInput && main > 0 && KeyChannelCount() > 0 ? 1 : 0);
 }
 
 bool IEffectCLAP::PortInfo(std::uint32_t index, bool isInput, clap_audio_port_info_t& info) const {
   if (index >= PortCount(isInput)) return false;
+  if (index == 1) {
+    info = clap_audio_port_info_t{};
+    info.id = 1;
+    CopyText(info.name, sizeof info.name, kKeyInputName);
+    info.flags = CLAP_AUDIO_PORT_SUPPORTS_64BITS;
+    info.channel_count = static_cast<std::uint32_t>(KeyChannelCount());
+    info.port_type = PortTypeFor(KeyChannelCount());
+    info.in_place_pair = CLAP_INVALID_ID;
+    return true;
+  }
   const std::int32_t channels = isInput ? InputChannelCount() : OutputChannelCount();
   info = clap_audio_port_info_t{};
   info.id = 0;

@@ -167,7 +167,7 @@ TEST(ClapModule, StereoDescriptorAndPorts) {
   ClapInstance instance(host, ClapUnderTest(), 1);
   const auto& ports = instance.Get<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);
   for (const bool isInput : {true, false}) {
-    ASSERT_EQ(ports.count(instance.plugin, isInput), 1u);
+    ASSERT_EQ(ports.count(instance.plugin, isInput), isInput ? 2u : 1u);
     clap_audio_port_info_t info{};
     ASSERT_TRUE(ports.get(instance.plugin, 0, isInput, &info));
     EXPECT_EQ(info.flags, CLAP_AUDIO_PORT_IS_MAIN | CLAP_AUDIO_PORT_SUPPORTS_64BITS);
@@ -214,12 +214,63 @@ TEST(ClapModule, StereoClassWithEqualChannelsSoundsAsTheMonoClass) {
   }
 }
 
+// The key: a second input port, no main port, of the main input's channels.
+TEST(ClapKey, EachClassHasAKeyPortBesideTheMainInput) {
+  for (std::uint32_t index : {0u, 1u}) {
+    TestHost host;
+    ClapInstance instance(host, ClapUnderTest(), index);
+    const auto& ports = instance.Get<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);
+    clap_audio_port_info_t info{};
+    ASSERT_TRUE(ports.get(instance.plugin, 1, true, &info)) << index;
+    EXPECT_EQ(info.id, 1u);
+    EXPECT_STREQ(info.name, "Key");
+    EXPECT_EQ(info.flags, CLAP_AUDIO_PORT_SUPPORTS_64BITS);
+    EXPECT_EQ(info.channel_count, index + 1);
+    EXPECT_STREQ(info.port_type, index == 0 ? "mono" : "stereo");
+  }
+}
+
+// A quiet main input (-40 dBFS) under a -20 dB threshold, the key beside it.
+TEST(ClapKey, TheKeyDrivesTheDetectorWhileItsPortHasBuffers) {
+  TestHost host;
+  ClapInstance keyed(host);
+  ClapInstance plain(host);
+  InputEvents threshold;
+  threshold.Add(3, 0, -20.0);
+  for (ClapInstance* instance : {&keyed, &plain}) {
+    instance->Start();
+    instance->Flush(threshold);
+  }
+  std::vector<double> main(512), loud(512);
+  for (std::size_t i = 0; i < main.size(); ++i) {
+    main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
+    loud[i] = 50.0 * main[i];
+  }
+  const auto rms = [](const std::vector<double>& samples) {
+    double sum = 0.0;
+    for (double sample : samples) sum += sample * sample;
+    return std::sqrt(sum / static_cast<double>(samples.size()));
+  };
+  const auto run = [&](std::vector<std::vector<double>> key, int blocks) {
+    std::vector<double> output;
+    for (int block = 0; block < blocks; ++block) output = keyed.ProcessPorts<double>({{main}, key}, 1, main.size())[0];
+    return output;
+  };
+  // A key port without buffers changes nothing, sample for sample.
+  for (int block = 0; block < 4; ++block) EXPECT_EQ(run({}, 1), plain.Process(main)) << block;
+  // A key above the threshold opens the expander; the gain goes on the main input.
+  EXPECT_NEAR(rms(run({loud}, 8)) / rms(main), 1.0, 0.05);
+  // A silent key closes it down to Max reduction (-60 dB).
+  EXPECT_NEAR(rms(run({std::vector<double>(512, 0.0)}, 48)) / rms(main), 1e-3, 1e-4);
+}
+
 TEST(ClapModule, PortsAndExtensions) {
   TestHost host;
   ClapInstance instance(host);
   const auto& ports = instance.Get<clap_plugin_audio_ports_t>(CLAP_EXT_AUDIO_PORTS);
   for (const bool isInput : {true, false}) {
-    ASSERT_EQ(ports.count(instance.plugin, isInput), 1u);
+    // The input side also has the key (ClapKey below).
+    ASSERT_EQ(ports.count(instance.plugin, isInput), isInput ? 2u : 1u);
     clap_audio_port_info_t info{};
     ASSERT_TRUE(ports.get(instance.plugin, 0, isInput, &info));
     EXPECT_EQ(info.id, 0u);
@@ -227,7 +278,7 @@ TEST(ClapModule, PortsAndExtensions) {
     EXPECT_EQ(info.flags, CLAP_AUDIO_PORT_IS_MAIN | CLAP_AUDIO_PORT_SUPPORTS_64BITS);
     EXPECT_EQ(info.channel_count, 1u);
     EXPECT_STREQ(info.port_type, "mono");
-    EXPECT_FALSE(ports.get(instance.plugin, 1, isInput, &info));
+    EXPECT_FALSE(ports.get(instance.plugin, isInput ? 2 : 1, isInput, &info));
   }
   EXPECT_EQ(instance.Get<clap_plugin_latency_t>(CLAP_EXT_LATENCY).get(instance.plugin), 0u);
   EXPECT_EQ(instance.plugin->get_extension(instance.plugin, "clap.note-ports"), nullptr);

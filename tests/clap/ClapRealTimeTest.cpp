@@ -41,7 +41,7 @@ TEST(ClapRealTime, ProcessFlushAndResetAllocateNothing) {
   EXPECT_EQ(counted.threadsStarted, 0);
 }
 
-TEST(ClapRealTime, StereoClassProcessAllocatesNothing) {
+TEST(ClapRealTime, StereoClassProcessAllocatesNothingWithOrWithoutTheKey) {
   TestHost host;
   ClapInstance instance(host, ClapUnderTest(), 1);
   instance.Start(512);
@@ -51,6 +51,11 @@ TEST(ClapRealTime, StereoClassProcessAllocatesNothing) {
   const std::vector<double> right(512, -0.1);
   PortBlock<double> block64({{left, right}}, 2, 512);
   PortBlock<float> block32({{std::vector<float>(333, 0.25f), std::vector<float>(333, 0.5f)}}, 2, 333);
+  // The key fed, in both sample sizes.
+  PortBlock<double> keyed64({{left, right}, {right, left}}, 2, 512);
+  PortBlock<float> keyed32({{std::vector<float>(333, 0.25f), std::vector<float>(333, 0.5f)},
+                            {std::vector<float>(333, 0.0f), std::vector<float>(333, 0.75f)}},
+                           2, 333);
   OutputEvents out;
   out.events.reserve(16);
   block64.Run(*instance.plugin, &events, &out);
@@ -58,6 +63,8 @@ TEST(ClapRealTime, StereoClassProcessAllocatesNothing) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(block64.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
       EXPECT_EQ(block32.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
+      EXPECT_EQ(keyed64.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
+      EXPECT_EQ(keyed32.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
       instance.plugin->reset(instance.plugin);
     }
   });

@@ -29,7 +29,6 @@ namespace {
 constexpr const char* kRootUnitName = "Root Unit";
 constexpr const char* kProgramListName = "Factory Presets";
 constexpr const char* kReplacedInputBusName = "Input";
-constexpr const char* kKeyBusName = "Key";
 constexpr std::size_t kHostNameLength = 127;
 
 template <class Body>
@@ -116,7 +115,7 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
       const SpeakerArrangement input = ArrangementForChannels(InputChannelCount());
       if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);
       // The key: an auxiliary input the host activates to feed it.
-      if (KeyChannelCount() > 0) audioInputs_.add(kKeyBusName, ArrangementForChannels(KeyChannelCount()), kAux, 0);
+      if (KeyChannelCount() > 0) audioInputs_.add(kKeyInputName, ArrangementForChannels(KeyChannelCount()), kAux, 0);
       audioOutputs_.add(OutputBusName(0), ArrangementForChannels(OutputChannelCount()), kMain, kDefaultActive);
       ExportParameters();
     }
