@@ -56,18 +56,20 @@ TEST(ClapRealTime, StereoClassProcessAllocatesNothingWithOrWithoutTheKey) {
   PortBlock<float> keyed32({{std::vector<float>(333, 0.25f), std::vector<float>(333, 0.5f)},
                             {std::vector<float>(333, 0.0f), std::vector<float>(333, 0.75f)}},
                            2, 333);
+  // Room for the events of every run below: the host's list must not grow.
   OutputEvents out;
-  out.events.reserve(16);
+  out.events.reserve(64);
   block64.Run(*instance.plugin, &events, &out);
+  constexpr clap::clap_process_status kContinue = clap::CLAP_PROCESS_CONTINUE;
+  int failed = 0;
   const counters::Counted counted = CountedCallsOf([&] {
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(block64.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
-      EXPECT_EQ(block32.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
-      EXPECT_EQ(keyed64.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
-      EXPECT_EQ(keyed32.Run(*instance.plugin, &events, &out), clap::CLAP_PROCESS_CONTINUE);
+      for (auto* block : {&block64, &keyed64}) failed += block->Run(*instance.plugin, &events, &out) != kContinue;
+      for (auto* block : {&block32, &keyed32}) failed += block->Run(*instance.plugin, &events, &out) != kContinue;
       instance.plugin->reset(instance.plugin);
     }
   });
+  EXPECT_EQ(failed, 0);
   EXPECT_EQ(counted.allocations, 0);
   EXPECT_EQ(counted.threadsStarted, 0);
   // The same gain in both channels: the right keeps its ratio to the left.
