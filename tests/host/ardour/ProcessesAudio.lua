@@ -1,4 +1,5 @@
--- Run by ardour7-lua with the plug-in type ("VST3" or "LV2"): a session on
+-- Run in ardour7-lua by RunScripts.lua with a session folder and the plug-in
+-- type ("VST3" or "LV2"): a session on
 -- the dummy backend's sine input, one mono track monitoring it with the
 -- plug-in on it; the track's meter with the plug-in active at its fresh
 -- values, with Makeup Gain at 20 dB, then deactivated: in this order the
