@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <thread>
 #include <vector>
 
 #include "tests/fuzz/ModuleInstance.h"
+#include "tests/support/GainTableWait.h"
 #include "tests/support/CallCounters.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/MonoBlocks.h"
@@ -27,13 +26,19 @@ using vst3::host::MonoBlocks;
 
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {
-  StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock) : blocks(sampleSize) {
-    plugin.StartAsHostDoes(sampleSize, maxBlock);
+  StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock)
+      : setup{kRealtime, sampleSize, maxBlock, 48000.0}, blocks(sampleSize) {
+    plugin.StartAsHostDoes(sampleSize, maxBlock, setup.sampleRate);
   }
   void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true) {
     blocks.Process(*plugin.processor, frames, changes, withInput);
   }
+  // Until the gain table serves the current curve.
+  tresult WaitForGainTable() {
+    return support::WaitForGainTable(*plugin.component, *plugin.processor, setup, [this] { Process(1, nullptr); });
+  }
 
+  ProcessSetup setup;
   ModuleInstance plugin;
   MonoBlocks blocks;
 };
@@ -72,8 +77,6 @@ TEST(CountingThreads, SeesThreadsStartedOnTheCountingThread) {
 // identifiers, missing buffers.
 TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
   constexpr ParamID kSlope = 4, kMaxReduction = 8;
-  // Far more than a rebuild of the gain table takes.
-  constexpr auto kRebuildTime = std::chrono::milliseconds(100);
   for (const std::int32_t sampleSize : {kSample64, kSample32}) {
     SCOPED_TRACE(sampleSize);
     StartedInstance instance(sampleSize, 512);
@@ -92,19 +95,23 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
     curveChanges.emplace_back().add(kPresetId, 0, 1.0);
     curveChanges.emplace_back().add(kPresetId, 0, 0.0);
     for (int warm = 0; warm < 4; ++warm) instance.Process(512, nullptr);
-    const Counted counted = CountedCallsOf([&] {
+    const Counted automated = CountedCallsOf([&] {
       for (int b = 0; b < 64; ++b) {
         const std::int32_t frames[] = {512, 1, 0, 100, 513, 2048};
         instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0);
       }
-      for (host::ParameterChanges& change : curveChanges) {
-        std::this_thread::sleep_for(kRebuildTime);
+    });
+    EXPECT_EQ(automated.allocations, 0);
+    EXPECT_EQ(automated.threadsStarted, 0);
+    for (host::ParameterChanges& change : curveChanges) {
+      ASSERT_EQ(instance.WaitForGainTable(), kResultOk);
+      const Counted counted = CountedCallsOf([&] {
         instance.Process(512, &change);
         instance.Process(512, nullptr);
-      }
-    });
-    EXPECT_EQ(counted.allocations, 0);
-    EXPECT_EQ(counted.threadsStarted, 0);
+      });
+      EXPECT_EQ(counted.allocations, 0) << "curve change " << &change - &curveChanges.front();
+      EXPECT_EQ(counted.threadsStarted, 0) << "curve change " << &change - &curveChanges.front();
+    }
   }
 }
 

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vst3/host/ComponentHandler.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
+#include "tests/support/GainTableWait.h"
 #include "tests/vst3/ModuleUnderTest.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
@@ -93,6 +93,14 @@ class Instance {
     const tresult result = processor->setupProcessing(processSetup);
     component->setActive(1);
     return result;
+  }
+  // Until the gain table serves the current curve, for an instance set up
+  // by setup() with Sample's size.
+  template <class Sample>
+  tresult waitForGainTable() {
+    const ProcessSetup realtime{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, kMaxBlock, 48000.0};
+    return tamblor::support::WaitForGainTable(*component, *processor, realtime,
+                                              [this] { process(std::vector<Sample>(1)); });
   }
   // Processes `input` as one block; the output has the input's sample type.
   template <class Sample>
@@ -245,9 +253,10 @@ TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn32Bit) {
 TEST_F(TamblorHost, ProcessesIn32BitAsIn64Bit) {
   Instance other;
   ASSERT_EQ(other.setup(kSample32), kResultOk);
-  // Both gain tables rebuilt after the preset recall of initialize (a few
-  // milliseconds of work), so that both instances take the table path.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Both gain tables rebuilt after the preset recall of initialize, so that
+  // both instances take the table path.
+  ASSERT_EQ(plugin.waitForGainTable<double>(), kResultOk);
+  ASSERT_EQ(other.waitForGainTable<float>(), kResultOk);
   const std::vector<double> input = sine<double>(kMaxBlock);
   const std::vector<float> input32(input.begin(), input.end());
   double peak = 0.0;
