@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "ObservedTamblor.h"
@@ -89,6 +90,11 @@ struct BadSample {
   double value;
   bool floatSamples;
 };
+
+// The sample in the test's name: nan-64-bit, -inf-32-bit, 1e+200-64-bit.
+void PrintTo(const BadSample& bad, std::ostream* out) {
+  *out << bad.value << (bad.floatSamples ? "-32-bit" : "-64-bit");
+}
 
 class BadInput : public ::testing::TestWithParam<BadSample> {};
 
