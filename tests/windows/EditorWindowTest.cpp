@@ -277,16 +277,6 @@ class ModuleEditor : public ::testing::Test {
     ClientToScreen(editor, &at);
     SetCursorPos(at.x, at.y);
   }
-  // Runs the thread's messages until the condition holds, for at most two seconds.
-  template <class Condition>
-  static bool PumpUntil(Condition holds) {
-    const ULONGLONG deadline = GetTickCount64() + 2000;
-    while (!holds()) {
-      if (GetTickCount64() > deadline) return false;
-      Pump(10);
-    }
-    return true;
-  }
   void Click(POINT at) {
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(at));
     PostMessageW(editor, WM_LBUTTONUP, 0, Point(at));

@@ -153,18 +153,8 @@ class EditorInX11 : public ::testing::Test {
     constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
     loop.RunUntil([&] { return PollRunLoop::Clock::now() > lastClick + kDoubleClickTime; });
   }
-  // Runs the loop until the condition holds, for at most two seconds.
-  template <class Condition>
-  bool RunUntil(Condition holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (!holds()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      loop.Run(10ms);
-    }
-    return true;
-  }
   bool ShowsSoon(const Picture& expected) {
-    return RunUntil([&] { return display.Capture(editor) == expected; });
+    return loop.RunUntil([&] { return display.Capture(editor) == expected; });
   }
   Picture ValueBoxOf(int param) {
     return AreaOf(display.Capture(editor), KnobLeft(param), kTextTop, KnobLeft(param) + kKnobWidth + 1,
@@ -272,7 +262,7 @@ TEST_F(EditorInX11, TheKnobsWithoutTextShowTheirValueWhileThePointerIsOverThemOr
   display.Button(Button1, true);
   display.MoveTo(Point{color.x, color.y + 20});
   display.MoveTo(Point{color.x, 600});
-  ASSERT_TRUE(RunUntil([&] { return Normalized(kColor) < 0.5; }));
+  ASSERT_TRUE(loop.RunUntil([&] { return Normalized(kColor) < 0.5; }));
   EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color)));
   display.Button(Button1, false);
   EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized())));
@@ -287,7 +277,7 @@ TEST_F(EditorInX11, AClickOnTheValueOfAKnobWithoutTextOpensTheEntryBox) {
   EXPECT_NE(ValueBoxOf(kSoftness), shown);  // the box with the selected value
   display.Type("-3.5");
   display.Key(XK_Return);
-  EXPECT_TRUE(RunUntil([&] { return std::abs(Plain(kSoftness) + 3.5) < 1e-9; }));
+  EXPECT_TRUE(loop.RunUntil([&] { return std::abs(Plain(kSoftness) + 3.5) < 1e-9; }));
 }
 
 // The release comes outside the window, where only the grab brings it.
