@@ -177,7 +177,7 @@ bool IGraphics::HandleButtonDown(int x, int y, const MouseModifiers& mods) {
   Capture(c, x, y);
   IControl& control = *controls_[std::size_t(c)];
   const int param = control.ParamIndex();
-  if (plugin_ && plugin_->ApiKind() == 1 && mods.right && param >= 0) {
+  if (plugin_ && plugin_->ApiKind() == kFormatVST3 && mods.right && param >= 0) {
     DropCapture();
     plugin_->ShowHostParameterMenu(param, x, y);
     return false;

@@ -8,7 +8,7 @@
 #include "effect/TamblorChainWiring.h"
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
-#include "effect/editor/TamblorEditor.h"
+#include "effect/TamblorEditorAttachment.h"
 
 namespace tamblor {
 
@@ -60,7 +60,7 @@ Tamblor::Tamblor(void* instanceInfo)
       dry_wet_filter(1),
       output_filter(nullptr, 1, 0, false) {
   DeclareTamblorParameters(*this);
-  AttachEditor(BuildTamblorEditor(*this));
+  AttachTamblorEditor(*this);
   DefineTamblorPresets(*this);
   ConnectTamblorChain({input_filter, power_filter, attack_release_filter, gain_filter, apply_gain_filter, volume_filter,
                        dry_wet_filter, output_filter});

@@ -91,8 +91,6 @@ IEffectBase::IEffectBase(const EffectConfig& config, void* instanceInfo)
       makerCode_(config.makerCode),
       version_(config.version),
       formatKind_(config.formatKind),
-      instrument_(config.instrument),
-      midiInput_(config.midiInput),
       latency_(config.latency),
       instanceInfo_(instanceInfo),
       parameters_(static_cast<std::size_t>(std::max(config.parameterCount, 0))),

@@ -178,10 +178,6 @@ class IEffectBase {
   std::int32_t UniqueCode() const { return uniqueCode_; }
   std::int32_t MakerCode() const { return makerCode_; }
   std::int32_t Version() const { return version_; }
-  // For adapter variants with instrument or MIDI buses; the VST 3 adapter here has neither.
-  std::int32_t HostVersion() const { return hostVersion_; }
-  bool IsInstrument() const { return instrument_; }
-  bool HasMidiInput() const { return midiInput_; }
   void* InstanceInfo() const { return instanceInfo_; }
   // Any thread, without ParameterLock; changed only under it.
   bool IsBypassed() const { return bypassed_.Load(); }
@@ -192,10 +188,7 @@ class IEffectBase {
   std::int32_t Tail() const { return tail_; }
 
  protected:
-  void SetHostKind(std::int32_t kind) {
-    hostKind_ = kind;
-    hostVersion_ = 0;
-  }
+  void SetHostKind(std::int32_t kind) { hostKind_ = kind; }
   void SetBypassed(bool bypassed) { bypassed_.Store(bypassed); }
 
  private:
@@ -212,9 +205,6 @@ class IEffectBase {
   std::int32_t version_;
   std::int32_t formatKind_;
   std::int32_t hostKind_ = kHostUnknown;
-  std::int32_t hostVersion_ = 0;
-  bool instrument_;
-  bool midiInput_;
   RelaxedAtomic<bool> bypassed_ = false;
   std::int32_t currentPreset_ = 0;
   double sampleRate_ = 44100.0;

@@ -2,12 +2,11 @@
 
 #include <mutex>
 
-#include "lv2/Lv2Config.h"
 #include "lv2/PortLayout.h"
 
 namespace tamblor::lv2 {
 
-UiParameterHost::UiParameterHost(const EffectConfig& config) : IEffectBase(WithLv2Format(config), nullptr) {}
+UiParameterHost::UiParameterHost(const EffectConfig& config) : IEffectBase(WithFormat(config, kFormatLV2), nullptr) {}
 
 void UiParameterHost::ConnectHost(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch) {
   write_ = write;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "clap/adapter/IEffectCLAP.h"
+#include "framework/NoThrow.h"
 
 namespace tamblor {
 namespace {
@@ -14,12 +15,7 @@ using namespace clap;
 template <class Result, class Body>
 Result Guarded(const clap_plugin_t* plugin, Result fallback, Body&& body) noexcept {
   IEffectCLAP* effect = IEffectCLAP::Of(plugin);
-  if (effect == nullptr) return fallback;
-  try {
-    return body(*effect);
-  } catch (...) {
-    return fallback;
-  }
+  return effect != nullptr ? NoThrow(fallback, [&] { return body(*effect); }) : fallback;
 }
 
 template <class Body>

@@ -3,12 +3,16 @@
 // its state.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/clap/ClapTestHost.h"
+#include "tests/support/HostRates.h"
 #include "vst3/host/LoadedModule.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ModuleInstance.h"
@@ -443,6 +447,51 @@ TEST(ClapModule, BadActivationsAndBlocksAreRefused) {
   process.frames_count = 16;
   EXPECT_EQ(instance.plugin->process(instance.plugin, &process), CLAP_PROCESS_ERROR);
   EXPECT_EQ(instance.plugin->process(instance.plugin, nullptr), CLAP_PROCESS_ERROR);
+}
+
+TEST(ClapModule, ActivationRefusesRatesTheFiltersCannotRunAt) {
+  TestHost host;
+  ClapInstance instance(host);
+  for (const testing::HostRate& c : testing::kHostRates) {
+    SCOPED_TRACE(c.rate);
+    const bool active = instance.plugin->activate(instance.plugin, c.rate, 1, 512);
+    EXPECT_EQ(active, c.runnable);
+    if (active) instance.plugin->deactivate(instance.plugin);
+  }
+}
+
+// A host that, against the rules, activates and deactivates while its audio
+// thread processes: every block either runs or is refused, and the tsan
+// preset's ThreadSanitizer sees no data race between the two.
+TEST(ClapModule, ActivationRacingProcessIsNoDataRace) {
+  using Clock = std::chrono::steady_clock;
+  TestHost host;
+  ClapInstance instance(host);
+  std::atomic<int> processed{0};
+  std::atomic<int> refused{0};
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    MonoBlock<float> block(Bursts<float>(256));
+    while (!stop.load()) ++(block.Run(*instance.plugin) == CLAP_PROCESS_CONTINUE ? processed : refused);
+  });
+  // Each round waits until the audio thread has seen the new state.
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  const auto waitFor = [&](std::atomic<int>& counter, int beyond) {
+    while (counter.load() <= beyond && Clock::now() < deadline) std::this_thread::yield();
+    return counter.load() > beyond;
+  };
+  bool seenBoth = true;
+  for (int round = 0; round < 20 && seenBoth; ++round) {
+    const int before = processed.load();
+    ASSERT_TRUE(instance.plugin->activate(instance.plugin, 48000.0, 1, 512));
+    seenBoth = waitFor(processed, before);
+    const int refusedBefore = refused.load();
+    instance.plugin->deactivate(instance.plugin);
+    seenBoth = seenBoth && waitFor(refused, refusedBefore);
+  }
+  stop = true;
+  audio.join();
+  EXPECT_TRUE(seenBoth) << processed.load() << " blocks processed, " << refused.load() << " refused";
 }
 
 }  // namespace

@@ -112,6 +112,19 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
       EXPECT_EQ(counted.allocations, 0) << "curve change " << &change - &curveChanges.front();
       EXPECT_EQ(counted.threadsStarted, 0) << "curve change " << &change - &curveChanges.front();
     }
+    // A floor 80 dB down (the table's fine grid) with one sample beyond
+    // any audio (the detector's restart), written in place.
+    for (std::size_t i = 0; i < instance.blocks.input64.size(); ++i) {
+      instance.blocks.input64[i] = i % 2 == 0 ? 1e-4 : -1e-4;
+      instance.blocks.input32[i] = static_cast<float>(instance.blocks.input64[i]);
+    }
+    instance.blocks.input64[300] = 1e20;
+    instance.blocks.input32[300] = 1e20f;
+    const Counted quiet = CountedCallsOf([&] {
+      for (int b = 0; b < 4; ++b) instance.Process(512, nullptr);
+    });
+    EXPECT_EQ(quiet.allocations, 0);
+    EXPECT_EQ(quiet.threadsStarted, 0);
   }
 }
 

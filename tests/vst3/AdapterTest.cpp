@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/HostRates.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ParameterChanges.h"
@@ -191,6 +192,16 @@ TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {
     EXPECT_EQ(setup(c.maxBlock, c.rate, c.size), kResultFalse) << c.maxBlock << " " << c.rate << " " << c.size;
     EXPECT_EQ(effect->SampleRate(), 44100.0);
     EXPECT_EQ(effect->BlockSize(), 64);
+  }
+}
+
+TEST_F(AdapterTest, SetupRefusesRatesTheFiltersCannotRunAt) {
+  for (const testing::HostRate& c : testing::kHostRates) {
+    SCOPED_TRACE(c.rate);
+    ASSERT_EQ(setup(64, 44100.0), kResultOk);
+    EXPECT_EQ(setup(128, c.rate), c.runnable ? kResultOk : kResultFalse);
+    EXPECT_EQ(effect->SampleRate(), c.runnable ? c.rate : 44100.0);
+    EXPECT_EQ(effect->BlockSize(), c.runnable ? 128 : 64);
   }
 }
 
