@@ -22,6 +22,7 @@ Target* const* OffsetChannels(Sample* const* channels, std::uint32_t available, 
 }  // namespace
 
 void IHostCore::ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, TimedChanges* changes) {
+  if (frames > 0) ReductionOutput().BeginBlock();
   std::uint32_t done = 0;
   const std::uint32_t count = changes != nullptr ? changes->Count() : 0;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -33,6 +34,7 @@ void IHostCore::ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, T
     changes->Apply(i);
   }
   if (done < frames) ProcessRange(audio, done, frames - done);
+  if (frames > 0) ReductionOutput().EndBlock();
 }
 
 void IHostCore::ProcessRange(const HostAudio& audio, std::uint32_t start, std::uint32_t frames) {
@@ -59,6 +61,7 @@ void IHostCore::ProcessPiece(const HostAudio& audio, std::uint32_t start, std::i
     BindOutputs(0, OutputChannelCount(), OffsetChannels(audio.outputs32, audio.outputChannels, start, outputs32_));
   }
   IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
+  ReductionOutput().TakePiece(ReductionMeter());
 }
 
 }  // namespace tamblor

@@ -30,8 +30,9 @@ struct StartedInstance {
       : setup{kRealtime, sampleSize, maxBlock, 48000.0}, blocks(sampleSize) {
     plugin.StartAsHostDoes(sampleSize, maxBlock, setup.sampleRate);
   }
-  void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true) {
-    blocks.Process(*plugin.processor, frames, changes, withInput);
+  void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true,
+               IParameterChanges* outputChanges = nullptr) {
+    blocks.Process(*plugin.processor, frames, changes, withInput, outputChanges);
   }
   // Until the gain table serves the current curve.
   tresult WaitForGainTable() {
@@ -74,9 +75,10 @@ TEST(CountingThreads, SeesThreadsStartedOnTheCountingThread) {
 // Steady state: blocks up to and beyond the setup's maximum, 64- and 32-bit,
 // with automation of every parameter, the gain curve's included, bypass
 // changes, preset recall through the preset selector, odd values and unknown
-// identifiers, missing buffers.
+// identifiers, missing buffers, and the gain reduction written to the
+// host's output changes.
 TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
-  constexpr ParamID kSlope = 4, kMaxReduction = 8;
+  constexpr ParamID kSlope = 4, kMaxReduction = 8, kReductionId = 11;
   for (const std::int32_t sampleSize : {kSample64, kSample32}) {
     SCOPED_TRACE(sampleSize);
     StartedInstance instance(sampleSize, 512);
@@ -94,11 +96,15 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
     for (ParamID id = kSlope; id <= kMaxReduction; ++id) curveChanges.emplace_back().add(id, 0, 0.1 * id);
     curveChanges.emplace_back().add(kPresetId, 0, 1.0);
     curveChanges.emplace_back().add(kPresetId, 0, 0.0);
+    // The host's output lists, each with room for the reduction's point.
+    std::deque<host::ParameterChanges> outputs(64);
+    for (host::ParameterChanges& output : outputs) output.addQueue(kReductionId).reserve(1);
     for (int warm = 0; warm < 4; ++warm) instance.Process(512, nullptr);
     const Counted automated = CountedCallsOf([&] {
       for (int b = 0; b < 64; ++b) {
         const std::int32_t frames[] = {512, 1, 0, 100, 513, 2048};
-        instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0);
+        instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0,
+                         &outputs[static_cast<std::size_t>(b)]);
       }
     });
     EXPECT_EQ(automated.allocations, 0);
@@ -125,6 +131,7 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
     });
     EXPECT_EQ(quiet.allocations, 0);
     EXPECT_EQ(quiet.threadsStarted, 0);
+    EXPECT_EQ(outputs.front().getParameterData(0)->getPointCount(), 1);
   }
 }
 
