@@ -38,6 +38,8 @@ constexpr ParamID kBypassId = 0x62706173;
 constexpr ParamID kThreshold = 3;
 constexpr ParamID kDryWet = 10;
 constexpr std::int32_t kMaxBlock = 512;
+// A bypass switch's crossfade at the instances' 48 kHz.
+constexpr std::ptrdiff_t kFadeFrames = 240;
 
 // The class id F2AEE70D-00DE4F4E-51727678-6C767532, as the module writes it:
 // in COM byte order on Windows.
@@ -226,7 +228,9 @@ void checkSilenceAndBypass(Instance& plugin) {
   const std::vector<Sample> input = sine<Sample>(kMaxBlock);
   ParameterChanges on;
   on.add(kBypassId, 0, 0.7);
-  EXPECT_EQ(plugin.process(input, &on), input);
+  // Past the switch's fade of 5 ms (240 frames at 48 kHz), the input exactly.
+  const std::vector<Sample> switched = plugin.process(input, &on);
+  EXPECT_TRUE(std::equal(switched.begin() + kFadeFrames, switched.end(), input.begin() + kFadeFrames));
   EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 1.0);
   ParameterChanges off;
   off.add(kBypassId, 0, 0.3);
@@ -481,7 +485,9 @@ TEST(TamblorThreads, InstancesProcessOnSeveralThreadsAtOnce) {
       }
       ParameterChanges bypass;
       bypass.add(kBypassId, 0, 1.0);
-      ok[static_cast<std::size_t>(t)] = finite && plugin.process(input, &bypass) == input ? 1 : 0;
+      const std::vector<double> switched = plugin.process(input, &bypass);
+      const bool through = std::equal(switched.begin() + kFadeFrames, switched.end(), input.begin() + kFadeFrames);
+      ok[static_cast<std::size_t>(t)] = finite && through ? 1 : 0;
     });
   }
   for (auto& thread : threads) thread.join();

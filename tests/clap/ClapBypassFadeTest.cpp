@@ -1,0 +1,138 @@
+// The bypass switch through the built CLAP module: a crossfade that does not
+// click, sample-accurate at the event's frame, that leaves the effect as an
+// instance never bypassed would be.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/clap/ClapTestHost.h"
+#include "tests/support/SwitchProbe.h"
+
+namespace tamblor::claptest {
+namespace {
+
+constexpr clap::clap_id kBypass = 0x62706173;
+constexpr clap::clap_id kThreshold = 3;
+constexpr std::uint32_t kBlock = 512;
+
+// Runs `input` in blocks of kBlock; `bypassAt(frame)` gives the bypass a
+// block's events set at each of its frames (-1 for none).
+template <class Sample, class BypassAt>
+std::vector<Sample> Render(ClapInstance& instance, const std::vector<Sample>& input, BypassAt bypassAt) {
+  std::vector<Sample> output;
+  for (std::size_t start = 0; start < input.size(); start += kBlock) {
+    const std::size_t end = std::min(input.size(), start + kBlock);
+    InputEvents events;
+    for (std::size_t frame = start; frame < end; ++frame) {
+      const int value = bypassAt(frame);
+      if (value >= 0) events.Add(kBypass, static_cast<std::uint32_t>(frame - start), value);
+    }
+    const std::vector<Sample> block =
+        instance.Process(std::vector<Sample>(input.begin() + static_cast<std::ptrdiff_t>(start),
+                                             input.begin() + static_cast<std::ptrdiff_t>(end)),
+                         &events);
+    output.insert(output.end(), block.begin(), block.end());
+  }
+  return output;
+}
+
+template <class Sample>
+double SwitchShare(bool toBypass) {
+  TestHost host;
+  ClapInstance instance(host);
+  instance.Start(kBlock, test::kProbeRate);
+  const std::vector<Sample> input = test::ProbeSine<Sample>(48000);
+  constexpr std::size_t kSwitch = 24000 + 100;  // inside a block
+  const std::vector<Sample> output = Render(instance, input, [&](std::size_t frame) {
+    if (frame == 0) return toBypass ? 0 : 1;
+    if (frame == kSwitch) return toBypass ? 1 : 0;
+    return -1;
+  });
+  // Fully on either side, the output is the input or the processed signal.
+  const std::size_t bypassedFrame = toBypass ? 47000 : 1000;
+  const std::size_t processedFrame = toBypass ? 1000 : 47000;
+  EXPECT_EQ(output[bypassedFrame], input[bypassedFrame]);
+  EXPECT_NE(output[processedFrame], input[processedFrame]);
+  const double share = test::HighBandShareDb(output, kSwitch);
+  ::testing::Test::RecordProperty(toBypass ? "share to bypass dB" : "share from bypass dB", std::to_string(share));
+  return share;
+}
+
+TEST(ClapBypassFade, SwitchingEitherWayKeepsTheHighBandUnder70DecibelsOn32And64Bit) {
+  for (const bool toBypass : {true, false}) {
+    SCOPED_TRACE(toBypass ? "to bypass" : "from bypass");
+    EXPECT_LE(SwitchShare<double>(toBypass), -70.0);
+    EXPECT_LE(SwitchShare<float>(toBypass), -70.0);
+  }
+}
+
+// The fade begins at the event's frame: the frames before it are what an
+// instance that never switches gives, those after it differ.
+TEST(ClapBypassFade, TheFadeStartsAtTheEventsFrame) {
+  TestHost host;
+  ClapInstance switched(host);
+  ClapInstance steady(host);
+  switched.Start(kBlock);
+  steady.Start(kBlock);
+  const std::vector<double> input = test::ProbeSine<double>(kBlock);
+  InputEvents on;
+  on.Add(kBypass, 300, 1.0);
+  steady.Process(input);
+  switched.Process(input);
+  const std::vector<double> expected = steady.Process(input);
+  const std::vector<double> output = switched.Process(input, &on);
+  const auto first = std::mismatch(output.begin(), output.end(), expected.begin()).first - output.begin();
+  EXPECT_EQ(first, 300);
+}
+
+// A bypass toggled every few milliseconds (a fade turned around midway, too)
+// leaves the effect where an instance never bypassed is: once the toggling
+// ends, the outputs meet, and bypassed the output is the input.
+TEST(ClapBypassFade, ToggledBypassLeavesTheEffectAsAnUntoggledTwin) {
+  struct Case {
+    double periodMs;
+    bool endBypassed;
+  };
+  for (const Case c : {Case{7.0, false}, Case{3.0, false}, Case{7.0, true}}) {
+    SCOPED_TRACE(c.periodMs);
+    SCOPED_TRACE(c.endBypassed);
+    TestHost host;
+    ClapInstance toggled(host);
+    ClapInstance twin(host);
+    toggled.Start(kBlock);
+    twin.Start(kBlock);
+    InputEvents settings;
+    settings.Add(kThreshold, 0, -30.0);
+    std::vector<double> input(48000 * 4);
+    for (std::size_t i = 0; i < input.size(); ++i)
+      input[i] = ((i / 700) % 2 == 0 ? 0.5 : 0.004) * std::sin(0.031 * static_cast<double>(i));
+    twin.Process(std::vector<double>(1), &settings);
+    toggled.Process(std::vector<double>(1), &settings);
+    const auto period = static_cast<std::size_t>(c.periodMs * 48.0);
+    constexpr std::size_t kToggling = 48000;
+    const std::size_t toggles = kToggling / period + (c.endBypassed == ((kToggling / period) % 2 == 0) ? 1 : 0);
+    const std::vector<double> reference = Render(twin, input, [](std::size_t) { return -1; });
+    const std::vector<double> output = Render(toggled, input, [&](std::size_t frame) {
+      if (frame % period != 0 || frame == 0 || frame / period > toggles) return -1;
+      return static_cast<int>((frame / period) % 2);
+    });
+    const std::size_t lastToggle = toggles * period;
+    ASSERT_LT(lastToggle, kToggling + period);
+    if (c.endBypassed) {
+      const auto settled = static_cast<std::ptrdiff_t>(lastToggle + 240);
+      EXPECT_TRUE(std::equal(output.begin() + settled, output.end(), input.begin() + settled));
+      continue;
+    }
+    // The outputs meet within a second of the last toggle and stay together.
+    std::size_t met = output.size();
+    while (met > 0 && std::abs(output[met - 1] - reference[met - 1]) <= 1e-12) --met;
+    EXPECT_LE(met, lastToggle + 48000);
+  }
+}
+
+}  // namespace
+}  // namespace tamblor::claptest
