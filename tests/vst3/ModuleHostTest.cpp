@@ -18,6 +18,7 @@
 #include "tests/vst3/ModuleUnderTest.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
+#include "tests/support/SwitchProbe.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -245,6 +246,34 @@ TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn64Bit) { c
 TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn32Bit) {
   ASSERT_EQ(plugin.setup(kSample32), kResultOk);
   checkSilenceAndBypass<float>(plugin);
+}
+
+// Switching the bypass either way crossfades: little energy above 4 kHz
+// around the switch on a quiet sine, in both sample sizes.
+template <class Sample>
+double bypassSwitchShare(bool toBypass) {
+  Instance plugin;
+  plugin.setup(sizeof(Sample) == sizeof(float) ? kSample32 : kSample64);
+  const std::vector<Sample> input = tamblor::test::ProbeSine<Sample>(48000);
+  constexpr std::size_t kSwitch = 47 * kMaxBlock;
+  std::vector<Sample> output;
+  for (std::size_t start = 0; start < input.size(); start += kMaxBlock) {
+    ParameterChanges changes;
+    if (start == 0 || start == kSwitch) changes.add(kBypassId, 0, (start == kSwitch) == toBypass ? 1.0 : 0.0);
+    const auto end = static_cast<std::ptrdiff_t>(std::min(input.size(), start + kMaxBlock));
+    const std::vector<Sample> block = plugin.process(
+        std::vector<Sample>(input.begin() + static_cast<std::ptrdiff_t>(start), input.begin() + end), &changes);
+    output.insert(output.end(), block.begin(), block.end());
+  }
+  return tamblor::test::HighBandShareDb(output, kSwitch);
+}
+
+TEST_F(TamblorHost, BypassSwitchKeepsTheHighBandUnder70Decibels) {
+  for (const bool toBypass : {true, false}) {
+    SCOPED_TRACE(toBypass);
+    EXPECT_LE(bypassSwitchShare<double>(toBypass), -70.0);
+    EXPECT_LE(bypassSwitchShare<float>(toBypass), -70.0);
+  }
 }
 
 TEST_F(TamblorHost, ProcessesIn32BitAsIn64Bit) {
