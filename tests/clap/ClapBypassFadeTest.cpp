@@ -70,23 +70,35 @@ TEST(ClapBypassFade, SwitchingEitherWayKeepsTheHighBandUnder70DecibelsOn32And64B
   }
 }
 
-// The fade begins at the event's frame: the frames before it are what an
-// instance that never switches gives, those after it differ.
-TEST(ClapBypassFade, TheFadeStartsAtTheEventsFrame) {
+// The fade begins at the event's frame and runs linearly over 5 ms (240
+// frames at 48 kHz) from the processed signal, which an instance that never
+// switches gives, to the input, which it then gives exactly.
+TEST(ClapBypassFade, TheFadeRunsLinearlyFromTheEventsFrameFor5Milliseconds) {
   TestHost host;
   ClapInstance switched(host);
   ClapInstance steady(host);
   switched.Start(kBlock);
   steady.Start(kBlock);
   const std::vector<double> input = test::ProbeSine<double>(kBlock);
+  constexpr std::size_t kAt = 100;
+  constexpr std::size_t kFade = 240;
   InputEvents on;
-  on.Add(kBypass, 300, 1.0);
+  on.Add(kBypass, kAt, 1.0);
   steady.Process(input);
   switched.Process(input);
-  const std::vector<double> expected = steady.Process(input);
+  const std::vector<double> processed = steady.Process(input);
   const std::vector<double> output = switched.Process(input, &on);
-  const auto first = std::mismatch(output.begin(), output.end(), expected.begin()).first - output.begin();
-  EXPECT_EQ(first, 300);
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    SCOPED_TRACE(i);
+    if (i < kAt) {
+      ASSERT_EQ(output[i], processed[i]);
+    } else if (i < kAt + kFade) {
+      const double weight = static_cast<double>(kFade - (i - kAt + 1)) / kFade;
+      ASSERT_NEAR(output[i], input[i] + (processed[i] - input[i]) * weight, 1e-15);
+    } else {
+      ASSERT_EQ(output[i], input[i]);
+    }
+  }
 }
 
 // A bypass toggled every few milliseconds (a fade turned around midway, too)
@@ -129,7 +141,7 @@ TEST(ClapBypassFade, ToggledBypassLeavesTheEffectAsAnUntoggledTwin) {
     }
     // The outputs meet within a second of the last toggle and stay together.
     std::size_t met = output.size();
-    while (met > 0 && std::abs(output[met - 1] - reference[met - 1]) <= 1e-12) --met;
+    while (met > 0 && output[met - 1] == reference[met - 1]) --met;
     EXPECT_LE(met, lastToggle + 48000);
   }
 }
