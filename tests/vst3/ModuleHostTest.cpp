@@ -276,6 +276,23 @@ TEST_F(TamblorHost, BypassSwitchKeepsTheHighBandUnder70Decibels) {
   }
 }
 
+// The bypass queue's point acts at its offset: the frames before it are what
+// an instance that never switches gives. A block without audio takes it too.
+TEST_F(TamblorHost, BypassActsAtItsPointsOffset) {
+  Instance steady;
+  const std::vector<double> input = sine<double>(kMaxBlock);
+  plugin.process(input);
+  steady.process(input);
+  ParameterChanges on;
+  on.add(kBypassId, 200, 1.0);
+  const std::vector<double> expected = steady.process(input);
+  const std::vector<double> output = plugin.process(input, &on);
+  EXPECT_EQ(std::mismatch(output.begin(), output.end(), expected.begin()).first - output.begin(), 200);
+  EXPECT_EQ(output.back(), input.back());
+  plugin.change(kBypassId, 0.0);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 0.0);
+}
+
 TEST_F(TamblorHost, ProcessesIn32BitAsIn64Bit) {
   Instance other;
   ASSERT_EQ(other.setup(kSample32), kResultOk);
