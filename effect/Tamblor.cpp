@@ -173,6 +173,7 @@ void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs
   input_filter.set_array(inputs[0], frames);
   output_filter.set_array(outputs[0], frames);
   output_filter.process(frames);
+  ReductionMeter().PublishBlock(gain_filter.get_output_buffer(0), frames);
 }
 
 }  // namespace tamblor

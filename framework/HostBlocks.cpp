@@ -22,6 +22,7 @@ Target* const* OffsetChannels(Sample* const* channels, std::uint32_t available, 
 }  // namespace
 
 void IHostCore::ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, TimedChanges* changes) {
+  if (frames > 0) ReductionOutput().BeginBlock();
   std::uint32_t done = 0;
   const std::uint32_t count = changes != nullptr ? changes->Count() : 0;
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -33,6 +34,7 @@ void IHostCore::ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, T
     changes->Apply(i);
   }
   if (done < frames) ProcessRange(audio, done, frames - done);
+  if (frames > 0) ReductionOutput().EndBlock();
 }
 
 void IHostCore::ProcessRange(const HostAudio& audio, std::uint32_t start, std::uint32_t frames) {
@@ -56,6 +58,7 @@ void IHostCore::ProcessPiece(const HostAudio& audio, std::uint32_t start, std::i
     } else {
       bypassed ? PassThroughFloat(part) : RunBlockFloat(part);
     }
+    ReductionOutput().TakePiece(ReductionMeter());
     start += static_cast<std::uint32_t>(part);
     frames -= part;
   }
@@ -81,8 +84,9 @@ void IHostCore::BindPiece(const HostAudio& audio, std::uint32_t start, std::int3
 
 namespace {
 
-// Keeps (toProcessed false) or mixes into (true) the host's output arrays of
-// a piece, channel by channel, `kept` holding `stride` frames a channel.
+// Keeps the host's output arrays of a piece (without `mix`) or mixes the
+// kept samples into them by the fade's weights, channel by channel, `kept`
+// holding `stride` frames a channel.
 template <class Sample>
 void KeepOrMix(Sample* const* outputs, std::uint32_t channels, std::uint32_t start, std::int32_t frames, double* kept,
                std::size_t stride, const BypassFade* mix, bool bypassed) {
@@ -129,6 +133,9 @@ void IHostCore::CrossfadePiece(const HostAudio& audio, std::uint32_t start, std:
   if (audio.outputs64 == nullptr)
     KeepOrMix(audio.outputs32, channels, start, frames, unprocessed_.data(), stride, &fade_, bypassed);
   fade_.Advance(bypassed, frames);
+  // The meters show where the switch leads: no reduction on the way to the
+  // bypass.
+  if (bypassed) ReductionMeter().PublishUnity();
 }
 
 }  // namespace tamblor

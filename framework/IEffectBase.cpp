@@ -320,6 +320,7 @@ void IEffectBase::RunBlockFloat(std::int32_t frames) {
 }
 
 void IEffectBase::PassThrough(std::int32_t frames) {
+  reductionMeter_.PublishUnity();
   IEffectBase::ProcessSamples(inputArrays_.data(), outputArrays_.data(), FramesInBlock(frames));
 }
 

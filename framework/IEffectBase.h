@@ -11,6 +11,8 @@
 #include "framework/Channels.h"
 #include "framework/EffectConfig.h"
 #include "framework/FixedText.h"
+#include "framework/GainReductionMeter.h"
+#include "framework/HostReductionOutput.h"
 #include "framework/HostIdentification.h"
 #include "framework/IEditorSurface.h"
 #include "framework/IParam.h"
@@ -171,6 +173,15 @@ class IEffectBase {
 
   IEditorSurface* EditorSurface() const { return editorSurface_.get(); }
 
+  // The gain reduction of the latest block: the effect publishes it from
+  // ProcessSamples, a passed-through block publishes none; meters read it on
+  // any thread.
+  GainReductionMeter& ReductionMeter() { return reductionMeter_; }
+  const GainReductionMeter& ReductionMeter() const { return reductionMeter_; }
+  // The reduction reported to the host, block by block (IHostCore drives it).
+  HostReductionOutput& ReductionOutput() { return reductionOutput_; }
+  const HostReductionOutput& ReductionOutput() const { return reductionOutput_; }
+
   // Identity and settings.
   const char* EffectName() const { return effectName_.Get(); }
   const char* ProductName() const { return productName_.Get(); }
@@ -206,6 +217,8 @@ class IEffectBase {
   std::int32_t formatKind_;
   std::int32_t hostKind_ = kHostUnknown;
   RelaxedAtomic<bool> bypassed_ = false;
+  GainReductionMeter reductionMeter_;
+  HostReductionOutput reductionOutput_;
   std::int32_t currentPreset_ = 0;
   double sampleRate_ = 44100.0;
   std::int32_t blockSize_ = 0;

@@ -77,12 +77,24 @@ class IHostCore : public IEffectBase {
   // Main thread; allocates before ParameterLock, then applies under it.
   bool LoadHostState(const DeliveredState& state, StateLoadPolicy policy);
 
+  // The read-only gain reduction output comes after the effect's parameters,
+  // under the same identifier in every format.
+  std::uint32_t ReductionOutputId() const { return static_cast<std::uint32_t>(ParameterCount()); }
+  // The effect parameter (by its index) or the reduction output with that
+  // identifier, as the formats publish them; null for any other. Any thread.
+  const IParam* PublishedParameter(std::uint32_t id) const {
+    if (id < ReductionOutputId()) return Parameter(static_cast<int>(id));
+    return id == ReductionOutputId() ? &ReductionOutput().Description() : nullptr;
+  }
+
   // Processes frames of a host block: between the changes' frames (each
   // applied at its frame) and in pieces of at most the block size, bypassed
   // pieces copied through. A bypass switch crossfades linearly from the frame
   // where it arrives over BypassFade::kSeconds, the effect running through
-  // the fade; a setup ends a fade at once. Nothing before a setup. Audio
-  // thread, under ParameterLock held by the caller; never allocates.
+  // the fade; a setup ends a fade at once. Nothing before a setup. A block
+  // with frames makes its largest reduction the ReductionOutput's value,
+  // which the format then reports to its host. Audio thread, under
+  // ParameterLock held by the caller; never allocates.
   void ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, TimedChanges* changes = nullptr);
 
  private:

@@ -43,6 +43,8 @@ void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
     enabledPort_ = static_cast<const float*>(data);
   } else if (port == FreeWheelingPort(count)) {
     freeWheelingPort_ = static_cast<const float*>(data);
+  } else if (port == GainReductionPort(count)) {
+    gainReductionPort_ = static_cast<float*>(data);
   }
 }
 
@@ -56,13 +58,14 @@ void IEffectLV2::Deactivate() { SetActive(false); }
 void IEffectLV2::Run(std::uint32_t frames) {
   std::lock_guard lock(ParameterLock());
   ApplyControlPorts();
-  if (audioOutput_ == nullptr) return;
+  if (audioOutput_ == nullptr || frames == 0) return;
   HostAudio audio;
   audio.inputs32 = &audioInput_;
   audio.inputChannels = 1;
   audio.outputs32 = &audioOutput_;
   audio.outputChannels = 1;
   ProcessHostBlock(audio, frames);
+  if (gainReductionPort_ != nullptr) *gainReductionPort_ = static_cast<float>(ReductionOutput().Decibels());
 }
 
 // Control ports carry plain values.

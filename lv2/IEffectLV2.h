@@ -1,6 +1,7 @@
 // The LV2 face of a plug-in object: the ports of PortLayout.h, connected by
 // the host; every run applies the control ports that changed, then
-// processes the audio in float, the effect computing in double.
+// processes the audio in float, the effect computing in double, and writes
+// the run's gain reduction to its output port.
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@ class IEffectLV2 : public IHostCore {
   std::vector<float> appliedValues_;
   const float* enabledPort_ = nullptr;
   const float* freeWheelingPort_ = nullptr;
+  float* gainReductionPort_ = nullptr;
   bool freeWheeling_ = false;
 };
 

@@ -15,6 +15,10 @@ void UiParameterHost::ConnectHost(LV2UI_Write_Function write, LV2UI_Controller c
 }
 
 void UiParameterHost::OnPortValue(std::uint32_t port, float value) {
+  if (port == GainReductionPort(ParameterCount())) {
+    ReductionMeter().PublishReduction(value);
+    return;
+  }
   if (port < kFirstParameterPort || port >= ParameterPort(ParameterCount())) return;
   const int index = static_cast<int>(port - kFirstParameterPort);
   std::lock_guard lock(ParameterLock());

@@ -15,6 +15,7 @@
 #include "bench/MusicSignal.h"
 #include "effect/Tamblor.h"
 #include "effect/TamblorParameters.h"
+#include "framework/GainReductionMeter.h"
 #include "tests/support/BareExpander.h"
 
 namespace tamblor {
@@ -36,6 +37,21 @@ void BM_TamblorProcessSamples(benchmark::State& state) {
                       Contender{bare, input, "bare_ns_per_sample"}, true);
 }
 BENCHMARK(BM_TamblorProcessSamples)->Arg(32)->Arg(512)->Iterations(400)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// What the meter adds to every block: the smallest gain of a block of music's
+// gains, published with one store; per block of the argument's length.
+void BM_ReductionMeterPublishBlock(benchmark::State& state) {
+  const std::vector<double> music = Ombra::bench::music_signal(std::size_t(state.range(0)));
+  std::vector<double> gains(music.size());
+  for (std::size_t i = 0; i < gains.size(); ++i) gains[i] = 1.0 - 0.5 * std::abs(music[i]);
+  GainReductionMeter meter;
+  for (auto _ : state) {
+    meter.PublishBlock(gains.data(), state.range(0));
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(meter.LargestReductionDecibels());
+}
+BENCHMARK(BM_ReductionMeterPublishBlock)->Arg(32)->Arg(512)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The benchmark effect with Slope moved before every block, between two
 // values, as continuous automation of a curve knob does.

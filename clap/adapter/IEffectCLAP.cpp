@@ -126,7 +126,19 @@ clap_process_status IEffectCLAP::Process(const clap_process_t& process) {
   BlockEvents events(*this, process.in_events);
   ProcessHostBlock(audio, process.frames_count, &events);
   SendEdits(process.out_events);
+  if (process.frames_count > 0) SendReduction(process.out_events);
   return CLAP_PROCESS_CONTINUE;
+}
+
+void IEffectCLAP::SendReduction(const clap_output_events_t* out) {
+  if (out == nullptr || out->try_push == nullptr) return;
+  clap_event_param_value_t event{};
+  event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+  event.param_id = ReductionOutputId();
+  event.note_id = -1;
+  event.port_index = event.channel = event.key = -1;
+  event.value = ReductionOutput().Decibels();
+  out->try_push(out, &event.header);
 }
 
 void IEffectCLAP::ApplyEvent(const clap_event_header_t& event) {
@@ -233,10 +245,20 @@ bool IEffectCLAP::PortInfo(std::uint32_t index, bool isInput, clap_audio_port_in
   return true;
 }
 
-std::uint32_t IEffectCLAP::ParamCount() const { return static_cast<std::uint32_t>(ParameterCount()) + 1; }
+std::uint32_t IEffectCLAP::ParamCount() const { return static_cast<std::uint32_t>(ParameterCount()) + 2; }
 
 bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const {
   info = clap_param_info_t{};
+  if (index == static_cast<std::uint32_t>(ParameterCount()) + 1) {
+    const IParam& reduction = ReductionOutput().Description();
+    info.id = ReductionOutputId();
+    info.flags = CLAP_PARAM_IS_READONLY;
+    CopyText(info.name, sizeof info.name, reduction.Name());
+    info.min_value = reduction.Minimum();
+    info.max_value = reduction.Maximum();
+    info.default_value = reduction.Default();
+    return true;
+  }
   if (index == static_cast<std::uint32_t>(ParameterCount())) {
     info.id = kClapBypassId;
     info.flags = CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE;
@@ -264,8 +286,8 @@ bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const 
 bool IEffectCLAP::GetValue(clap_id id, double& value) {
   if (id == kClapBypassId) {
     value = IsBypassed() ? 1.0 : 0.0;
-  } else if (IsEffectParameter(id)) {
-    value = Parameter(static_cast<int>(id))->Value();
+  } else if (const IParam* param = PublishedParameter(id)) {
+    value = param->Value();
   } else {
     return false;
   }
@@ -279,8 +301,9 @@ bool IEffectCLAP::ValueToText(clap_id id, double value, char* text, std::uint32_
     CopyText(text, capacity, value >= 0.5 ? "on" : "off");
     return true;
   }
-  if (!IsEffectParameter(id)) return false;
-  const IParam& param = *Parameter(static_cast<int>(id));
+  const IParam* exported = PublishedParameter(id);
+  if (exported == nullptr) return false;
+  const IParam& param = *exported;
   char shown[kParamTextSize] = {};
   char number[kParamTextSize] = {};
   param.FormatValue(false, shown, true, value);
@@ -310,8 +333,9 @@ bool IEffectCLAP::TextToValue(clap_id id, const char* text, double& value) const
     }
     return true;
   }
-  if (!IsEffectParameter(id)) return false;
-  const IParam& param = *Parameter(static_cast<int>(id));
+  const IParam* exported = PublishedParameter(id);
+  if (exported == nullptr) return false;
+  const IParam& param = *exported;
   std::int32_t named = 0;
   if (param.ValueForText(text, named)) {
     value = named;

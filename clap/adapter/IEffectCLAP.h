@@ -1,6 +1,7 @@
 // The CLAP face of a plug-in object: the clap_plugin_t a host drives, with
-// the extensions audio-ports, params, state, latency, render, preset-load
-// and gui (ClapEditor; on Linux with timer-support and posix-fd-support).
+// the extensions audio-ports, params, state, latency, render,
+// gain-adjustment-metering, preset-load and gui (ClapEditor; on Linux with
+// timer-support and posix-fd-support).
 // It applies parameter events at their sample position (the block is
 // processed in pieces between them), binds the host's 32-bit or 64-bit
 // buffers, carries the state and sends the editor's edits to the host as
@@ -58,8 +59,11 @@ class IEffectCLAP : public IHostCore {
   std::uint32_t PortCount(bool isInput) const;
   bool PortInfo(std::uint32_t index, bool isInput, clap::clap_audio_port_info_t& info) const;
 
-  // params, in plain units. Main thread, except Flush (the audio thread
-  // while active); Flush takes ParameterLock, GetValue reads without it.
+  // params, in plain units: the effect's, the bypass, then the read-only
+  // gain reduction (id: the parameter count, as the VST 3 face numbers it),
+  // which every block with audio sends as an output value event. Main
+  // thread, except Flush (the audio thread while active); Flush takes
+  // ParameterLock, GetValue reads without it.
   std::uint32_t ParamCount() const;
   bool ParamInfo(std::uint32_t index, clap::clap_param_info_t& info) const;
   bool GetValue(clap::clap_id id, double& value);
@@ -78,6 +82,9 @@ class IEffectCLAP : public IHostCore {
   // render. Main thread.
   bool SetRenderMode(clap::clap_plugin_render_mode mode);
 
+  // gain-adjustment-metering. Audio thread; reads what the last block published.
+  double LastGainAdjustment() const { return ReductionMeter().LastSampleDecibels(); }
+
   // preset-load: the plug-in's own presets (kind PLUGIN, no location), the
   // load key being the preset's slot number in decimal. Main thread.
   bool LoadPreset(std::uint32_t locationKind, const char* location, const char* loadKey);
@@ -95,6 +102,8 @@ class IEffectCLAP : public IHostCore {
 
  private:
   bool IsEffectParameter(clap::clap_id id) const noexcept { return id < static_cast<clap::clap_id>(ParameterCount()); }
+  // The block's reduction as an output value event.
+  void SendReduction(const clap::clap_output_events_t* out);
   // False when the host's thread check says this is not its main thread.
   bool OnHostMainThread() const;
   template <class Extension>

@@ -193,12 +193,19 @@ struct ExtensionEntry {
   const void* table;
 };
 
+constexpr clap_plugin_gain_adjustment_metering_t kGainAdjustmentMetering = {
+    [](const clap_plugin_t* plugin) -> double {
+      return Guarded(plugin, 0.0, [](IEffectCLAP& e) { return e.LastGainAdjustment(); });
+    },
+};
+
 constexpr ExtensionEntry kExtensions[] = {
     {CLAP_EXT_AUDIO_PORTS, &kAudioPorts},
     {CLAP_EXT_PARAMS, &kParams},
     {CLAP_EXT_STATE, &kState},
     {CLAP_EXT_LATENCY, &kLatency},
     {CLAP_EXT_RENDER, &kRender},
+    {CLAP_EXT_GAIN_ADJUSTMENT_METERING, &kGainAdjustmentMetering},
     {CLAP_EXT_PRESET_LOAD, &kPresetLoad},
     {CLAP_EXT_PRESET_LOAD_COMPAT, &kPresetLoad},
     {CLAP_EXT_GUI, &kGui},

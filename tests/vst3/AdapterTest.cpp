@@ -351,7 +351,7 @@ TEST_F(AdapterTest, InitializeIdentifiesTheHostEvenWhenRepeated) {
   host::HostApplication cubase(u"Cubase 12");
   EXPECT_EQ(effect->initialize(&cubase), kResultFalse);
   EXPECT_EQ(effect->HostKind(), 3);
-  EXPECT_EQ(effect->getParameterCount(), 5);
+  EXPECT_EQ(effect->getParameterCount(), 6);  // its three, the preset, the bypass and the gain reduction
   EXPECT_EQ(cubase.extraReferences(), 0u);
 }
 

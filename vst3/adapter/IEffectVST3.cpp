@@ -153,6 +153,11 @@ void IEffectVST3::ExportParameters() {
         break;
     }
   }
+  const IParam& reduction = ReductionOutput().Description();
+  exportedParameters_.add(std::make_unique<ExportedRangeParameter>(
+      ParameterDescription{ReductionOutputId(), reduction.Name(), reduction.UnitText(), 0,
+                           reduction.CurrentNormalized(), kParameterIsReadOnly},
+      reduction));
 }
 
 tresult VST3_CALLCONV IEffectVST3::terminate() {
@@ -264,6 +269,7 @@ tresult VST3_CALLCONV IEffectVST3::process(ProcessData& data) {
     BypassPoint bypass(*this);
     if (data.inputParameterChanges != nullptr) ApplyParameterChanges(*data.inputParameterChanges, bypass);
     ProcessAudio(data, bypass);
+    if (data.numSamples > 0) ReportReduction(data.outputParameterChanges);
     return kResultOk;
   });
 }
@@ -312,6 +318,14 @@ void IEffectVST3::ProcessAudio(const ProcessData& data, BypassPoint& bypass) {
     ProcessHostBlock(AudioOf<double>(data), frames, &bypass);
   }
   FlagSilentOutputs(data);
+}
+
+// The block's reduction, as the one point of its output parameter's queue.
+void IEffectVST3::ReportReduction(IParameterChanges* changes) {
+  if (changes == nullptr) return;
+  std::int32_t index = 0;
+  if (IParamValueQueue* queue = changes->addParameterData(ReductionOutputId(), index))
+    queue->addPoint(0, ReductionOutput().Description().CurrentNormalized(), index);
 }
 
 // Hosts skip work downstream of an output flagged silent.
@@ -403,10 +417,11 @@ tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue 
     widenInto(string, 128, preset >= 0 ? PresetName(preset) : "");
     return kResultOk;
   }
-  if (!IsEffectParameter(id)) return kResultFalse;
+  const IParam* param = PublishedParameter(id);
+  if (param == nullptr) return kResultFalse;
   return AtBoundary([&] {
     char text[kParamTextSize] = {};
-    Parameter(static_cast<int>(id))->FormatValue(true, text, true, valueNormalized);
+    param->FormatValue(true, text, true, valueNormalized);
     widenInto(string, 128, text);
     return kResultOk;
   });
@@ -418,7 +433,8 @@ tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* str
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->NormalizeValue(plainValue) : plainValue;
+  const IParam* param = PublishedParameter(id);
+  return param != nullptr ? param->NormalizeValue(plainValue) : plainValue;
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
@@ -426,7 +442,8 @@ ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
   return NoThrow(0.0, [&] {
     if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
     if (id == PresetParameterId) return presetSelector_.Load();
-    return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
+    const IParam* param = PublishedParameter(id);
+    return param != nullptr ? param->CurrentNormalized() : 0.0;
   });
 }
 

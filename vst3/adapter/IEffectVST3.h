@@ -122,6 +122,8 @@ class IEffectVST3 : public IHostCore, public vst3::IUnitInfo, public vst3::Singl
   // Sets the silence flag of every output channel the block left all zero.
   void FlagSilentOutputs(const vst3::ProcessData& data);
   bool IsEffectParameter(ParamID id) const noexcept;
+  // After the block's audio: its reduction to the host's output changes, when it gave some.
+  void ReportReduction(vst3::IParameterChanges* changes);
   // The preset that a preset selector value recalls, or -1 for none.
   int PresetSelectedBy(ParamValue value) const noexcept;
   // Sets the exported preset selector and the copy getParamNormalized reports.
