@@ -6,6 +6,7 @@
 // band; a crossfade of a few milliseconds keeps it low.
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 namespace tamblor::test {
@@ -17,7 +18,7 @@ inline constexpr std::size_t kProbeWindow = 4096;
 template <class Sample>
 std::vector<Sample> ProbeSine(std::size_t frames) {
   const double amplitude = std::pow(10.0, -50.0 / 20.0);
-  const double step = 2.0 * M_PI * 440.0 / kProbeRate;
+  const double step = 2.0 * std::numbers::pi * 440.0 / kProbeRate;
   std::vector<Sample> samples(frames);
   for (std::size_t i = 0; i < frames; ++i)
     samples[i] = static_cast<Sample>(amplitude * std::sin(step * static_cast<double>(i)));
@@ -34,7 +35,7 @@ double HighBandShareDb(const std::vector<Sample>& samples, std::size_t at) {
   if (at < n / 2 || at + n / 2 > samples.size()) return NAN;
   std::vector<double> windowed(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const double phase = 2.0 * M_PI * static_cast<double>(i) / static_cast<double>(n - 1);
+    const double phase = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1);
     const double w =
         0.35875 - 0.48829 * std::cos(phase) + 0.14128 * std::cos(2 * phase) - 0.01168 * std::cos(3 * phase);
     windowed[i] = w * static_cast<double>(samples[at - n / 2 + i]);
@@ -45,7 +46,7 @@ double HighBandShareDb(const std::vector<Sample>& samples, std::size_t at) {
   for (std::size_t bin = 0; bin <= n / 2; ++bin) {
     double re = 0.0;
     double im = 0.0;
-    const double step = 2.0 * M_PI * static_cast<double>(bin) / static_cast<double>(n);
+    const double step = 2.0 * std::numbers::pi * static_cast<double>(bin) / static_cast<double>(n);
     for (std::size_t i = 0; i < n; ++i) {
       const double angle = step * static_cast<double>(i);
       re += windowed[i] * std::cos(angle);
