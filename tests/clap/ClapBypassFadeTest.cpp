@@ -40,33 +40,47 @@ std::vector<Sample> Render(ClapInstance& instance, const std::vector<Sample>& in
   return output;
 }
 
+// A switch at a frame inside a block, optionally switched back `back`
+// frames later (a fade turned around midway).
 template <class Sample>
-double SwitchShare(bool toBypass) {
+double SwitchShare(bool toBypass, std::size_t back) {
   TestHost host;
   ClapInstance instance(host);
   instance.Start(kBlock, test::kProbeRate);
   const std::vector<Sample> input = test::ProbeSine<Sample>(48000);
-  constexpr std::size_t kSwitch = 24000 + 100;  // inside a block
+  constexpr std::size_t kSwitch = 24000 + 100;
   const std::vector<Sample> output = Render(instance, input, [&](std::size_t frame) {
     if (frame == 0) return toBypass ? 0 : 1;
     if (frame == kSwitch) return toBypass ? 1 : 0;
+    if (back > 0 && frame == kSwitch + back) return toBypass ? 0 : 1;
     return -1;
   });
   // Fully on either side, the output is the input or the processed signal.
-  const std::size_t bypassedFrame = toBypass ? 47000 : 1000;
-  const std::size_t processedFrame = toBypass ? 1000 : 47000;
-  EXPECT_EQ(output[bypassedFrame], input[bypassedFrame]);
-  EXPECT_NE(output[processedFrame], input[processedFrame]);
+  const bool startsBypassed = !toBypass;
+  const bool endsBypassed = toBypass == (back == 0);
+  EXPECT_EQ(output[1000] == input[1000], startsBypassed);
+  EXPECT_EQ(output[47000] == input[47000], endsBypassed);
   const double share = test::HighBandShareDb(output, kSwitch);
-  ::testing::Test::RecordProperty(toBypass ? "share to bypass dB" : "share from bypass dB", std::to_string(share));
+  ::testing::Test::RecordProperty(
+      (toBypass ? "to bypass, back after " : "from bypass, back after ") + std::to_string(back) + " frames",
+      std::to_string(share));
   return share;
 }
 
-TEST(ClapBypassFade, SwitchingEitherWayKeepsTheHighBandUnder70DecibelsOn32And64Bit) {
-  for (const bool toBypass : {true, false}) {
-    SCOPED_TRACE(toBypass ? "to bypass" : "from bypass");
-    EXPECT_LE(SwitchShare<double>(toBypass), -70.0);
-    EXPECT_LE(SwitchShare<float>(toBypass), -70.0);
+// A fade turned around midway runs back from where it stands; the turn is a
+// kink in the ramp, not a step, so its bound is looser than a whole fade's
+// (a fade restarted from its far end steps by half the difference, which
+// gives about -44 dB here).
+TEST(ClapBypassFade, SwitchingKeepsTheHighBandLowOn32And64Bit) {
+  struct Case {
+    bool toBypass;
+    std::size_t back;  // frames to the switch back, 0 for none
+    double limitDb;
+  };
+  for (const Case c : {Case{true, 0, -70.0}, Case{false, 0, -70.0}, Case{true, 120, -55.0}, Case{false, 60, -55.0}}) {
+    SCOPED_TRACE(testing::Message() << (c.toBypass ? "to bypass" : "from bypass") << ", back after " << c.back);
+    EXPECT_LE(SwitchShare<double>(c.toBypass, c.back), c.limitDb);
+    EXPECT_LE(SwitchShare<float>(c.toBypass, c.back), c.limitDb);
   }
 }
 
