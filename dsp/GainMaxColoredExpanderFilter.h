@@ -59,6 +59,8 @@ class GainMaxColoredExpanderFilter : public GainFilter {
   /// Stores `value` and requests a rebuild, unless the parameter has it already.
   void change(std::atomic<double>& parameter, double value);
   static double power_ratio(double decibels) { return std::pow(10.0, decibels / 10); }
+  /// Tells this curve's tables from other curves' in their keys.
+  static constexpr char curve_kind = 0;
 
   std::atomic<double> softness;
   /// As last set, for telling a change: the power ratio computed from it

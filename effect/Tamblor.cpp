@@ -107,6 +107,9 @@ void Tamblor::OnReset() {
       attack_release_filter.set_attack_factor(TimeFactor(Parameter(kAttack)->Value(), rate));
     }
   }
+  // A moving curve takes the direct path; its table is built once the
+  // curve has held still for 20 ms.
+  gain_filter.set_settle_frames(output_filter.get_output_rate() / 50);
   power_filter.setup();
   attack_release_filter.setup();
   for (Ombra::BaseFilter* filter : Chain()) filter->reserve(BlockSize());

@@ -26,6 +26,7 @@ void ClapEditor::Connect(const clap_host_t* host) {
   if (host == nullptr || host->get_extension == nullptr) return;
   timers_ = static_cast<const clap_host_timer_support_t*>(host->get_extension(host, CLAP_EXT_TIMER_SUPPORT));
   fds_ = static_cast<const clap_host_posix_fd_support_t*>(host->get_extension(host, CLAP_EXT_POSIX_FD_SUPPORT));
+  hostGui_ = static_cast<const clap_host_gui_t*>(host->get_extension(host, CLAP_EXT_GUI));
 }
 
 // A window that the host's loop drives needs the host's timer: without it
@@ -68,6 +69,15 @@ bool ClapEditor::AdjustSize(std::uint32_t& width, std::uint32_t& height) const {
 bool ClapEditor::SetSize(std::uint32_t width, std::uint32_t height) const {
   std::uint32_t fixedWidth = 0, fixedHeight = 0;
   return Size(fixedWidth, fixedHeight) && width == fixedWidth && height == fixedHeight;
+}
+
+bool ClapEditor::SetScale(double scale) {
+  IEditorSurface* surface = plugin_.EditorSurface();
+  if (!created_ || surface == nullptr || !surface->SetContentScale(scale)) return false;
+  if (open_ && hostGui_ != nullptr && hostGui_->request_resize != nullptr)
+    hostGui_->request_resize(host_, static_cast<std::uint32_t>(surface->EditorWidth()),
+                             static_cast<std::uint32_t>(surface->EditorHeight()));
+  return true;
 }
 
 bool ClapEditor::SetParent(const clap_window_t& window) {

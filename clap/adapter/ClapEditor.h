@@ -3,7 +3,8 @@
 // and, where offered, posix-fd-support: the connection's descriptor is
 // watched for reading and the surface ticks on a timer) and "win32" on
 // Windows (the surface's own window, which has its own timer). Floating
-// windows are not offered; the size is the editor's, fixed. Every call is
+// windows are not offered; the size is the editor's at the host's scale, not
+// resizable otherwise. Every call is
 // on the host's main thread.
 #pragma once
 
@@ -33,6 +34,10 @@ class ClapEditor {
   bool Size(std::uint32_t& width, std::uint32_t& height) const;
   bool AdjustSize(std::uint32_t& width, std::uint32_t& height) const;
   bool SetSize(std::uint32_t width, std::uint32_t height) const;
+  // The host's scale factor for the editor (x11 and win32 sizes are in
+  // physical pixels); false when there is no editor or no such factor. An
+  // open window takes the new size at once, and the host is asked for it.
+  bool SetScale(double scale);
   bool SetParent(const clap::clap_window_t& window);
   bool Show() const { return created_; }
 
@@ -47,6 +52,7 @@ class ClapEditor {
   const clap::clap_host_t* host_ = nullptr;
   const clap::clap_host_timer_support_t* timers_ = nullptr;
   const clap::clap_host_posix_fd_support_t* fds_ = nullptr;
+  const clap::clap_host_gui_t* hostGui_ = nullptr;
   bool created_ = false;
   bool open_ = false;
   clap::clap_id timer_ = clap::CLAP_INVALID_ID;

@@ -4,7 +4,10 @@
 // the suite; input is synthesized with XTest.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/GestureCheck.h"
@@ -104,6 +107,47 @@ TEST_F(EditorThroughGui, TheEmbeddedWindowShowsTheHeadlessPictureAndDestroyRemov
   EXPECT_TRUE(Children().empty());
   EXPECT_TRUE(host_.timers.empty());
   EXPECT_TRUE(host_.fds.empty());
+}
+
+// The host's sequence for a scaled screen: create, set_scale, get_size,
+// set_parent. The window is 2316 × 310 and shows the headless picture at 2×;
+// no factor before create, nor one that is no positive number.
+TEST_F(EditorThroughGui, SetScaleOfTwoGivesTheTwiceSizedWindowAndItsPicture) {
+  instance_ = std::make_unique<ClapInstance>(host_);
+  EXPECT_FALSE(Gui().set_scale(instance_->plugin, 2.0));  // before create
+  ASSERT_TRUE(Gui().create(instance_->plugin, CLAP_WINDOW_API_X11, false));
+  EXPECT_FALSE(Gui().set_scale(instance_->plugin, std::nan("")));
+  EXPECT_FALSE(Gui().set_scale(instance_->plugin, -1.0));
+  EXPECT_TRUE(Gui().set_scale(instance_->plugin, 2.0));
+  std::uint32_t width = 0, height = 0;
+  ASSERT_TRUE(Gui().get_size(instance_->plugin, &width, &height));
+  EXPECT_EQ(width, 2316u);
+  EXPECT_EQ(height, 310u);
+  EXPECT_TRUE(Gui().set_size(instance_->plugin, 2316, 310));
+  XResizeWindow(display_.get(), parent_, 2400, 400);
+  clap_window_t window{};
+  window.api = CLAP_WINDOW_API_X11;
+  window.x11 = parent_;
+  ASSERT_TRUE(Gui().set_parent(instance_->plugin, &window));
+  Run();
+  const std::vector<::Window> children = Children();
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(display_.Geometry(children[0]), (std::vector<int>{0, 0, 2316, 310}));
+  const panel::Picture expected = panel::ReferencePicture(Normalized(), std::nullopt, 0.0, 2.0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (display_.Capture(children[0]) != expected && std::chrono::steady_clock::now() < deadline)
+    host_.RunLoop(*instance_->plugin, 10);
+  const panel::Picture shown = display_.Capture(children[0]);
+  ASSERT_EQ(shown.size(), expected.size());
+  int differences = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) differences += shown[i] != expected[i];
+  EXPECT_EQ(differences, 0);
+  EXPECT_TRUE(host_.resizeRequests.empty());  // the size was asked before the window opened
+
+  // A factor while the window is open: the window takes the size and the host is asked for it.
+  ASSERT_TRUE(Gui().set_scale(instance_->plugin, 1.5));
+  EXPECT_EQ(host_.resizeRequests, (std::vector<std::vector<std::uint32_t>>{{1737, 233}}));
+  EXPECT_EQ(display_.Geometry(children[0]), (std::vector<int>{0, 0, 1737, 233}));
 }
 
 // A knob drag reaches the host as a gesture: begin, values, end, for that

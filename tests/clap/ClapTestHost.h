@@ -71,6 +71,8 @@ class TestHost {
   bool offerTimersAndFds = true;
   std::vector<Timer> timers;
   std::vector<int> fds;
+  // The sizes the plug-in asked for through the host's gui extension (granted).
+  std::vector<std::vector<std::uint32_t>> resizeRequests;
   // The main loop for `milliseconds`: the registered descriptors when
   // readable, the timers when due, as a host's event loop calls them.
   void RunLoop(const clap::clap_plugin_t& plugin, int milliseconds);

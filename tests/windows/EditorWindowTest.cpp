@@ -289,18 +289,20 @@ class ModuleEditor : public ::testing::Test {
   }
   // The window as it is on the screen.
   Picture Capture() {
+    RECT client{};
+    GetClientRect(editor, &client);
+    const int width = client.right, height = client.bottom;
     BITMAPINFO info{};
-    info.bmiHeader = {
-        sizeof(BITMAPINFOHEADER), kTamblorEditorWidth, -kTamblorEditorHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HDC screen = GetDC(editor);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     GdiFlush();
     const auto* first = static_cast<const std::uint32_t*>(bits);
-    Picture pixels(first, first + std::size_t(kTamblorEditorWidth) * kTamblorEditorHeight);
+    Picture pixels(first, first + std::size_t(width) * std::size_t(height));
     SelectObject(memory, previous);
     DeleteObject(bitmap);
     DeleteDC(memory);
@@ -575,6 +577,55 @@ TEST_F(ModuleEditor, TheKnobsWithoutTextShowTheirValueWhileThePointerIsOverThem)
   EXPECT_TRUE(PumpUntil([&] { return !hasInk(kDryWet); }));
 }
 
-}  // namespace
+// The host's factor through the view's content scale support: kResultTrue,
+// the window at 2316 × 310 showing the panel as the headless surface paints
+// it at 2× (the value texts aside, whose ink the 1× test compares), and a
+// drag of twice the pixels turning a knob as the drag at 1 does.
+TEST_F(ModuleEditor, AtTheHostsFactorOfTwoTheWindowIsTwiceTheSizeAndDragsTakeTwiceThePixels) {
+  void* object = nullptr;
+  ASSERT_EQ(view->queryInterface(vst3::IPlugViewContentScaleSupport::iid.bytes, &object), kResultOk);
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(object);
+  RECT frame{0, 0, 2400, 400};
+  AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
+  SetWindowPos(hostWindow.window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  scaling->release();
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultTrue);
+  EXPECT_EQ((std::vector<int>{size.right, size.bottom}), (std::vector<int>{2316, 310}));
+  const RECT placed = PlaceInParent(editor);
+  EXPECT_EQ((std::vector<LONG>{placed.left, placed.top, placed.right, placed.bottom}),
+            (std::vector<LONG>{0, 0, 2316, 310}));
+  Pump(3 * kTicks);
+  const Picture expected = ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0);
+  // Pixels outside the value texts that differ from the reference, and the first of them.
+  const auto differences = [&](const Picture& shown, POINT& first) {
+    int count = 0;
+    for (int y = 0; y < 310; ++y)
+      for (int x = 0; x < 2316; ++x) {
+        const std::size_t at = std::size_t(y) * 2316 + std::size_t(x);
+        if (InValueText(x / 2, y / 2) || (at < shown.size() && shown[at] == expected[at])) continue;
+        if (count++ == 0) first = {x, y};
+      }
+    return count;
+  };
+  POINT first{};
+  PumpUntil([&] { return differences(Capture(), first) == 0; });
+  EXPECT_EQ(differences(Capture(), first), 0) << "first at " << first.x << ", " << first.y;
 
+  const Values before = AllNormalized();
+  const double atOne = panel::ValueAfterDragAtOne(before, kThreshold, 40);
+  const POINT knob = CentreOf(kThreshold);
+  const POINT twice{2 * knob.x, 2 * knob.y};
+  PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(twice));
+  for (int step = 1; step <= 4; ++step)
+    PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(twice.x, twice.y + 20 * step));
+  PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(twice.x, twice.y + 80));
+  ASSERT_TRUE(PumpUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
+  EXPECT_DOUBLE_EQ(Normalized(kThreshold), atOne);
+  EXPECT_LT(Normalized(kThreshold), before[kThreshold]);
+}
+
+}  // namespace
 }  // namespace tamblor

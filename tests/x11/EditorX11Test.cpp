@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -478,6 +479,130 @@ TEST_F(EditorInX11, TheMeterShowsTheReductionOfTheBlocksProcessed) {
   const auto deadline = std::chrono::steady_clock::now() + 3s;
   while (litEnd() == kLampsLeft && std::chrono::steady_clock::now() < deadline) loop.Run(40ms);
   EXPECT_NEAR(litEnd(), kLampsLeft + kLampsWidth / 3, 4);
+}
+
+// Without a factor from the host, the X server's Xft.dpi decides the size
+// the view asks for: 96 dpi is 1, the others the nearest supported factor.
+TEST_F(EditorInX11, WithoutAHostFactorTheDisplaysDpiDecidesTheSize) {
+  struct Case {
+    const char* resources;
+    int width, height;
+  };
+  for (const Case c : {Case{"", 1158, 155},
+                       {"Xft.dpi:\t96\n", 1158, 155},
+                       {"Xft.dpi:\t120\n", 1448, 194},
+                       {"Xft.dpi:\t144\n", 1737, 233},
+                       {"Xft.antialias:\t1\nXft.dpi:\t192\n", 2316, 310},
+                       {"Xft.dpi:\t288\n", 2316, 310},
+                       {"Xft.dpi:\tlarge\n", 1158, 155}}) {
+    SCOPED_TRACE(c.resources);
+    display.SetResources(c.resources);
+    built::TamblorInstance other;
+    vst3::IPlugView* otherView = other.controller->createView(vst3::kEditorViewType);
+    ASSERT_NE(otherView, nullptr);
+    vst3::ViewRect size{};
+    ASSERT_EQ(otherView->getSize(&size), kResultTrue);
+    EXPECT_EQ((std::vector<int>{size.right - size.left, size.bottom - size.top}),
+              (std::vector<int>{c.width, c.height}));
+    otherView->release();
+  }
+  display.SetResources("");
+}
+
+// The host's factor through the view's content scale support: the view
+// answers kResultTrue and asks the frame for the new size, the window takes
+// it in place (the run loop keeps the same connection) and shows the
+// headless picture at that factor; back at 1, the picture of before.
+TEST_F(EditorInX11, TheHostsScaleFactorResizesTheWindowAndAsksTheFrameForTheSize) {
+  void* object = nullptr;
+  ASSERT_EQ(view->queryInterface(vst3::IPlugViewContentScaleSupport::iid.bytes, &object), vst3::kResultOk);
+  auto* scaling = static_cast<vst3::IPlugViewContentScaleSupport*>(object);
+  const Picture atOne = display.Capture(editor);
+  XResizeWindow(display.get(), parent, 2400, 400);
+  struct Case {
+    float factor;
+    bool taken;  // a factor that is no positive number is refused, the size stays
+    int width, height;
+  };
+  for (const Case c : {Case{2.0f, true, 2316, 310},
+                       {1.4f, true, 1737, 233},
+                       {std::nanf(""), false, 1737, 233},
+                       {0.0f, false, 1737, 233},
+                       {1.0f, true, 1158, 155}}) {
+    SCOPED_TRACE(c.factor);
+    frame.resizes.clear();
+    EXPECT_EQ(scaling->setContentScaleFactor(c.factor), c.taken ? kResultTrue : kResultFalse);
+    EXPECT_EQ(frame.resizes,
+              (c.taken ? std::vector<std::vector<int>>{{c.width, c.height}} : std::vector<std::vector<int>>{}));
+    vst3::ViewRect size{};
+    ASSERT_EQ(view->getSize(&size), kResultTrue);
+    EXPECT_EQ((std::vector<int>{size.right, size.bottom}), (std::vector<int>{c.width, c.height}));
+    EXPECT_EQ(display.Geometry(editor), (std::vector<int>{0, 0, c.width, c.height}));
+    EXPECT_EQ(display.Children(parent), (std::vector<::Window>{editor}));
+    EXPECT_EQ(loop.EventHandlerCount(), 1u);
+  }
+  EXPECT_EQ(scaling->setContentScaleFactor(2.0f), kResultTrue);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0)));
+  Wheel(Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, -5);  // the run loop still serves the window
+  EXPECT_TRUE(ShowsSoon(
+      ReferencePicture(AllNormalized(), Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 0.0, 2.0)));
+  Wheel(Point{2 * CentreOf(kSoftness).x, 2 * CentreOf(kSoftness).y}, 5);
+  EXPECT_EQ(scaling->setContentScaleFactor(1.0f), kResultTrue);
+  display.MoveTo(Point{600, 300});  // off the editor
+  EXPECT_TRUE(ShowsSoon(atOne));
+  scaling->release();
+}
+
+// On a display of 192 dpi: the window is 2316 × 310 and shows the panel as
+// the headless surface paints it at 2×, and the pointer's gestures take
+// twice the pixels for the same turn.
+class EditorInX11AtTwice : public EditorInX11 {
+ protected:
+  void SetUp() override {
+    display.SetResources("Xft.dpi:\t192\n");
+    EditorInX11::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    XResizeWindow(display.get(), parent, 2400, 400);  // as a host fits its frame to the view's size
+    XSync(display.get(), False);
+    loop.Run(kTicks);
+  }
+  void TearDown() override {
+    EditorInX11::TearDown();
+    if (display.get() != nullptr) display.SetResources("");
+  }
+  static Point Twice(Point p) { return {2 * p.x, 2 * p.y}; }
+};
+
+TEST_F(EditorInX11AtTwice, TheWindowIs2316By310AndShowsTheHeadlessPictureAtTwice) {
+  vst3::ViewRect size{};
+  ASSERT_EQ(view->getSize(&size), kResultTrue);
+  EXPECT_EQ((std::vector<int>{size.left, size.top, size.right, size.bottom}), (std::vector<int>{0, 0, 2316, 310}));
+  EXPECT_EQ(display.Geometry(editor), (std::vector<int>{0, 0, 2316, 310}));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0)));
+  const Point color = Twice(CentreOf(kColor));
+  display.MoveTo(color);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 0.0, 2.0)));
+  Wheel(color, 3);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color, 0.0, 2.0)));
+}
+
+TEST_F(EditorInX11AtTwice, ADragOfTwiceThePixelsTurnsAKnobAsADragAtOneDoes) {
+  const Values before = AllNormalized();
+  const double expected = ValueAfterDragAtOne(before, kThreshold, 40);  // the same drag at 1
+  const Point knob = CentreOf(kThreshold);
+  ASSERT_LT(expected, before[kThreshold]);
+
+  const Point start = Twice(knob);
+  display.MoveTo(start);
+  display.Button(Button1, true);
+  for (int step = 1; step <= 4; ++step) {
+    display.MoveTo(Point{start.x, start.y + 20 * step});
+    loop.Run(10ms);
+  }
+  display.Button(Button1, false);
+  ASSERT_TRUE(RunUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
+  EXPECT_DOUBLE_EQ(Normalized(kThreshold), expected);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), start, 0.0, 2.0)));
 }
 
 }  // namespace

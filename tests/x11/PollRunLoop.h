@@ -51,12 +51,18 @@ class PollRunLoop : public vst3::host::HostObject<vst3::IRunLoop> {
   std::vector<Timer> timers_;
 };
 
-// The host's frame: answers IRunLoop with the loop it is given.
+// The host's frame: answers IRunLoop with the loop it is given, and keeps
+// the sizes a view asks for (refusing them).
 class RunLoopFrame : public vst3::host::HostObject<vst3::IPlugFrame> {
  public:
   explicit RunLoopFrame(PollRunLoop* loop) : loop_(loop) {}
   vst3::tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) override;
-  vst3::tresult VST3_CALLCONV resizeView(vst3::IPlugView*, vst3::ViewRect*) override { return vst3::kResultFalse; }
+  vst3::tresult VST3_CALLCONV resizeView(vst3::IPlugView*, vst3::ViewRect* size) override {
+    if (size != nullptr) resizes.push_back({size->right - size->left, size->bottom - size->top});
+    return vst3::kResultFalse;
+  }
+
+  std::vector<std::vector<int>> resizes;  // width, height
 
  private:
   PollRunLoop* loop_;
