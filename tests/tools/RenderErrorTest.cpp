@@ -104,6 +104,36 @@ TEST_F(RenderErrorTest, AnOutputThatIsTheInputFileUnderAnyNameIsRefusedAndNothin
   }
 }
 
+// Outputs are renamed into place one after the other: two of them naming one
+// file would leave only the last, so they are refused before any work.
+TEST_F(RenderErrorTest, TwoOutputsThatAreTheSameFileAreRefusedAndNothingIsWritten) {
+  std::filesystem::create_directories(file("sub"));
+  std::filesystem::create_directory_symlink(file("sub"), file("alias"));
+  std::ofstream(file("old.wav")) << "an earlier render";
+  std::filesystem::create_hard_link(file("old.wav"), file("old-link.wav"));
+  const std::string in = file("in.wav");
+  const std::string folder = file("").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"--plot", file("o.wav"), in, file("o.wav")},
+      {"--save-state", file("o.wav"), in, file("o.wav")},
+      {"--plot", file("x.png"), "--save-state", folder + "./x.png", in, file("o.wav")},
+      {"--plot", file("sub/x.png"), in, file("alias/x.png")},
+      {"--save-state", folder + "sub/../o.state", "--plot", file("o.state"), in, file("o.wav")},
+      {"--plot", file("old-link.wav"), in, file("old.wav")},
+  };
+  const std::vector<std::uint8_t> earlier = read_bytes(file("old.wav"));
+  const std::vector<std::string> before = folder_listing();
+  for (const auto& arguments : cases) {
+    const ToolRun result = run(arguments);
+    EXPECT_NE(result.exit_code, 0) << arguments[1];
+    EXPECT_NE(result.err.find("are the same file"), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(folder_listing(), before) << arguments[1];
+    EXPECT_TRUE(std::filesystem::is_empty(file("sub"))) << arguments[1];
+    EXPECT_EQ(read_bytes(file("old.wav")), earlier) << arguments[1];
+  }
+}
+
 TEST_F(RenderErrorTest, OutputsWhoseFormatCannotBeToldAreRefusedNamingTheSupportedExtensions) {
   const std::vector<std::string> before = folder_listing();
   for (const char* name : {"out.txt", "out", "out.wav.part"}) {

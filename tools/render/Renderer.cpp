@@ -4,12 +4,15 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <iterator>
 #include <optional>
 #include <sndfile.h>
+#include <utility>
 
 #include "tools/render/AudioFile.h"
 #include "tools/render/Decibels.h"
 #include "tools/render/DemoSignal.h"
+#include "tools/render/FileIdentity.h"
 #include "tools/render/GainCurveSettling.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/LevelTrace.h"
@@ -50,6 +53,22 @@ void refuse_to_replace_input(const std::string& input, const std::optional<std::
   std::error_code error;
   if (output && std::filesystem::equivalent(input, *output, error))
     throw RenderError(*output + " is the input file " + input + "; give the output another name");
+}
+
+// Outputs are renamed into place one after another, so two of them naming
+// one file would leave only the last.
+void refuse_clashing_outputs(const RenderOptions& options) {
+  const std::pair<const char*, std::optional<std::string>> outputs[] = {
+      {"OUTPUT", options.output}, {"--plot", options.plot_file}, {"--save-state", options.save_state_file}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      const auto& [first_option, first] = outputs[i];
+      const auto& [second_option, second] = outputs[j];
+      if (first && second && same_file(*first, *second))
+        throw RenderError(std::string(first_option) + " " + *first + " and " + second_option + " " + *second +
+                          " are the same file; give each output its own name");
+    }
+  }
 }
 
 // The input's channels that are processed, from 0.
@@ -129,6 +148,7 @@ void report_clipping(const Clipping& clipping, const std::string& output) {
 void render(const RenderOptions& options, std::ostream& summary_out) {
   for (const auto& output : {std::optional(options.output), options.plot_file, options.save_state_file})
     refuse_to_replace_input(options.input, output);
+  refuse_clashing_outputs(options);
   AudioReader reader(options.input);
   const int sample_rate = reader.format().sample_rate;
   const std::vector<int> channels = processed_channels(options, reader.format().channels);
