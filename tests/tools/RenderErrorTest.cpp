@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <thread>
 
 #include "tests/tools/RenderToolFixture.h"
@@ -146,33 +148,79 @@ TEST_F(RenderErrorTest, OutputsWhoseFormatCannotBeToldAreRefusedNamingTheSupport
   }
 }
 
+// A long render stopped by `signal` once it streams: its exit code, the first
+// line it printed, and the folder afterwards.
+struct StoppedRender {
+  int exit_code = -1;
+  std::string message;
+  std::vector<std::string> listing;
+};
+
+class InterruptedRenderTest : public RenderErrorTest {
+ protected:
+  void SetUp() override {
+    RenderErrorTest::SetUp();
+    // Four minutes at 8 kHz in blocks of one sample: long enough to be caught while streaming.
+    write_audio(file("long.wav"), {std::vector<double>(8000 * 240, 0.25), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+  }
+
+  // The signals go one after the other, the last one expected to end the run.
+  StoppedRender stop_while_streaming(std::initializer_list<int> signals) {
+    const pid_t tool =
+        start({"--block", "1", "--plot", file("plot.png"), file("long.wav"), file("out.wav")}, file("err.txt"));
+    EXPECT_GT(tool, 0);
+    if (tool <= 0) return {};
+    // The audio output gets its header when streaming starts.
+    const auto streaming = [&] {
+      for (const auto& entry : std::filesystem::directory_iterator(file("")))
+        if (entry.path().filename().string().starts_with(".out.wav.partial-") && entry.file_size() > 0) return true;
+      return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!streaming() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(streaming());
+    for (const int signal : signals) kill(tool, signal);
+    StoppedRender stopped;
+    stopped.exit_code = wait_for_exit(tool);
+    std::ifstream err(file("err.txt"));
+    std::getline(err, stopped.message);
+    std::filesystem::remove(file("err.txt"));
+    stopped.listing = folder_listing();
+    return stopped;
+  }
+};
+
 // Ctrl-C in the middle of a long render: the conventional exit code, and the
 // partial output is gone.
-TEST_F(RenderErrorTest, AnInterruptedRenderExitsWith130AndRemovesItsPartialOutput) {
-  // Four minutes at 8 kHz in blocks of one sample: long enough to be caught while streaming.
-  write_audio(file("long.wav"), {std::vector<double>(8000 * 240, 0.25), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16});
+TEST_F(InterruptedRenderTest, AnInterruptedRenderExitsWith130AndRemovesItsPartialOutput) {
   const std::vector<std::string> before = folder_listing();
-  const pid_t tool =
-      start({"--block", "1", "--plot", file("plot.png"), file("long.wav"), file("out.wav")}, file("err.txt"));
-  ASSERT_GT(tool, 0);
-  // The audio output gets its header when streaming starts.
-  const auto streaming = [&] {
-    for (const auto& entry : std::filesystem::directory_iterator(file("")))
-      if (entry.path().filename().string().starts_with(".out.wav.partial-") && entry.file_size() > 0) return true;
-    return false;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (!streaming() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  ASSERT_TRUE(streaming());
-  kill(tool, SIGINT);
-  EXPECT_EQ(wait_for_exit(tool), 130);
-  std::ifstream err(file("err.txt"));
-  std::string message;
-  std::getline(err, message);
-  EXPECT_EQ(message, "tamblor-render: interrupted; no output written");
-  std::filesystem::remove(file("err.txt"));
-  EXPECT_EQ(folder_listing(), before);
+  const StoppedRender stopped = stop_while_streaming({SIGINT});
+  EXPECT_EQ(stopped.exit_code, 130);
+  EXPECT_EQ(stopped.message, "tamblor-render: interrupted; no output written");
+  EXPECT_EQ(stopped.listing, before);
+}
+
+// A closed terminal, a reader that went away, a kill or a timer: whatever
+// signal ends the run, the shell's exit code and no partial output.
+TEST_F(InterruptedRenderTest, EverySignalThatEndsTheRunRemovesThePartialOutput) {
+  const std::vector<std::string> before = folder_listing();
+  for (const int signal : {SIGHUP, SIGPIPE, SIGTERM, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU}) {
+    const StoppedRender stopped = stop_while_streaming({signal});
+    EXPECT_EQ(stopped.exit_code, 128 + signal) << strsignal(signal);
+    EXPECT_EQ(stopped.message, "tamblor-render: interrupted; no output written") << strsignal(signal);
+    EXPECT_EQ(stopped.listing, before) << strsignal(signal);
+  }
+}
+
+// Started under nohup, the render outlives its terminal.
+TEST_F(InterruptedRenderTest, AHangUpThatWasIgnoredAtTheStartStaysIgnored) {
+  const std::vector<std::string> before = folder_listing();
+  const auto inherited = std::signal(SIGHUP, SIG_IGN);
+  const StoppedRender stopped = stop_while_streaming({SIGHUP, SIGINT});
+  std::signal(SIGHUP, inherited);
+  EXPECT_EQ(stopped.exit_code, 130);
+  EXPECT_EQ(stopped.listing, before);
 }
 
 }  // namespace

@@ -213,7 +213,9 @@ std::string usage_text(const std::string& default_bundle) {
          "Outputs appear only when everything succeeded; an output that would replace the\n"
          "input file is refused. A summary of levels, gain reduction and speed goes to\n"
          "standard output; samples that an integer format had to clip are reported on\n"
-         "standard error. Ctrl-C stops the render, removes its outputs and exits with 130.\n";
+         "standard error. Ctrl-C, a closed terminal, a broken pipe or a kill stops the\n"
+         "render, removes its outputs and exits with 128 plus the signal's number (130\n"
+         "for Ctrl-C, 129 for a hang-up, 141 for a broken pipe).\n";
 }
 
 }  // namespace tamblor::render

@@ -218,11 +218,13 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   }
   if (state_out) write_bytes(*state_out, final_state);
 
+  stop_if_interrupted();
   for (PendingFile* file : {&audio_out, state_out.get(), plot_out.get()}) {
     if (file == nullptr) continue;
     file->commit();
     summary.written.push_back(file->destination().string());
   }
+  end_interruptible_work();
   report_clipping(writer.clipping(), options.output);
   print_summary(summary_out, summary);
 }
@@ -233,7 +235,9 @@ void write_demo_input(const std::string& path) {
   AudioWriter writer(file.temporary_path(), choose_output_format(path, {}, demo_format, 1));
   writer.write(synthesize_demo());
   writer.close();
+  stop_if_interrupted();
   file.commit();
+  end_interruptible_work();
 }
 
 }  // namespace tamblor::render
