@@ -237,6 +237,11 @@ class Session {
 }  // namespace
 
 void RunLifecycleInput(const std::uint8_t* data, std::size_t size) {
+  // A host keeps other instances while one comes and goes, and so does this
+  // target: the plug-in's rebuild workers, shared by its instances, then
+  // start once per process instead of once per input, which cost most of
+  // an input's time.
+  static const ModuleInstance resident;
   ByteSource in(data, size);
   Session session;
   for (int call = 0; call < kMaxCalls && !in.empty(); ++call) session.Call(in);
