@@ -148,6 +148,54 @@ TEST_F(RenderErrorTest, OutputsWhoseFormatCannotBeToldAreRefusedNamingTheSupport
   }
 }
 
+// A 16-bit PCM WAV file of silence whose header claims `rate`, written byte
+// by byte: libsndfile would not write some of the rates a header can hold.
+void write_wav_claiming(const std::filesystem::path& path, std::uint32_t rate, std::uint16_t channels,
+                        std::uint32_t frames) {
+  std::ofstream out(path, std::ios::binary);
+  const auto u32 = [&](std::uint32_t value) {
+    for (int byte = 0; byte < 4; ++byte) out.put(static_cast<char>(value >> (8 * byte)));
+  };
+  const auto u16 = [&](std::uint16_t value) {
+    out.put(static_cast<char>(value));
+    out.put(static_cast<char>(value >> 8));
+  };
+  const std::uint32_t data_size = frames * channels * 2u;
+  out << "RIFF";
+  u32(36 + data_size);
+  out << "WAVEfmt ";
+  u32(16);
+  u16(1);
+  u16(channels);
+  u32(rate);
+  u32(rate * channels * 2u);
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  out << "data";
+  u32(data_size);
+  out << std::string(data_size, '\0');
+}
+
+TEST_F(RenderErrorTest, AnAbsurdSampleRateIsRefusedAtOnceWithTheReason) {
+  for (const std::uint32_t rate : {2147483647u, 10000001u}) {
+    write_wav_claiming(file("absurd.wav"), rate, 1, 1000);
+    const std::vector<std::string> before = folder_listing();
+    const pid_t tool = start({"--plot", file("plot.png"), file("absurd.wav"), file("out.wav")}, file("err.txt"));
+    ASSERT_GT(tool, 0);
+    // Unchecked, such a header kept the tool busy for minutes.
+    EXPECT_EQ(wait_for_exit(tool, std::chrono::steady_clock::now() + std::chrono::seconds(30)), 1) << rate;
+    std::ifstream err(file("err.txt"));
+    const std::string message{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(file("err.txt"));
+    EXPECT_NE(message.find(file("absurd.wav").string() + " claims a sample rate of " + std::to_string(rate) +
+                           " Hz; tamblor-render takes rates up to 10000000 Hz"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    EXPECT_EQ(folder_listing(), before) << rate;
+  }
+}
+
 // A long render stopped by `signal` once it streams: its exit code, the first
 // line it printed, and the folder afterwards.
 struct StoppedRender {
@@ -221,6 +269,32 @@ TEST_F(InterruptedRenderTest, AHangUpThatWasIgnoredAtTheStartStaysIgnored) {
   std::signal(SIGHUP, inherited);
   EXPECT_EQ(stopped.exit_code, 130);
   EXPECT_EQ(stopped.listing, before);
+}
+
+// At the highest rate taken, with the slowest detector, setting up the eight
+// channels' instances takes seconds of work before the first block: a signal
+// must act within it, not after it.
+TEST_F(InterruptedRenderTest, ASignalWhileTheInstancesSettleActsWithinAFractionOfASecond) {
+  write_wav_claiming(file("fast.wav"), 10000000, 8, 1000);
+  const std::vector<std::string> before = folder_listing();
+  const pid_t tool =
+      start({"--set", "Power=100", "--set", "Attack=100", "--set", "Release=100", file("fast.wav"), file("out.wav")},
+            file("err.txt"));
+  ASSERT_GT(tool, 0);
+  // The outputs are created, empty, before the instances settle.
+  const auto setting_up = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(file("")))
+      if (entry.path().filename().string().starts_with(".out.wav.partial-")) return true;
+    return false;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (!setting_up() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(setting_up());
+  kill(tool, SIGINT);
+  EXPECT_EQ(wait_for_exit(tool, std::chrono::steady_clock::now() + std::chrono::seconds(3)), 130);
+  std::filesystem::remove(file("err.txt"));
+  EXPECT_EQ(folder_listing(), before);
 }
 
 }  // namespace

@@ -71,6 +71,18 @@ void refuse_clashing_outputs(const RenderOptions& options) {
   }
 }
 
+// The settling probe and the plot run the plug-in for a few hundred
+// milliseconds of audio per step, so their work grows with the rate: about a
+// second at the highest rate taken. Beyond it a header is broken, not a
+// recording, and would keep the tool busy for hours.
+constexpr int kHighestSampleRate = 10'000'000;
+
+void refuse_absurd_rate(const std::string& input, int sample_rate) {
+  if (sample_rate > kHighestSampleRate)
+    throw RenderError(input + " claims a sample rate of " + std::to_string(sample_rate) +
+                      " Hz; tamblor-render takes rates up to " + std::to_string(kHighestSampleRate) + " Hz");
+}
+
 // The input's channels that are processed, from 0.
 std::vector<int> processed_channels(const RenderOptions& options, int channels) {
   if (options.channel) {
@@ -151,6 +163,7 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   refuse_clashing_outputs(options);
   AudioReader reader(options.input);
   const int sample_rate = reader.format().sample_rate;
+  refuse_absurd_rate(options.input, sample_rate);
   const std::vector<int> channels = processed_channels(options, reader.format().channels);
   const int channel_count = static_cast<int>(channels.size());
   const AudioFileFormat output_format =
