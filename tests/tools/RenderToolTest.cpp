@@ -242,6 +242,25 @@ TEST_F(RenderTest, ClippingInAnIntegerFormatIsReportedAndFloatOutputKeepsThePeak
   for (const double sample : read_audio(out("loud.flac")).samples) ASSERT_LE(std::abs(sample), 1.0);
 }
 
+// The outputs are written under hidden temporary names beside them, which
+// must fit the file system's limit (255 bytes here) however long the names are.
+TEST_F(RenderTest, OutputNamesAsLongAsTheFileSystemTakesAreWritten) {
+  std::string accented;
+  for (int i = 0; i < 125; ++i) accented += "\u00e9";  // two bytes each
+  const std::string names[] = {std::string(236, 'n') + ".wav", std::string(251, 'n') + ".wav", accented + ".wav"};
+  for (const std::string& name : names) {
+    const std::string state = std::string(255 - 6, 's') + ".state";
+    const ToolRun result = run({"--save-state", file(state), in(), file(name)});
+    EXPECT_EQ(result.exit_code, 0) << name.size() << ": " << result.err;
+    std::vector<std::string> expected{"in.wav", name, state};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_listing(), expected) << name.size();
+    EXPECT_EQ(read_audio(file(name)).samples.size(), input_.size()) << name.size();
+    std::filesystem::remove(file(name));
+    std::filesystem::remove(file(state));
+  }
+}
+
 TEST_F(RenderTest, HelpListsEveryParameterAsSetTakesItWithItsRangeAndThePresets) {
   const ToolRun help = run({"--help"});
   ASSERT_EQ(help.exit_code, 0) << help.err;
