@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -258,6 +259,32 @@ TEST_F(RenderTest, OutputNamesAsLongAsTheFileSystemTakesAreWritten) {
     EXPECT_EQ(read_audio(file(name)).samples.size(), input_.size()) << name.size();
     std::filesystem::remove(file(name));
     std::filesystem::remove(file(state));
+  }
+}
+
+// A broken file with NaN and infinite samples still renders: what the
+// plug-in made of them is written as 0, both counts are reported, and the
+// summary's figures stay numbers.
+TEST_F(RenderTest, NonFiniteInputSamplesAreCountedAndTheirNonFiniteOutputIsWrittenAsZero) {
+  std::vector<double> broken = input_;
+  const std::size_t bad[] = {1000, 1001, 5000};
+  broken[bad[0]] = std::numeric_limits<double>::infinity();
+  broken[bad[1]] = -std::numeric_limits<double>::infinity();
+  broken[bad[2]] = std::numeric_limits<double>::quiet_NaN();
+  write_audio(file("broken.wav"), {broken});
+  // Float samples as the input's, and integers, which clip what is beyond full scale.
+  for (const char* output : {"out.wav", "out.flac"}) {
+    const ToolRun result = run({"--plot", file("plot.png"), file("broken.wav"), file(output)});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "tamblor-render: 3 samples of the input were not finite (NaN or infinite), measured as 0; "
+              "3 samples of the output were not finite, written as 0 to " +
+                  file(output).string() + "\n");
+    const std::vector<double> rendered = read_audio(file(output)).samples;
+    ASSERT_EQ(rendered.size(), broken.size());
+    EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](double sample) { return std::isfinite(sample); }));
+    for (const std::size_t index : bad) EXPECT_EQ(rendered[index], 0.0) << index;
+    for (const char* word : {"nan", "inf"}) EXPECT_EQ(result.out.find(word), std::string::npos) << result.out;
   }
 }
 

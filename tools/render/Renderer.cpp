@@ -16,6 +16,7 @@
 #include "tools/render/GainCurveSettling.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/LevelTrace.h"
+#include "tools/render/NonFiniteSamples.h"
 #include "tools/render/OutputFormat.h"
 #include "tools/render/ParameterCatalog.h"
 #include "tools/render/ParameterRequest.h"
@@ -101,6 +102,9 @@ struct StreamMeasurements {
   LevelMeter output;
   ReductionMeter reduction;
   std::chrono::duration<double> processing{};
+  // Measured, and written, as 0.
+  std::int64_t non_finite_input = 0;
+  std::int64_t non_finite_output = 0;
 };
 
 // The file through the plug-ins, one per processed channel, a block at a time;
@@ -135,8 +139,11 @@ void stream_through(AudioReader& reader, const std::vector<int>& channels,
       }
     }
     changes = nullptr;
-    const auto input = std::span<const double>(input_block).first(frames * count);
-    const auto output = std::span<const double>(output_block).first(frames * count);
+    // The plug-in had the input as it was.
+    const auto input = std::span(input_block).first(frames * count);
+    const auto output = std::span(output_block).first(frames * count);
+    measured.non_finite_input += zero_non_finite(input);
+    measured.non_finite_output += zero_non_finite(output);
     writer.write(output);
     measured.input.add(input);
     measured.output.add(output);
@@ -148,10 +155,28 @@ void stream_through(AudioReader& reader, const std::vector<int>& channels,
   progress.finish();
 }
 
+std::string samples_text(std::int64_t count) { return std::to_string(count) + (count == 1 ? " sample" : " samples"); }
+
+const char* were(std::int64_t count) { return count == 1 ? "was" : "were"; }
+
+// One line for both counts; the summary's figures are finite either way.
+void report_non_finite(const StreamMeasurements& measured, const std::string& output) {
+  std::string report;
+  if (measured.non_finite_input > 0)
+    report = samples_text(measured.non_finite_input) + " of the input " + were(measured.non_finite_input) +
+             " not finite (NaN or infinite), measured as 0";
+  if (measured.non_finite_output > 0) {
+    if (!report.empty()) report += "; ";
+    report += samples_text(measured.non_finite_output) + " of the output " + were(measured.non_finite_output) +
+              " not finite, written as 0 to " + output;
+  }
+  if (!report.empty()) std::cerr << "tamblor-render: " << report << "\n";
+}
+
 void report_clipping(const Clipping& clipping, const std::string& output) {
   if (clipping.samples == 0) return;
-  std::cerr << "tamblor-render: " << clipping.samples << (clipping.samples == 1 ? " sample" : " samples")
-            << " clipped in " << output << " (peak " << format_db(amplitude_to_db(clipping.peak))
+  std::cerr << "tamblor-render: " << samples_text(clipping.samples) << " clipped in " << output << " (peak "
+            << format_db(amplitude_to_db(clipping.peak))
             << " dBFS); write 32-bit float with --float or --format float, or lower Makeup Gain\n";
 }
 
@@ -238,6 +263,7 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
     summary.written.push_back(file->destination().string());
   }
   end_interruptible_work();
+  report_non_finite(measured, options.output);
   report_clipping(writer.clipping(), options.output);
   print_summary(summary_out, summary);
 }
