@@ -1,11 +1,20 @@
 #include "dsp/GainMaxColoredExpanderFilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "dsp/LastBuiltTable.h"
 #include "dsp/OutOfRange.h"
 
 namespace Ombra {
+namespace {
+LastBuiltTable& last_built_table() {
+  static LastBuiltTable table;
+  return table;
+}
+}  // namespace
+
 GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
                                                            std::uint32_t table_resolution, const Settings& settings)
     : GainFilter(channels, table_size, table_resolution),
@@ -15,7 +24,18 @@ GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels
       color(settings.color),
       quality(settings.quality) {
   ratio.store(settings.ratio);
-  build_table_now();
+  const LastBuiltTable::Key key{table_size,
+                                table_resolution,
+                                std::bit_cast<std::uint64_t>(settings.ratio),
+                                std::bit_cast<std::uint64_t>(settings.softness),
+                                std::bit_cast<std::uint64_t>(settings.max_reduction_decibels),
+                                std::bit_cast<std::uint64_t>(settings.color),
+                                std::bit_cast<std::uint64_t>(settings.quality)};
+  LastBuiltTable& last = last_built_table();
+  if (!last.copy_if_built_for(key, gain_table)) {
+    build_table_now();
+    last.remember(key, gain_table);
+  }
 }
 
 GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,

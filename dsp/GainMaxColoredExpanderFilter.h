@@ -23,8 +23,9 @@ class GainMaxColoredExpanderFilter : public GainFilter {
   };
 
   /// Builds the first table, for `settings`, on this thread and the pool's
-  /// idle workers: the filter is idle when the constructor returns. The
-  /// settings are taken as given, unchecked.
+  /// idle workers, or copies it when the filter constructed last in the
+  /// process built it for the same table and settings: the filter is idle
+  /// when the constructor returns. The settings are taken as given, unchecked.
   GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution,
                                const Settings& settings);
   /// With the default settings of `Settings`.

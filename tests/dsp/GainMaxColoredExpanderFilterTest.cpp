@@ -87,6 +87,47 @@ TEST_F(PresetExpander, TableHoldsTheCurveOnItsGrid) {
   }
 }
 
+// A filter made with the settings of the one made before copies its table;
+// every other must build its own. Each case differs from the one before in
+// one thing only, so that a copy for a mere look-alike shows.
+TEST(GainMaxColoredExpanderFilter, EachNewFilterHoldsItsOwnCurveWhateverWasMadeBefore) {
+  using Settings = GainMaxColoredExpanderFilter::Settings;
+  struct Case {
+    std::uint32_t table_size;
+    std::uint32_t resolution;
+    Settings settings;
+  };
+  const Settings preset{2.0, 0.01, -60.0, 0.0, 0.1};
+  const Settings colored{2.0, 0.01, -60.0, 0.3, 0.1};
+  const Case cases[] = {
+      {262144, 1024, preset},
+      {262144, 1024, preset},
+      {262144, 1024, {3.0, 0.01, -60.0, 0.0, 0.1}},
+      {262144, 1024, preset},
+      {262144, 1024, {2.0, 0.5, -60.0, 0.0, 0.1}},
+      {262144, 1024, preset},
+      {262144, 1024, {2.0, 0.01, -20.0, 0.0, 0.1}},
+      {262144, 1024, preset},
+      {262144, 1024, colored},
+      {262144, 1024, {2.0, 0.01, -60.0, 0.3, 0.02}},
+      {262144, 1024, colored},
+      {262144, 2048, colored},
+      {4096, 2048, colored},
+  };
+  for (const Case& c : cases) {
+    const GainMaxColoredExpanderFilter filter(1, c.table_size, c.resolution, c.settings);
+    ASSERT_TRUE(filter.is_idle());
+    const std::vector<double>& table = filter.get_gain_table();
+    ASSERT_EQ(table.size(), c.table_size);
+    for (std::uint32_t entry : {0u, 1u, 512u, 1024u, 1100u, 2048u, c.table_size - 1}) {
+      EXPECT_EQ(table[entry], filter.evaluate_gain(entry / static_cast<double>(c.resolution)))
+          << entry << " of " << c.table_size << " at " << c.resolution << ", ratio " << c.settings.ratio
+          << ", softness " << c.settings.softness << ", floor " << c.settings.max_reduction_decibels << ", color "
+          << c.settings.color << ", quality " << c.settings.quality;
+    }
+  }
+}
+
 TEST(GainMaxColoredExpanderFilter, FreshFilterHasZeroThenOnesInItsTable) {
   GainMaxColoredExpanderFilter filter(1, 4096, 1024);
   EXPECT_TRUE(filter.is_idle());
