@@ -10,12 +10,7 @@ execute_process(COMMAND clang++ -print-file-name=libclang_rt.asan-x86_64.so
 get_filename_component(tamblor_sanitizer_dir "${tamblor_asan_runtime}" DIRECTORY)
 
 set(tamblor_sanitize "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
-# The compiler reads the list, but neither the build nor ccache sees it as an
-# input: a copy named after its contents changes the command line with them.
-file(MD5 ${CMAKE_CURRENT_LIST_DIR}/coverage-ignore.txt tamblor_ignore_hash)
-set(tamblor_ignore_list ${CMAKE_BINARY_DIR}/coverage-ignore-${tamblor_ignore_hash}.txt)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/coverage-ignore.txt ${tamblor_ignore_list} COPYONLY)
-string(APPEND tamblor_sanitize " -fsanitize-coverage-ignorelist=${tamblor_ignore_list}")
+# The functions libFuzzer is not told about: CoverageIgnore.cmake.
 set(CMAKE_C_FLAGS_INIT "-O1 -g ${tamblor_sanitize}")
 set(CMAKE_CXX_FLAGS_INIT "-O1 -g ${tamblor_sanitize}")
 set(tamblor_sanitize_link "-fsanitize=address,undefined -shared-libasan -Wl,-rpath,${tamblor_sanitizer_dir}")
