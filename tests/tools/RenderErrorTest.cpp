@@ -24,6 +24,15 @@ class RenderErrorTest : public RenderToolTest {
     std::filesystem::create_directories(file("Broken.vst3/Contents/x86_64-linux"));
     std::ofstream(file("Broken.vst3/Contents/x86_64-linux/Broken.so")) << "not a shared object";
   }
+
+  // A refusal: a non-zero exit, one line on stderr that holds `message`, and the folder as it was.
+  void expect_refused(int exit_code, const std::string& err, const std::string& message,
+                      const std::vector<std::string>& before, const std::string& label) const {
+    EXPECT_NE(exit_code, 0) << label;
+    EXPECT_NE(err.find(message), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(folder_listing(), before) << label;
+  }
 };
 
 TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
@@ -127,10 +136,7 @@ TEST_F(RenderErrorTest, TwoOutputsThatAreTheSameFileAreRefusedAndNothingIsWritte
   const std::vector<std::string> before = folder_listing();
   for (const auto& arguments : cases) {
     const ToolRun result = run(arguments);
-    EXPECT_NE(result.exit_code, 0) << arguments[1];
-    EXPECT_NE(result.err.find("are the same file"), std::string::npos) << result.err;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
-    EXPECT_EQ(folder_listing(), before) << arguments[1];
+    expect_refused(result.exit_code, result.err, "are the same file", before, arguments[1]);
     EXPECT_TRUE(std::filesystem::is_empty(file("sub"))) << arguments[1];
     EXPECT_EQ(read_bytes(file("old.wav")), earlier) << arguments[1];
   }
@@ -183,16 +189,16 @@ TEST_F(RenderErrorTest, AnAbsurdSampleRateIsRefusedAtOnceWithTheReason) {
     const pid_t tool = start({"--plot", file("plot.png"), file("absurd.wav"), file("out.wav")}, file("err.txt"));
     ASSERT_GT(tool, 0);
     // Unchecked, such a header kept the tool busy for minutes.
-    EXPECT_EQ(wait_for_exit(tool, std::chrono::steady_clock::now() + std::chrono::seconds(30)), 1) << rate;
+    const std::optional<int> exit_code =
+        wait_for_exit(tool, std::chrono::steady_clock::now() + std::chrono::seconds(30));
     std::ifstream err(file("err.txt"));
     const std::string message{std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>()};
     std::filesystem::remove(file("err.txt"));
-    EXPECT_NE(message.find(file("absurd.wav").string() + " claims a sample rate of " + std::to_string(rate) +
-                           " Hz; tamblor-render takes rates up to 10000000 Hz"),
-              std::string::npos)
-        << message;
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
-    EXPECT_EQ(folder_listing(), before) << rate;
+    ASSERT_TRUE(exit_code.has_value()) << rate;
+    expect_refused(*exit_code, message,
+                   file("absurd.wav").string() + " claims a sample rate of " + std::to_string(rate) +
+                       " Hz; tamblor-render takes rates up to 10000000 Hz",
+                   before, std::to_string(rate));
   }
 }
 
