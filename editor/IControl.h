@@ -32,7 +32,8 @@ class IControl {
   virtual void OnDoubleClick(int x, int y, const MouseModifiers& mods);
   virtual void OnWheel(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/, int /*notches*/) {}
   virtual bool OnKey(int /*x*/, int /*y*/, int /*keyCode*/) { return false; }
-  // For a window that tracks the pointer over the controls; none here does.
+  // The pointer moved over the control without a drag; OnLeave: it went
+  // elsewhere (the surface's HandleMouseOver and HandleMouseOut).
   virtual void OnHover(int /*x*/, int /*y*/, const MouseModifiers& /*mods*/) {}
   virtual void OnLeave() {}
   virtual bool Render(IGraphics& surface) = 0;

@@ -55,6 +55,7 @@ void IGraphics::ResizeSurface(int width, int height) {
   width_ = width;
   height_ = height;
   DropCapture();
+  hoverIndex_ = -1;
   std::vector<std::unique_ptr<IControl>> dropped;
   {
     // The controls leave under the lock that ShowParameterValue runs under
@@ -205,6 +206,7 @@ void IGraphics::HandleButtonUp(int x, int y, const MouseModifiers& mods) {
   DropCapture();
   if (c >= 0) controls_[std::size_t(c)]->OnButtonUp(x, y, mods);
   EndOpenEdit();
+  HandleMouseOver(x, y, mods);  // the pointer may have left the control during the drag
 }
 
 bool IGraphics::HandleDoubleClick(int x, int y, const MouseModifiers& mods) {
@@ -232,6 +234,18 @@ bool IGraphics::HandleKey(int x, int y, int keyCode) {
   TakePluginValues();
   const int c = ControlAt(x, y, false);
   return c > 0 && controls_[std::size_t(c)]->OnKey(x, y, keyCode);
+}
+
+void IGraphics::HandleMouseOver(int x, int y, const MouseModifiers& mods) {
+  const int c = ControlAt(x, y, true);
+  if (c != hoverIndex_) HandleMouseOut();
+  hoverIndex_ = c;
+  if (c >= 0) controls_[std::size_t(c)]->OnHover(x, y, mods);
+}
+
+void IGraphics::HandleMouseOut() {
+  if (hoverIndex_ >= 0) controls_[std::size_t(hoverIndex_)]->OnLeave();
+  hoverIndex_ = -1;
 }
 
 bool IGraphics::CollectDirty(Rect& rect) {

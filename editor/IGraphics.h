@@ -97,6 +97,12 @@ class IGraphics : public IEditorSurface {
   bool HandleDoubleClick(int x, int y, const MouseModifiers& mods);
   void HandleWheel(int x, int y, const MouseModifiers& mods, int notches);
   bool HandleKey(int x, int y, int keyCode);
+  // The pointer moved to (x, y) without a drag: the control under it hears
+  // OnHover, the one it left OnLeave. While a control holds the mouse, the
+  // pointer stays over that one.
+  void HandleMouseOver(int x, int y, const MouseModifiers& mods);
+  // The pointer left the window.
+  void HandleMouseOut();
   // The captured control, else the topmost visible, hittable control at the point, or −1.
   int ControlAt(int x, int y, bool forHover);
 
@@ -164,6 +170,7 @@ class IGraphics : public IEditorSurface {
   int captureIndex_ = -1;
   int lastMouseX_ = 0, lastMouseY_ = 0;
   int openEditIndex_ = -1;  // parameter whose host edit a press began
+  int hoverIndex_ = -1;     // control the pointer is over
   RelaxedAtomic<bool> followsValues_{true};
 };
 

@@ -8,10 +8,11 @@ IKnobControl::IKnobControl(IEffectBase* plugin, Rect rect, int paramIndex, int d
 void IKnobControl::OnDrag(int /*x*/, int /*y*/, int dx, int dy, const MouseModifiers& mods) {
   double g = gearing_;
   if (mods.control || mods.shift) g *= 10.0;
+  const Rect& travel = TravelRect();
   if (direction_ == Vertical)
-    value_ += double(dy) / double(rect_.T - rect_.B) / g;
+    value_ += double(dy) / double(travel.T - travel.B) / g;
   else
-    value_ += double(dx) / double(rect_.R - rect_.L) / g;
+    value_ += double(dx) / double(travel.R - travel.L) / g;
   MarkDirty(true);
 }
 

@@ -20,6 +20,10 @@ class IKnobControl : public IControl {
 
   double Gearing() const { return gearing_; }
 
+ protected:
+  // What a drag's travel is measured against: the whole rect.
+  virtual const Rect& TravelRect() const { return rect_; }
+
  private:
   int direction_;
   double gearing_;

@@ -7,7 +7,7 @@
 
 namespace tamblor {
 
-inline constexpr std::int32_t kTamblorPresetCount = 2;
+inline constexpr std::int32_t kTamblorPresetCount = 6;
 // 92 bytes: the eleven plain values and the bypass flag.
 inline constexpr std::int32_t kTamblorStateSize = StateSize(kTamblorParameterCount);
 

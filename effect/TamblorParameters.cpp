@@ -39,6 +39,16 @@ constexpr PresetDefinition kPresets[] = {
     // Softness is stored above its range on purpose: recalling limits it to 0.
     {"Serial Expansion", {10, 10, 10, 0, 2, 0.1, 0, 0.01, -60, 0, 1}},
     {"Parallel Expansion", {10, 10, 10, 0, 2, 0.1, 0, 0.01, -60, 0, 0.5}},
+    // Chosen on their takes with tools/presets/preset-material.py (make, then measure):
+    // a speech take over -60 dBFS room noise: the gaps 23.5 dB lower, the speech as it was;
+    {"Dialogue Noise Floor", {2, 1, 40, -40, 3, -2, 0, 0.1, -24, 0, 1}},
+    // a snare with the hi-hat leaking in 24 dB lower: the hats between the hits 22 to 28 dB lower;
+    {"Drum Bleed", {2, 1, 40, -26, 4, -2, 0, 0.1, -30, 0, 1}},
+    // a vocal over -50 dBFS room noise: the room about 9 dB lower, never more than 12;
+    {"Gentle Expansion", {5, 2, 100, -30, 1.5, -2, 0, 0.1, -12, 0, 1}},
+    // floor-tom hits over -42 dBFS bleed: 47 to 49 dB lower between the hits, the hits as they
+    // were; at this slope a Softness of -1 takes the largest reduction past Max reduction.
+    {"Tight Gate", {5, 1, 30, -30, 30, -3, 0, 0.1, -50, 0, 1}},
 };
 static_assert(std::size(kPresets) == kTamblorPresetCount);
 

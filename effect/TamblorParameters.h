@@ -26,7 +26,8 @@ enum TamblorParameter : std::int32_t {
 // Gives the eleven parameters their names, ranges, defaults, steps and shapes.
 void DeclareTamblorParameters(IEffectBase& effect);
 
-// Fills the two factory preset slots, "Serial Expansion" first.
+// Fills the factory preset slots: "Serial Expansion" and "Parallel Expansion",
+// then the presets for particular material.
 void DefineTamblorPresets(IEffectBase& effect);
 
 // The name of a factory preset slot; the empty text outside the slots.

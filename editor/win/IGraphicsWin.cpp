@@ -140,6 +140,8 @@ void IGraphicsWin::ForgetWindow() {
   KillTimer(window_, kTimerId);
   SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
   window_ = nullptr;
+  watchingLeave_ = false;
+  HandleMouseOut();
   --windowClassUsers;
   FollowPluginValues(false);
 }
@@ -213,8 +215,19 @@ LRESULT IGraphicsWin::HandleEditorMessage(HWND window, UINT message, WPARAM wPar
         return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
       }
     case WM_MOUSEMOVE:
-      if ((wParam & (MK_LBUTTON | MK_RBUTTON)) != 0 && GetCapture() == window && entryBox_ == nullptr)
+      if (GetCapture() != window) {
+        if (!watchingLeave_) {
+          TRACKMOUSEEVENT leave{sizeof leave, TME_LEAVE, window, 0};
+          watchingLeave_ = TrackMouseEvent(&leave) != FALSE;
+        }
+        HandleMouseOver(x, y, ModifiersOf(wParam));
+      } else if ((wParam & (MK_LBUTTON | MK_RBUTTON)) != 0 && entryBox_ == nullptr) {
         HandleDrag(x, y, ModifiersOf(wParam));
+      }
+      return 0;
+    case WM_MOUSELEAVE:
+      watchingLeave_ = false;
+      HandleMouseOut();
       return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

@@ -87,6 +87,7 @@ class IGraphicsWin : public IGraphics {
   const IParam* entryParameter_ = nullptr;
   WNDPROC entryBaseProc_ = nullptr;
   EntryState entryState_ = EntryIdle;
+  bool watchingLeave_ = false;  // a WM_MOUSELEAVE is asked for
   std::unique_ptr<COLORREF[]> customColors_;
   // The paint in progress: PresentArea copies into it and ends it.
   PAINTSTRUCT paint_{};

@@ -31,8 +31,8 @@ constexpr long kXEmbedMapped = 1;
 constexpr Color kSelectionBackground{255, 0, 120, 215};
 constexpr Color kSelectedText{255, 255, 255, 255};
 
-constexpr long kWindowEvents =
-    ExposureMask | ButtonPressMask | ButtonReleaseMask | ButtonMotionMask | StructureNotifyMask | FocusChangeMask;
+constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                               LeaveWindowMask | StructureNotifyMask | FocusChangeMask;
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | ButtonMotionMask;
 
 // X reports a failed request to one process-wide handler, and Xlib's default
@@ -383,6 +383,7 @@ void IGraphicsX11::Close() {
   if (!connection_) return;
   if (entry_) EndTextEntry();
   dragging_ = false;
+  HandleMouseOut();
   pressCanDouble_ = false;
   exposed_ = {};
   connection_.reset();
@@ -415,8 +416,14 @@ void IGraphicsX11::HandleEvents() {
         break;
       }
       case MotionNotify:
-        if (dragging_ && !entry_ && (event.xmotion.state & (Button1Mask | Button3Mask)) != 0)
+        if (!dragging_)
+          HandleMouseOver(event.xmotion.x, event.xmotion.y, ModifiersOf(event.xmotion.state));
+        else if (!entry_ && (event.xmotion.state & (Button1Mask | Button3Mask)) != 0)
           HandleDrag(event.xmotion.x, event.xmotion.y, ModifiersOf(event.xmotion.state));
+        break;
+      case LeaveNotify:
+        // A grab moves no pointer: a drag keeps its knob, and its release looks again.
+        if (!dragging_ && event.xcrossing.mode != NotifyGrab) HandleMouseOut();
         break;
       case KeyPress: {
         char text[8] = {};

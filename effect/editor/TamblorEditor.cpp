@@ -1,7 +1,7 @@
 #include "effect/editor/TamblorEditor.h"
 
 #include "editor/HeadlessGraphics.h"
-#include "editor/IKnobMultiControl.h"
+#include "editor/IKnobMultiControlHoverText.h"
 #include "editor/IKnobMultiControlText.h"
 #include "effect/TamblorParameters.h"
 #include "effect/editor/EmbeddedData.h"
@@ -46,7 +46,7 @@ struct Knob {
   int param;
   int x;
   Strip strip;
-  const char* unitLabel;  // null: a plain knob without text
+  const char* unitLabel;  // null: the value text shows only while the knob is pointed at or dragged
 };
 
 // In list order, which is the drawing order: Makeup Gain comes before Max
@@ -80,14 +80,12 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
 
   for (const Knob& knob : kKnobs) {
     const BitmapRef& strip = knob.strip == Strip::Centred ? centred : unipolar;
-    if (knob.unitLabel) {
-      const Rect rect{knob.x, kKnobTop, knob.x + strip.width, kTextKnobBottom};
+    const Rect rect{knob.x, kKnobTop, knob.x + strip.width, kTextKnobBottom};
+    if (knob.unitLabel)
       surface.AddControl(
           std::make_unique<IKnobMultiControlText>(&plugin, rect, knob.param, strip, valueText, knob.unitLabel));
-    } else {
-      surface.AddControl(
-          std::make_unique<IKnobMultiControl>(&plugin, knob.x, kKnobTop, knob.param, strip, Vertical, 4.0));
-    }
+    else
+      surface.AddControl(std::make_unique<IKnobMultiControlHoverText>(&plugin, rect, knob.param, strip, valueText));
   }
 }
 

@@ -17,8 +17,9 @@ inline constexpr wchar_t kTamblorWindowClass[] = L"TamblorWndClass";
 inline constexpr wchar_t kTamblorWindowTitle[] = L"Tamblor";
 
 // The effect's editor: the metal panel (its captions are part of the image)
-// and eleven knobs in a row on a pitch of 103 pixels from x = 27, seven of
-// them with the value text beneath. The surface is ready to be handed to
+// and eleven knobs in a row on a pitch of 103 pixels from x = 27 with their
+// value texts beneath: seven always, four while the pointer is over the knob
+// or it is dragged. The surface is ready to be handed to
 // AttachEditor; the layout never changes afterwards.
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);
 // The same panel and knobs on a surface of the caller's (of the editor's size).

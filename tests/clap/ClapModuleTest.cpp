@@ -396,8 +396,13 @@ TEST(ClapModule, FactoryPresetsAreDiscoveredAndLoaded) {
   ASSERT_TRUE(provider->get_metadata(provider, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, &receiver));
   provider->destroy(provider);
   using Preset = std::pair<std::string, std::string>;
-  EXPECT_EQ(found.presets, (std::vector<Preset>{{"Serial Expansion", "0"}, {"Parallel Expansion", "1"}}));
-  EXPECT_EQ(found.pluginIds, (std::vector<std::string>(2, "clap:example.corvane.tamblor")));
+  EXPECT_EQ(found.presets, (std::vector<Preset>{{"Serial Expansion", "0"},
+                                                {"Parallel Expansion", "1"},
+                                                {"Dialogue Noise Floor", "2"},
+                                                {"Drum Bleed", "3"},
+                                                {"Gentle Expansion", "4"},
+                                                {"Tight Gate", "5"}}));
+  EXPECT_EQ(found.pluginIds, (std::vector<std::string>(6, "clap:example.corvane.tamblor")));
 
   TestHost host;
   ClapInstance instance(host);
@@ -408,7 +413,7 @@ TEST(ClapModule, FactoryPresetsAreDiscoveredAndLoaded) {
   EXPECT_EQ(host.rescans, std::vector<std::uint32_t>{CLAP_PARAM_RESCAN_VALUES});
   ASSERT_TRUE(load.from_location(instance.plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, "0"));
   EXPECT_EQ(instance.Value(kDryWet), 1.0);
-  for (const char* key : {"2", "", "1x", "-1"})
+  for (const char* key : {"6", "", "1x", "-1"})
     EXPECT_FALSE(load.from_location(instance.plugin, CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, nullptr, key)) << key;
   EXPECT_FALSE(load.from_location(instance.plugin, CLAP_PRESET_DISCOVERY_LOCATION_FILE, "/tmp/x", "0"));
   EXPECT_EQ(host.presetErrors, 5);

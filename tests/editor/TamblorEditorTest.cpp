@@ -10,11 +10,13 @@
 #include "editor/FrameSelection.h"
 #include "editor/HeadlessGraphics.h"
 #include "editor/IKnobMultiControl.h"
+#include "editor/IKnobMultiControlHoverText.h"
 #include "editor/IKnobMultiControlText.h"
 #include "editor/PngDecoder.h"
 #include "effect/Tamblor.h"
 #include "effect/editor/EmbeddedData.h"
 #include "effect/editor/TamblorEditor.h"
+#include "tests/editor/TamblorPanel.h"
 
 namespace tamblor {
 
@@ -56,8 +58,8 @@ TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
   const Expected expected[] = {
       {-1, {0, 0, 1158, 155}, false},  {0, {27, 40, 105, 139}, true},   {1, {130, 40, 208, 139}, true},
       {2, {233, 40, 311, 139}, true},  {3, {336, 40, 414, 139}, true},  {4, {439, 40, 517, 139}, true},
-      {5, {542, 40, 620, 118}, false}, {6, {645, 40, 723, 118}, false}, {7, {748, 40, 826, 118}, false},
-      {9, {954, 40, 1032, 139}, true}, {8, {851, 40, 929, 139}, true},  {10, {1057, 40, 1135, 118}, false},
+      {5, {542, 40, 620, 139}, false}, {6, {645, 40, 723, 139}, false}, {7, {748, 40, 826, 139}, false},
+      {9, {954, 40, 1032, 139}, true}, {8, {851, 40, 929, 139}, true},  {10, {1057, 40, 1135, 139}, false},
   };
   ASSERT_EQ(surface.ControlCount(), 12);
   EXPECT_EQ(surface.Width(), 1158);
@@ -70,12 +72,21 @@ TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
     EXPECT_EQ(c->GetRect(), expected[i].rect);
     const auto* text = dynamic_cast<const IKnobMultiControlText*>(c);
     EXPECT_EQ(text != nullptr, expected[i].text);
-    EXPECT_EQ(c->PromptDisabled(), !expected[i].text);
+    EXPECT_EQ(c->PromptDisabled(), expected[i].param < 0);
+    const auto* pointed = dynamic_cast<const IKnobMultiControlHoverText*>(c);
+    EXPECT_EQ(pointed != nullptr, !expected[i].text && expected[i].param >= 0);
     if (text) {
       EXPECT_EQ(text->ImageRect(), (Rect{c->GetRect().L, 40, c->GetRect().L + 78, 118}));
       EXPECT_EQ(text->TextRect(), (Rect{c->GetRect().L, 119, c->GetRect().L + 78, 139}));
-      EXPECT_EQ(text->GetTextStyle().size, 10);
-      EXPECT_EQ(text->GetTextStyle().color, (Color{255, 255, 255, 255}));
+    }
+    if (pointed) {
+      EXPECT_EQ(pointed->ImageRect(), (Rect{c->GetRect().L, 40, c->GetRect().L + 78, 118}));
+      EXPECT_EQ(pointed->TextRect(), (Rect{c->GetRect().L, 119, c->GetRect().L + 78, 139}));
+    }
+    if (text || pointed) {
+      EXPECT_EQ(c->GetTextStyle().size, 10);
+      EXPECT_EQ(c->GetTextStyle().color, (Color{255, 255, 255, 255}));
+      EXPECT_EQ(c->GetTextStyle().emphasis, EmphasisBold);
     }
     if (const auto* knob = dynamic_cast<const IKnobControl*>(c)) {
       EXPECT_EQ(knob->Gearing(), 4.0);
@@ -163,6 +174,108 @@ TEST_F(TamblorEditorTest, PressesReachTheRightPlaces) {
   for (const auto& [x, y, index] : {std::tuple{542, 40, 6}, {619, 117, 6}, {580, 118, 0}, {620, 80, 0}})
     EXPECT_EQ(surface.ControlAt(x, y, false), index) << x << "," << y;
 }
+
+// The four knobs drawn without a value text: where each stands in the list,
+// its text at the parameter's default, and a value typed into its entry box.
+struct PointedKnob {
+  const char* name;
+  int control;
+  int param;
+  const char* defaultText;
+  const char* typed;
+  double typedValue;
+};
+constexpr PointedKnob kPointedKnobs[] = {
+    {"Softness", 6, kSoftness, "-2.0", "-1.5", -1.5},
+    {"Color", 7, kColor, "0.00", "-0.25", -0.25},
+    {"Quality", 8, kQuality, "0.10", "0.05", 0.05},
+    {"DryWet", 11, kDryWet, "1.00", "0.3", 0.3},
+};
+
+void PrintTo(const PointedKnob& knob, std::ostream* out) { *out << knob.name; }
+
+class PointedKnobTest : public TamblorEditorTest, public testing::WithParamInterface<PointedKnob> {
+ protected:
+  const IKnobMultiControlHoverText& Knob() const {
+    return dynamic_cast<const IKnobMultiControlHoverText&>(*surface.Control(GetParam().control));
+  }
+  panel::Picture Painted() {
+    surface.Tick();
+    panel::Picture picture;
+    const Image& painted = *surface.BackBuffer();
+    for (int y = 0; y < painted.Height(); ++y)
+      for (int x = 0; x < painted.Width(); ++x) picture.push_back(painted.Pixel(x, y) & 0x00FFFFFFu);
+    return picture;
+  }
+  panel::Values Normalized() const {
+    panel::Values values{};
+    for (int i = 0; i < kTamblorParameterCount; ++i) values[std::size_t(i)] = effect.Parameter(i)->CurrentNormalized();
+    return values;
+  }
+};
+
+TEST_P(PointedKnobTest, ValueShowsWhileThePointerIsOverTheKnobOrItsText) {
+  const panel::Point centre = panel::CentreOf(GetParam().param), text = panel::TextOf(GetParam().param);
+  const panel::Picture resting = Painted();
+  EXPECT_FALSE(Knob().ShowsValue());
+  surface.HandleMouseOver(centre.x, centre.y, {});
+  EXPECT_TRUE(Knob().ShowsValue());
+  EXPECT_EQ(Knob().DisplayText(), GetParam().defaultText);
+  const panel::Picture pointed = Painted();
+  int white = 0, changedOutside = 0;
+  for (int y = 0; y < kTamblorEditorHeight; ++y)
+    for (int x = 0; x < kTamblorEditorWidth; ++x) {
+      const bool inText = Knob().TextRect().Contains(x, y);
+      white += inText && pointed[panel::At(x, y)] == 0xFFFFFFu;
+      changedOutside += !inText && pointed[panel::At(x, y)] != resting[panel::At(x, y)];
+    }
+  EXPECT_GT(white, 8);  // bold white digits where the text knobs have theirs
+  EXPECT_EQ(changedOutside, 0);
+  surface.HandleMouseOver(text.x, text.y, {});
+  EXPECT_TRUE(Knob().ShowsValue());
+  surface.HandleMouseOver(centre.x, panel::kImageBottom, {});  // the row between image and text is the panel's
+  EXPECT_FALSE(Knob().ShowsValue());
+  surface.HandleMouseOver(centre.x, centre.y, {});
+  surface.HandleMouseOut();
+  EXPECT_FALSE(Knob().ShowsValue());
+  EXPECT_EQ(Painted(), resting);
+}
+
+// A drag keeps the text while the pointer wanders off the knob; the release
+// there takes it away. The travel is the knob image's, as before the text:
+// 312 pixels for the whole range.
+TEST_P(PointedKnobTest, ValueShowsDuringADragAndTheTravelIsTheImages) {
+  const panel::Point centre = panel::CentreOf(GetParam().param);
+  effect.Parameter(GetParam().param)->AssignNormalized(0.5);
+  effect.RefreshEditorValues();
+  surface.TakePluginValues();
+  surface.HandleMouseOver(centre.x, centre.y, kLeft);
+  ASSERT_TRUE(surface.HandleButtonDown(centre.x, centre.y, kLeft));
+  surface.HandleDrag(centre.x, centre.y - 78, kLeft);
+  EXPECT_DOUBLE_EQ(Knob().Value(), 0.75);
+  surface.HandleDrag(centre.x, 400, kLeft);  // far below the editor
+  EXPECT_TRUE(Knob().ShowsValue());
+  EXPECT_EQ(Painted(), panel::ReferencePicture(Normalized(), centre));
+  surface.HandleButtonUp(centre.x, 400, kLeft);
+  EXPECT_FALSE(Knob().ShowsValue());
+  EXPECT_EQ(Painted(), panel::ReferencePicture(Normalized()));
+}
+
+TEST_P(PointedKnobTest, AClickOnTheTextOpensTheEntryBoxAndTheTypedValueApplies) {
+  const panel::Point text = panel::TextOf(GetParam().param);
+  surface.HandleMouseOver(text.x, text.y, {});
+  surface.HandleButtonDown(text.x, text.y, kLeft);
+  ASSERT_TRUE(surface.textEntry.has_value());
+  EXPECT_EQ(surface.textEntry->rect, Knob().TextRect());
+  EXPECT_EQ(surface.textEntry->initialText, GetParam().defaultText);
+  EXPECT_EQ(surface.textEntry->style.size, 10);
+  surface.HandleButtonUp(text.x, text.y, kLeft);
+  surface.CommitTextEntry(GetParam().typed);
+  EXPECT_NEAR(effect.Parameter(GetParam().param)->Value(), GetParam().typedValue, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(FourKnobs, PointedKnobTest, testing::ValuesIn(kPointedKnobs),
+                         [](const testing::TestParamInfo<PointedKnob>& info) { return info.param.name; });
 
 TEST_F(TamblorEditorTest, DoubleClickReturnsDryWetToOne) {
   DragDown(1090);

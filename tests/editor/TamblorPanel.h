@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editor/HeadlessGraphics.h"
@@ -20,6 +21,8 @@ namespace tamblor::panel {
 inline constexpr int kKnobLeft = 27, kKnobPitch = 103, kKnobWidth = 78;
 inline constexpr int kImageTop = 40, kImageBottom = 118, kTextTop = 119, kTextBottom = 139;
 inline constexpr int kTextKnobs[] = {kPower, kAttack, kRelease, kThreshold, kSlope, kMaxReduction, kMakeupGain};
+// The knobs whose value text shows only while the pointer is over them or they are dragged.
+inline constexpr int kPointedTextKnobs[] = {kSoftness, kColor, kQuality, kDryWet};
 
 struct Point {
   int x, y;
@@ -36,12 +39,13 @@ constexpr std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorW
 using Values = std::array<double, kTamblorParameterCount>;
 
 // The editor as the effect's own layout paints it without a window, for
-// these normalized values.
-inline Picture ReferencePicture(const Values& values) {
+// these normalized values, with the pointer resting where given.
+inline Picture ReferencePicture(const Values& values, std::optional<Point> pointer = std::nullopt) {
   Tamblor effect{nullptr};
   for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
   HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);  // the knobs take the parameters' values
   surface.MarkAllDirty();
+  if (pointer) surface.HandleMouseOver(pointer->x, pointer->y, MouseModifiers{});
   surface.Tick();
   const Image& painted = *surface.BackBuffer();
   Picture picture;

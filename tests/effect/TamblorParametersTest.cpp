@@ -20,7 +20,7 @@ TEST(TamblorIdentity, NamesCodesAndChannels) {
   EXPECT_EQ(effect.ApiKind(), 1);
   EXPECT_EQ(effect.Latency(), 0);
   EXPECT_EQ(effect.ParameterCount(), 11);
-  EXPECT_EQ(effect.PresetCount(), 2);
+  EXPECT_EQ(effect.PresetCount(), 6);
   EXPECT_EQ(effect.InputChannelCount(), 1);
   EXPECT_EQ(effect.OutputChannelCount(), 1);
   EXPECT_TRUE(effect.LegalIO(1, 1));

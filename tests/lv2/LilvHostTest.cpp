@@ -184,7 +184,7 @@ struct PresetTarget {
 // sets the ports to what the VST 3 module's preset selector sets.
 TEST_F(LilvHost, PresetsSetThePortsAsTheVst3PresetsDo) {
   LilvNodes* presets = lilv_plugin_get_related(world.plugin, world.Uri(LV2_PRESETS__Preset));
-  ASSERT_EQ(lilv_nodes_size(presets), 2u);
+  ASSERT_EQ(lilv_nodes_size(presets), 6u);
   std::map<std::string, std::vector<float>> restored;
   LILV_FOREACH(nodes, i, presets) {
     const LilvNode* preset = lilv_nodes_get(presets, i);
@@ -199,13 +199,14 @@ TEST_F(LilvHost, PresetsSetThePortsAsTheVst3PresetsDo) {
   }
   lilv_nodes_free(presets);
 
-  const char* names[] = {"Serial Expansion", "Parallel Expansion"};
-  for (int preset = 0; preset < 2; ++preset) {
+  const char* names[] = {"Serial Expansion", "Parallel Expansion", "Dialogue Noise Floor",
+                         "Drum Bleed",       "Gentle Expansion",   "Tight Gate"};
+  for (int preset = 0; preset < 6; ++preset) {
     SCOPED_TRACE(names[preset]);
     ASSERT_EQ(restored.count(names[preset]), 1u);
     Vst3Reference vst3;
     vst3::host::ParameterChanges select;
-    select.add(kVst3PresetId, 0, (preset + 0.5) / 2.0);
+    select.add(kVst3PresetId, 0, (preset + 0.5) / 6.0);
     vst3::host::ProcessMono(*vst3.plugin.processor, std::vector<float>(16), &select);
     for (std::int32_t index = 0; index < kParameterCount; ++index)
       EXPECT_EQ(restored[names[preset]][kFirstParameterPort + static_cast<std::uint32_t>(index)],

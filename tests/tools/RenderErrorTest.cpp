@@ -50,7 +50,7 @@ TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
       {{"--set", "Slope=steep"}, "in.wav", "is not a number"},
       {{"--set", "Preset=1"}, "in.wav", "unknown parameter"},
       {{"--preset", "Loud"}, "in.wav", "unknown preset \"Loud\""},
-      {{"--preset", "2"}, "in.wav", "unknown preset"},
+      {{"--preset", "6"}, "in.wav", "unknown preset"},
       {{"--bundle", "/nonexistent/Tamblor.vst3"}, "in.wav", "cannot load the plug-in bundle"},
       {{"--bundle", "BROKEN"}, "in.wav", "cannot load the plug-in bundle"},
       {{"--state", "short.state"}, "in.wav", "has 10 bytes; the plug-in's state has 92"},
@@ -63,6 +63,10 @@ TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
       {{"--channel", "0"}, "in.wav", "--channel must be a channel number from 1"},
       {{"--format", "mp4"}, "in.wav", "--format mp4 is not one of wav, flac"},
       {{"--format", "flac", "--float"}, "in.wav", "flac files cannot hold float samples"},
+      {{"--plot-range", "5"}, "in.wav", "--plot-range expects START:END in seconds"},
+      {{"--plot-range", "0.3:0.2"}, "in.wav", "--plot-range expects START:END in seconds"},
+      {{"--plot-range", "-1:0.2"}, "in.wav", "--plot-range expects START:END in seconds"},
+      {{"--plot-range", "9:10"}, "in.wav", "--plot-range starts at 9 s, after the end of " + file("in.wav").string()},
   };
   const std::vector<std::string> before = folder_listing();
   for (const Case& c : cases) {

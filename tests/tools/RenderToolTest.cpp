@@ -321,7 +321,8 @@ TEST_F(RenderTest, HelpListsEveryParameterAsSetTakesItWithItsRangeAndThePresets)
     EXPECT_EQ(result.exit_code, 0) << result.err;
   }
   const std::string presets = help.out.substr(help.out.find("Factory presets"));
-  for (const std::string name : {"Serial Expansion", "Parallel Expansion"}) {
+  for (const std::string name : {"Serial Expansion", "Parallel Expansion", "Dialogue Noise Floor", "Drum Bleed",
+                                 "Gentle Expansion", "Tight Gate"}) {
     EXPECT_NE(presets.find(name), std::string::npos) << presets;
     EXPECT_EQ(run({"--preset", name, in(), out("preset.wav")}).exit_code, 0) << name;
   }

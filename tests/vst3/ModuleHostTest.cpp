@@ -203,15 +203,16 @@ TEST_F(TamblorHost, AppliesOnlyTheLastPointOfAQueue) {
   EXPECT_EQ(parameterText(plugin.controller, kThreshold, plugin.controller->getParamNormalized(kThreshold)), u"-10.0");
 }
 
-// Program i is sent as i / 2 (the step count) or as i / 1 (the program count
-// less one, as hosts that read the program list send it).
+// Program i is sent as i / 6 (the step count) or as i / 5 (the program count
+// less one, as hosts that read the program list send it); only program 1,
+// "Parallel Expansion", has a Dry/Wet of 0.5, the last one has 1.
 TEST_F(TamblorHost, PresetSelectorRecallsByItsRange) {
   struct Case {
     ParamValue selector;
     ParamValue dryWetAfter;
   };
-  for (const Case& c : {Case{0.0, 1.0}, Case{0.49, 1.0}, Case{0.5, 0.5}, Case{0.99, 0.5}, Case{1.0, 0.5},
-                        Case{1.01, 0.3}, Case{-0.6, 0.3}, Case{NAN, 0.3}}) {
+  for (const Case& c : {Case{0.0, 1.0}, Case{0.16, 1.0}, Case{1.0 / 6, 0.5}, Case{0.2, 0.5}, Case{0.33, 0.5},
+                        Case{1.0, 1.0}, Case{1.01, 0.3}, Case{-0.6, 0.3}, Case{NAN, 0.3}}) {
     plugin.change(kDryWet, 0.3);
     plugin.change(kPresetId, c.selector);
     EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), c.dryWetAfter) << c.selector;
@@ -290,10 +291,10 @@ TEST_F(TamblorHost, BypassAndPresetSelectorSetThroughTheController) {
   EXPECT_NE(plugin.process(input), input);
 
   plugin.change(kDryWet, 0.3);
-  EXPECT_EQ(plugin.controller->setParamNormalized(kPresetId, 0.5), kResultOk);
-  EXPECT_EQ(plugin.controller->getParamNormalized(kPresetId), 0.5);
+  EXPECT_EQ(plugin.controller->setParamNormalized(kPresetId, 0.2), kResultOk);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kPresetId), 0.2);
   EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), 0.3);  // recalled only through process
-  plugin.change(kPresetId, 0.5);
+  plugin.change(kPresetId, 0.2);
   EXPECT_DOUBLE_EQ(plugin.controller->getParamNormalized(kDryWet), 0.5);
   EXPECT_EQ(plugin.controller->setParamNormalized(0x7fff, 0.5), kResultFalse);
 }
@@ -352,7 +353,7 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
   EXPECT_EQ(info.id, kPresetId);
   EXPECT_EQ(std::u16string(info.title), u"Preset");
-  EXPECT_EQ(info.stepCount, 2);
+  EXPECT_EQ(info.stepCount, 6);
   EXPECT_EQ(info.flags, kParameterIsProgramChange | kParameterIsList);
   ASSERT_EQ(controller->getParameterInfo(1, info), kResultOk);
   EXPECT_EQ(info.id, kBypassId);
@@ -390,8 +391,8 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"<none>");
   // The preset selector reads as the preset each value recalls.
   EXPECT_EQ(parameterText(controller, kPresetId, 0.0), u"Serial Expansion");
-  EXPECT_EQ(parameterText(controller, kPresetId, 0.5), u"Parallel Expansion");
-  EXPECT_EQ(parameterText(controller, kPresetId, 1.0), u"Parallel Expansion");
+  EXPECT_EQ(parameterText(controller, kPresetId, 0.2), u"Parallel Expansion");
+  EXPECT_EQ(parameterText(controller, kPresetId, 1.0), u"Tight Gate");
   EXPECT_EQ(parameterText(controller, kPresetId, 1.5), u"");
   char16 typed[128] = u"25.75";
   ParamValue normalized = 0.0;
@@ -415,13 +416,15 @@ TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
   ProgramListInfo list{};
   ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
   EXPECT_EQ(std::u16string(list.name), u"Factory Presets");
-  EXPECT_EQ(list.programCount, 2);
+  EXPECT_EQ(list.programCount, 6);
   String128 name{};
-  ASSERT_EQ(units->getProgramName(list.id, 0, name), kResultOk);
-  EXPECT_EQ(std::u16string(name), u"Serial Expansion");
-  ASSERT_EQ(units->getProgramName(list.id, 1, name), kResultOk);
-  EXPECT_EQ(std::u16string(name), u"Parallel Expansion");
-  ASSERT_EQ(units->getProgramName(list.id, 5, name), kResultOk);
+  const char16_t* names[] = {u"Serial Expansion", u"Parallel Expansion", u"Dialogue Noise Floor",
+                             u"Drum Bleed",       u"Gentle Expansion",   u"Tight Gate"};
+  for (std::int32_t program = 0; program < 6; ++program) {
+    ASSERT_EQ(units->getProgramName(list.id, program, name), kResultOk);
+    EXPECT_EQ(std::u16string(name), names[program]);
+  }
+  ASSERT_EQ(units->getProgramName(list.id, 6, name), kResultOk);
   EXPECT_EQ(std::u16string(name), u"");
   units->release();
 }

@@ -167,6 +167,19 @@ int StrongDifferences(const Picture& a, const Picture& b, int param) {
   return count;
 }
 
+// The value text of a parameter shows the same ink in both pictures: the same
+// box to within one pixel, and at most one pixel in twenty of the expected
+// ink ink in one picture and not in the other.
+void ExpectSameInk(const Picture& shown, const Picture& expected, const Image& background, int param) {
+  const Ink shownInk = InkOf(shown, background, param), expectedInk = InkOf(expected, background, param);
+  ASSERT_GT(expectedInk.pixels, 0);
+  EXPECT_LE(std::abs(shownInk.box.left - expectedInk.box.left), 1);
+  EXPECT_LE(std::abs(shownInk.box.top - expectedInk.box.top), 1);
+  EXPECT_LE(std::abs(shownInk.box.right - expectedInk.box.right), 1);
+  EXPECT_LE(std::abs(shownInk.box.bottom - expectedInk.box.bottom), 1);
+  EXPECT_LE(StrongDifferences(shown, expected, param), expectedInk.pixels / 20);
+}
+
 class ModuleEditor : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -237,6 +250,22 @@ class ModuleEditor : public ::testing::Test {
     return GetClassInfoExW(GetModuleHandleW(TAMBLOR_MODULE_PATH), kTamblorWindowClass, &info) != 0;
   }
 
+  // Moves the screen's pointer to a point of the editor's client area (or
+  // beyond it), as the user does, which the window hears of as it does then.
+  void MovePointer(POINT at) {
+    ClientToScreen(editor, &at);
+    SetCursorPos(at.x, at.y);
+  }
+  // Runs the thread's messages until the condition holds, for at most two seconds.
+  template <class Condition>
+  static bool PumpUntil(Condition holds) {
+    const ULONGLONG deadline = GetTickCount64() + 2000;
+    while (!holds()) {
+      if (GetTickCount64() > deadline) return false;
+      Pump(10);
+    }
+    return true;
+  }
   void Click(POINT at) {
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(at));
     PostMessageW(editor, WM_LBUTTONUP, 0, Point(at));
@@ -524,14 +553,26 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
   ASSERT_NE(background, nullptr);
   for (const int param : kTextKnobs) {
     SCOPED_TRACE(param);
-    const Ink shownInk = InkOf(shown, *background, param), expectedInk = InkOf(expected, *background, param);
-    ASSERT_GT(expectedInk.pixels, 0);
-    EXPECT_LE(std::abs(shownInk.box.left - expectedInk.box.left), 1);
-    EXPECT_LE(std::abs(shownInk.box.top - expectedInk.box.top), 1);
-    EXPECT_LE(std::abs(shownInk.box.right - expectedInk.box.right), 1);
-    EXPECT_LE(std::abs(shownInk.box.bottom - expectedInk.box.bottom), 1);
-    EXPECT_LE(StrongDifferences(shown, expected, param), expectedInk.pixels / 20);
+    ExpectSameInk(shown, expected, *background, param);
   }
+}
+
+// The pointer over Softness, Color, Quality or Dry/Wet brings the knob's value
+// text as the reference picture with the pointer there has it; the pointer
+// moved on to the host's window takes it away.
+TEST_F(ModuleEditor, TheKnobsWithoutTextShowTheirValueWhileThePointerIsOverThem) {
+  const auto bytes = EmbeddedPng(kMetalPngId);
+  const auto background = DecodePng(bytes.data(), bytes.size());
+  ASSERT_NE(background, nullptr);
+  const auto hasInk = [&](int param) { return InkOf(Capture(), *background, param).pixels > 0; };
+  for (const int param : panel::kPointedTextKnobs) {
+    SCOPED_TRACE(param);
+    MovePointer(CentreOf(param));
+    ASSERT_TRUE(PumpUntil([&] { return hasInk(param); }));
+    ExpectSameInk(Capture(), ReferencePicture(AllNormalized(), panel::CentreOf(param)), *background, param);
+  }
+  MovePointer(POINT{CentreOf(kDryWet).x, kTamblorEditorHeight + 20});
+  EXPECT_TRUE(PumpUntil([&] { return !hasInk(kDryWet); }));
 }
 
 }  // namespace

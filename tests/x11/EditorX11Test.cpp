@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -128,6 +129,19 @@ class EditorInX11 : public ::testing::Test {
     display.Click(at);
     loop.Run(kTicks);
   }
+  // Runs the loop until the condition holds, for at most two seconds.
+  template <class Condition>
+  bool RunUntil(Condition holds) {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (!holds()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      loop.Run(10ms);
+    }
+    return true;
+  }
+  bool ShowsSoon(const Picture& expected) {
+    return RunUntil([&] { return display.Capture(editor) == expected; });
+  }
   Picture ValueBoxOf(int param) {
     return AreaOf(display.Capture(editor), KnobLeft(param), kTextTop, KnobLeft(param) + kKnobWidth + 1,
                   kTextBottom + 1);
@@ -199,7 +213,8 @@ TEST_F(EditorInX11, TheWindowShowsTheHeadlessPictureOfTheCurrentValuesAlsoAfterR
   Wheel(CentreOf(kThreshold), -12);
   Wheel(CentreOf(kSoftness), -7);
   Wheel(CentreOf(kColor), 4);
-  EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
+  EXPECT_EQ(display.Capture(editor),
+            ReferencePicture(AllNormalized(), CentreOf(kColor)));  // pointed at, with its value
 
   ASSERT_EQ(view->removed(), kResultTrue);
   Automate(kMakeupGain, 0.8);
@@ -209,6 +224,47 @@ TEST_F(EditorInX11, TheWindowShowsTheHeadlessPictureOfTheCurrentValuesAlsoAfterR
   editor = Editor();
   ASSERT_NE(editor, 0u);
   EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
+}
+
+// Softness, Color, Quality and Dry/Wet show their value while the pointer is
+// over them, as the headless surface paints it, and not once it has gone on
+// to the panel or out of the window; a drag keeps it until the release.
+TEST_F(EditorInX11, TheKnobsWithoutTextShowTheirValueWhileThePointerIsOverThemOrDragsThem) {
+  const Picture resting = ReferencePicture(AllNormalized());
+  for (const int param : kPointedTextKnobs) {
+    SCOPED_TRACE(param);
+    display.MoveTo(CentreOf(param));
+    EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), CentreOf(param))));
+  }
+  display.MoveTo(kGapBetweenKnobs);
+  EXPECT_TRUE(ShowsSoon(resting));
+  const Point quality = TextOf(kQuality);
+  display.MoveTo(quality);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), quality)));
+  display.MoveTo(Point{quality.x, kTamblorEditorHeight + 20});  // into the host's window below the editor
+  EXPECT_TRUE(ShowsSoon(resting));
+
+  const Point color = CentreOf(kColor);
+  display.MoveTo(color);
+  display.Button(Button1, true);
+  display.MoveTo(Point{color.x, color.y + 20});
+  display.MoveTo(Point{color.x, 600});
+  ASSERT_TRUE(RunUntil([&] { return Normalized(kColor) < 0.5; }));
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color)));
+  display.Button(Button1, false);
+  EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized())));
+}
+
+TEST_F(EditorInX11, AClickOnTheValueOfAKnobWithoutTextOpensTheEntryBox) {
+  const Point softness = TextOf(kSoftness);
+  display.MoveTo(softness);
+  ASSERT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), softness)));
+  const Picture shown = ValueBoxOf(kSoftness);
+  Click(softness);
+  EXPECT_NE(ValueBoxOf(kSoftness), shown);  // the box with the selected value
+  display.Type("-3.5");
+  display.Key(XK_Return);
+  EXPECT_TRUE(RunUntil([&] { return std::abs(Plain(kSoftness) + 3.5) < 1e-9; }));
 }
 
 // The release comes outside the window, where only the grab brings it.

@@ -4,6 +4,7 @@
 
 #include "tools/render/NumberText.h"
 #include "tools/render/OutputFormat.h"
+#include "tools/render/PlotRangeOption.h"
 #include "tools/render/RenderError.h"
 
 namespace tamblor::render {
@@ -69,6 +70,7 @@ void check_picture_mode(const RenderOptions& options, const std::vector<std::str
   const std::string mode = options.bundle_snapshot ? "--bundle-snapshot" : "--screenshot";
   if (!positional.empty()) throw RenderError(mode + " paints the editor and takes no INPUT or OUTPUT");
   refuse(options.plot_file.has_value(), "--plot", mode);
+  refuse(options.plot_range.has_value(), "--plot-range", mode);
   refuse(options.save_state_file.has_value(), "--save-state", mode);
   refuse(options.bypass, "--bypass", mode);
   refuse(options.channel.has_value(), "--channel", mode);
@@ -96,6 +98,7 @@ void check_consistency(const RenderOptions& options, const std::vector<std::stri
                         " file names); see --help");
   }
   if (options.preset && options.state_file) throw RenderError("--preset and --state exclude each other");
+  if (options.plot_range && !options.plot_file) throw RenderError("--plot-range needs --plot FILE.png");
 }
 
 }  // namespace
@@ -149,6 +152,8 @@ RenderOptions parse_command_line(const std::vector<std::string>& arguments, cons
       options.precision = parse_precision(value());
     } else if (option == "--plot") {
       options.plot_file = value();
+    } else if (option == "--plot-range") {
+      options.plot_range = parse_plot_range(value());
     } else if (option == "--bundle") {
       options.bundle = value();
     } else if (option == "--synth-demo") {
@@ -199,6 +204,8 @@ std::string usage_text(const std::string& default_bundle) {
          "  --block N             samples per processing block (default 512)\n"
          "  --precision 32|64     sample size the plug-in processes (default 64)\n"
          "  --plot FILE.png       draw the transfer curve and the levels over time\n"
+         "  --plot-range START:END\n"
+         "                        plot the levels over time from START to END seconds only\n"
          "  --bundle PATH         the Tamblor.vst3 bundle to load\n"
          "                        (default " +
          default_bundle +

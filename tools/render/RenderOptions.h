@@ -19,6 +19,12 @@ struct OutputRequest {
 
 enum class SamplePrecision { Float32, Float64 };
 
+// --plot-range: the stretch of the input the levels over time show, in seconds.
+struct PlotRange {
+  double start_seconds = 0.0;
+  double end_seconds = 0.0;
+};
+
 struct RenderOptions {
   std::string input;
   std::string output;
@@ -30,6 +36,7 @@ struct RenderOptions {
   std::optional<std::string> state_file;
   std::optional<std::string> save_state_file;
   std::optional<std::string> plot_file;
+  std::optional<PlotRange> plot_range;
   std::optional<std::string> synth_demo_file;
   std::optional<std::string> screenshot_file;
   bool bundle_snapshot = false;

@@ -11,6 +11,7 @@
 
 #include "tools/render/ChartAxes.h"
 #include "tools/render/Decibels.h"
+#include "tools/render/PlotRanges.h"
 #include "tools/render/RenderError.h"
 
 namespace tamblor::render {
@@ -36,18 +37,6 @@ struct SurfaceDeleter {
 struct ContextDeleter {
   void operator()(cairo_t* cairo) const { cairo_destroy(cairo); }
 };
-
-double finite_max(const std::vector<double>& values, double fallback) {
-  double high = fallback;
-  for (const double value : values)
-    if (std::isfinite(value)) high = std::max(high, value);
-  return high;
-}
-
-// Level axes reach 0 dBFS, or higher in steps of 10 dB when the signal does.
-double level_ceiling(const std::vector<double>& values) {
-  return std::max(0.0, std::ceil(finite_max(values, 0.0) / 10.0 - 1e-9) * 10.0);
-}
 
 std::string signed_db(double value) {
   const std::string text = format_db(value);
@@ -91,31 +80,76 @@ Envelope negated(const Envelope& envelope) {
   return result;
 }
 
+// The colours of a channel's series.
+struct ChannelLook {
+  Rgb input, output, reduction;
+};
+
+ChannelLook look_of(std::size_t channel) {
+  static constexpr ChannelLook kLooks[] = {
+      {kInput, kOutput, kReduction},
+      {{0.40, 0.47, 0.60}, {0.16, 0.42, 0.73}, {0.36, 0.24, 0.62}},
+      {{0.62, 0.58, 0.48}, {0.20, 0.58, 0.32}, {0.55, 0.42, 0.10}},
+      {{0.50, 0.62, 0.60}, {0.62, 0.20, 0.55}, {0.15, 0.50, 0.55}},
+  };
+  return kLooks[channel % std::size(kLooks)];
+}
+
+// What a channel's labels end with: nothing for one channel, L and R for two, else its number.
+std::string channel_suffix(std::size_t channel, std::size_t channels) {
+  if (channels == 1) return "";
+  if (channels == 2) return channel == 0 ? " L" : " R";
+  std::string suffix(1, ' ');
+  suffix += std::to_string(channel + 1);
+  return suffix;
+}
+
 void draw_levels_over_time(cairo_t* cairo, const PlotContent& content) {
   const LevelTrace& trace = content.trace;
-  const std::size_t columns = trace.input_db.high.size();
+  const std::size_t columns = trace.channels.empty() ? 0 : trace.channels.front().input_db.high.size();
   std::vector<double> times;
-  for (std::size_t i = 0; i < columns; ++i) times.push_back((static_cast<double>(i) + 0.5) * trace.column_seconds);
-  const double duration = std::max(trace.column_seconds * static_cast<double>(columns), 1e-3);
+  for (std::size_t i = 0; i < columns; ++i)
+    times.push_back(trace.start_seconds + (static_cast<double>(i) + 0.5) * trace.column_seconds);
+  const ChartRange span{trace.start_seconds,
+                        trace.start_seconds + std::max(trace.column_seconds * static_cast<double>(columns), 1e-3)};
+  const std::size_t channels = trace.channels.size();
 
-  const double top = std::max(level_ceiling(trace.input_db.high), level_ceiling(trace.output_db.high));
-  const ChartAxes levels(cairo, 760, 130, 800, 330, {0.0, duration}, {kCurveLowestDb, top});
+  const ChartRange level = level_range(trace);
+  const ChartAxes levels(cairo, 760, 130, 800, 330, span, level);
   levels.draw_title("Levels over time");
   levels.draw_grid("", "level (dBFS RMS)", " s");
-  levels.fill_to(times, trace.input_db.high, kCurveLowestDb, kInput, 0.22);
-  draw_envelope(levels, times, trace.input_db, kInput, 0.3, 1.6);
-  draw_envelope(levels, times, trace.output_db, kOutput, 0.4, 1.8);
-  const std::string labels[] = {"input", "output"};
-  const Rgb colors[] = {kInput, kOutput};
+  std::vector<std::string> labels;
+  std::vector<Rgb> colors;
+  for (std::size_t c = 0; c < channels; ++c) {
+    const ChannelTrace& channel = trace.channels[c];
+    const ChannelLook look = look_of(c);
+    levels.fill_to(times, channel.input_db.high, level.low, look.input, 0.22 / static_cast<double>(channels));
+    draw_envelope(levels, times, channel.input_db, look.input, 0.3 / static_cast<double>(channels), 1.6);
+    labels.push_back("input" + channel_suffix(c, channels));
+    colors.push_back(look.input);
+  }
+  for (std::size_t c = 0; c < channels; ++c) {
+    const ChannelLook look = look_of(c);
+    draw_envelope(levels, times, trace.channels[c].output_db, look.output, 0.4 / static_cast<double>(channels), 1.8);
+    labels.push_back("output" + channel_suffix(c, channels));
+    colors.push_back(look.output);
+  }
   levels.draw_legend(labels, colors, ChartAxes::LegendPlace::TitleRow);
 
-  const double deepest = std::max(6.0, std::ceil(finite_max(trace.reduction_db.high, 0.0) / 10.0 - 1e-9) * 10.0);
-  const Envelope reduction_drawn = negated(trace.reduction_db);
-  const ChartAxes reduction(cairo, 760, 530, 800, 140, {0.0, duration}, {-deepest, 0.0});
+  const ChartAxes reduction(cairo, 760, 530, 800, 140, span, gain_range(trace));
   reduction.draw_title("Gain reduction");
-  reduction.draw_grid("time", "reduction (dB)", " s");
-  reduction.fill_to(times, reduction_drawn.low, 0.0, kReduction, 0.14);
-  draw_envelope(reduction, times, reduction_drawn, kReduction, 0.3, 1.6);
+  reduction.draw_grid("time", "gain (dB)", " s");
+  std::vector<std::string> gain_labels;
+  std::vector<Rgb> gain_colors;
+  for (std::size_t c = 0; c < channels; ++c) {
+    const ChannelLook look = look_of(c);
+    const Envelope drawn = negated(trace.channels[c].reduction_db);
+    reduction.fill_to(times, drawn.low, 0.0, look.reduction, 0.14 / static_cast<double>(channels));
+    draw_envelope(reduction, times, drawn, look.reduction, 0.3 / static_cast<double>(channels), 1.6);
+    gain_labels.push_back("channel" + channel_suffix(c, channels));
+    gain_colors.push_back(look.reduction);
+  }
+  if (channels > 1) reduction.draw_legend(gain_labels, gain_colors, ChartAxes::LegendPlace::TitleRow);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ void print_summary(std::ostream& out, const RenderSummary& summary) {
   out << level_line("output", summary.output_level);
   out << printf_text("  %-16s largest %s dB   mean %s dB\n", "gain reduction",
                      format_db(summary.reduction.largest_db).c_str(), format_db(summary.reduction.mean_db).c_str());
+  for (const std::string& warning : summary.warnings) out << printf_text("  %-16s ", "warning") << warning << "\n";
   if (summary.processing_seconds > 0.0)
     out << printf_text("  %-16s %.0fx (%.3f s of processing for %.2f s of audio)\n", "real-time factor",
                        summary.seconds / summary.processing_seconds, summary.processing_seconds, summary.seconds);

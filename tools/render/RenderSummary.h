@@ -22,6 +22,7 @@ struct RenderSummary {
   Level output_level{};
   GainReduction reduction{};
   double processing_seconds = 0.0;
+  std::vector<std::string> warnings;  // one line each, after the gain reduction
   std::vector<std::string> written;
 };
 

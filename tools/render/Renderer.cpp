@@ -17,12 +17,14 @@
 #include "tools/render/Interruption.h"
 #include "tools/render/LevelTrace.h"
 #include "tools/render/NonFiniteSamples.h"
+#include "tools/render/NumberText.h"
 #include "tools/render/OutputFormat.h"
 #include "tools/render/ParameterCatalog.h"
 #include "tools/render/ParameterRequest.h"
 #include "tools/render/PendingFile.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/PluginModule.h"
+#include "tools/render/ReductionWarning.h"
 #include "tools/render/ProgressBar.h"
 #include "tools/render/RenderError.h"
 #include "tools/render/RenderPlot.h"
@@ -173,6 +175,19 @@ void report_non_finite(const StreamMeasurements& measured, const std::string& ou
   if (!report.empty()) std::cerr << "tamblor-render: " << report << "\n";
 }
 
+// The frames --plot-range asks for; a range that ends after the input is cut
+// there, one that starts after it is refused.
+FrameSpan traced_frames(const RenderOptions& options, int sample_rate, std::int64_t frames) {
+  if (!options.plot_range) return {};
+  const PlotRange& range = *options.plot_range;
+  const double seconds = static_cast<double>(frames) / sample_rate;
+  if (range.start_seconds >= seconds)
+    throw RenderError("--plot-range starts at " + number_text(range.start_seconds) + " s, after the end of " +
+                      options.input + " (" + number_text(seconds) + " s)");
+  return {std::llround(range.start_seconds * sample_rate),
+          std::min<std::int64_t>(frames, std::llround(range.end_seconds * sample_rate))};
+}
+
 void report_clipping(const Clipping& clipping, const std::string& output) {
   if (clipping.samples == 0) return;
   std::cerr << "tamblor-render: " << samples_text(clipping.samples) << " clipped in " << output << " (peak "
@@ -224,7 +239,8 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   if (bypass_parameter != nullptr) bypass_change.add(bypass_parameter->id, 0, bypass ? 1.0 : 0.0);
 
   AudioWriter writer(audio_out.temporary_path(), output_format);
-  LevelTracer tracer(sample_rate, reader.frames(), channel_count, kTraceColumns);
+  LevelTracer tracer(sample_rate, reader.frames(), channel_count, kTraceColumns,
+                     traced_frames(options, sample_rate, reader.frames()));
   StreamMeasurements measured;
   stream_through(reader, channels, plugins, options.block_size, bypass_change, writer, tracer, measured);
   writer.close();
@@ -243,6 +259,9 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   summary.output_level = measured.output.level();
   summary.reduction = measured.reduction.reduction();
   summary.processing_seconds = measured.processing.count();
+  if (const auto settings = decode_settings(final_state))
+    if (auto warning = floor_overshoot_warning(summary.reduction.largest_db, *settings))
+      summary.warnings.push_back(std::move(*warning));
 
   if (plot_out) {
     PlotContent plot;

@@ -37,7 +37,7 @@ inline constexpr int kContinuous = 0x7fffffff;
 inline constexpr int kFirstEffectParameter = 2;
 
 inline constexpr std::array<Parameter, 13> kParameters = {{
-    {"Preset", kPresetId, "", false, 3, 0.0, "Serial Expansion", 0.0, "Serial Expansion", 0, 0, 0},
+    {"Preset", kPresetId, "", false, 7, 0.0, "Serial Expansion", 0.0, "Serial Expansion", 0, 0, 0},
     {"Bypass", kBypassId, "", true, 2, 0.0, nullptr, 0.0, nullptr, 0, 0, 0},
     {"Power", 0, "ms", true, kContinuous, 0.31622776601683794, "10.0", 0.31622776601683794, "10.0", 0, 100, 2},
     {"Attack", 1, "ms", true, kContinuous, 0.30151134457776363, "10.0", 0.30151134457776363, "10.0", 1, 100, 2},
@@ -55,7 +55,8 @@ inline constexpr std::array<Parameter, 13> kParameters = {{
 
 // The factory presets as a host lists them; "Parallel Expansion" differs from
 // the first only in Dry/Wet.
-inline constexpr const char* kProgramNames[] = {"Serial Expansion", "Parallel Expansion"};
+inline constexpr const char* kProgramNames[] = {"Serial Expansion", "Parallel Expansion", "Dialogue Noise Floor",
+                                                "Drum Bleed",       "Gentle Expansion",   "Tight Gate"};
 inline constexpr int kDryWetPosition = 12;
 inline constexpr double kParallelDryWet = 0.5;
 
