@@ -24,7 +24,6 @@ class ExpanderCurve {
 
  private:
   double ratio;
-  double max_reduction;
   double softness;
   double color;
   double quality;
@@ -34,7 +33,6 @@ class ExpanderCurve {
 
 inline ExpanderCurve::ExpanderCurve(double ratio, double max_reduction, double softness, double color, double quality)
     : ratio(ratio),
-      max_reduction(max_reduction),
       softness(softness),
       color(color),
       quality(quality),

@@ -11,7 +11,8 @@ GainFilter::GainFilter(std::int32_t channels, std::uint32_t table_size, std::uin
     : TypedBaseFilter<double>(channels, channels),
       table_size(table_size),
       table_resolution(table_resolution),
-      gain_table(table_size, 0.0),
+      table_layout(table_size, table_resolution),
+      gain_table(table_layout.size(), 0.0),
       pool(RebuildPool::shared()) {
   pool->attach(*this);
 }
@@ -32,30 +33,27 @@ void GainFilter::set_ratio_factor(double new_ratio) {
 }
 
 namespace {
-/// Reads `size` gains for the levels `input` from `table`, with the table
-/// position and clamp of `GainFilter::compute`.
+/// Reads `size` gains for the levels `input` from `table`, with the
+/// entries that `layout` gives the normalised levels.
 ///
-/// The positions of a chunk of samples are worked out first, into an
-/// index array, and then the entries are read: that first loop has no
-/// table access, so the compiler turns it into vector code, where one loop
-/// of both would stay scalar. `Index` must hold every entry number; a
-/// 32-bit index is the one that vector registers convert to (SSE2 on).
+/// The entries of a chunk of samples are worked out first, into an
+/// index array, and then read: that first loop has no table access, so
+/// the compiler turns it into vector code, where one loop of both would
+/// stay scalar. `Index` must hold every entry number; a 32-bit index is
+/// the one that vector registers convert to (SSE2 on).
 template <class Index>
 void read_table(const double* __restrict input, double* __restrict output, std::int64_t size,
-                const double* __restrict table, double inverse, double resolution, double entries) {
+                const double* __restrict table, double inverse, const GainTableLayout& layout) {
   // Native-width positions and counts: 64-bit ones take two of the few
   // registers of a 32-bit target.
   constexpr std::ptrdiff_t chunk = 256;
   const auto frames = static_cast<std::ptrdiff_t>(size);
-  const double last_entry = entries - 1;
+  const GainTableLayout grid = layout;
   Index index[chunk];
   for (std::ptrdiff_t start = 0; start < frames; start += chunk) {
     const std::ptrdiff_t count = std::min(chunk, frames - start);
     for (std::ptrdiff_t i = 0; i < count; ++i) {
-      const double position = resolution * (input[start + i] * inverse);
-      // Truncation maps (-1, 0) to entry 0; everything outside, NaN included, reads the last entry.
-      const double clamped = position > -1.0 && position < entries ? position : last_entry;
-      index[i] = static_cast<Index>(clamped);
+      index[i] = grid.entry_for<Index>(input[start + i] * inverse);
     }
     for (std::ptrdiff_t i = 0; i < count; ++i) {
       output[start + i] = table[index[i]];
@@ -69,16 +67,16 @@ void GainFilter::compute(std::int64_t size) {
   // idle sees every entry, and nobody writes the table until it ends.
   const bool table_current = rebuild_state.load(std::memory_order_acquire) == RebuildState::idle;
   const double inverse = inverse_threshold;
-  const bool narrow_index = table_size <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+  const bool narrow_index = table_layout.size() <= static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
   for (std::size_t channel = 0; channel < output_buffers.size(); ++channel) {
     const double* input = input_buffers[channel];
     double* output = output_buffers[channel];
     if (!table_current) {
       evaluate_gains(input, output, size, inverse);
     } else if (narrow_index) {
-      read_table<std::int32_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
+      read_table<std::int32_t>(input, output, size, gain_table.data(), inverse, table_layout);
     } else {
-      read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_resolution, table_size);
+      read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_layout);
     }
   }
 }
@@ -145,11 +143,10 @@ bool GainFilter::finish_rebuild() {
 }
 
 void GainFilter::rebuild_table() {
-  const double resolution = table_resolution;
   fill_table([] {},
-             [this, resolution](std::uint32_t begin, std::uint32_t end) {
+             [this](std::uint32_t begin, std::uint32_t end) {
                for (std::uint32_t entry = begin; entry < end && !restart_requested(); ++entry) {
-                 gain_table[entry] = evaluate_gain(static_cast<double>(entry) / resolution);
+                 gain_table[entry] = evaluate_gain(table_layout.level_of(entry));
                }
              });
 }

@@ -6,12 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "dsp/GainTableLayout.h"
 #include "dsp/RebuildPool.h"
 #include "dsp/TypedBaseFilter.h"
 
 namespace Ombra {
 /// Abstract gain curve served from a lookup table: maps a detector level,
-/// normalised by the threshold, to a gain. The table is rebuilt by the
+/// normalised by the threshold, to a gain. The table holds a linear grid
+/// and, for the lowest levels, a grid fine in decibels (`GainTableLayout`),
+/// built together and read together. The table is rebuilt by the
 /// workers of the shared `RebuildPool` whenever a curve parameter changes;
 /// meanwhile the curve is evaluated directly, so the audio path never waits
 /// and never reads a half-built table.
@@ -36,9 +39,12 @@ class GainFilter : public TypedBaseFilter<double> {
   void set_ratio_factor(double ratio);
   double get_ratio_factor() const { return ratio.load(); }
 
+  /// Entries of the linear grid.
   std::uint32_t get_table_size() const { return table_size; }
   std::uint32_t get_table_resolution() const { return table_resolution; }
-  /// The table; only meaningful while `is_idle`.
+  const GainTableLayout& get_table_layout() const { return table_layout; }
+  /// The table, both grids as `get_table_layout` lays them out (the linear
+  /// one first); only meaningful while `is_idle`.
   const std::vector<double>& get_gain_table() const { return gain_table; }
 
   /// True when no rebuild is under way and the table matches the curve.
@@ -68,26 +74,29 @@ class GainFilter : public TypedBaseFilter<double> {
   /// concrete curve, before its members go. Blocks on the pool's mutex.
   void stop_rebuilds();
 
-  /// Fills the table from `evaluate_gain`, starting over whenever a restart
-  /// is requested, and leaves the machinery idle. Runs on one thread, the
-  /// rebuild's coordinator, a pool worker; `fill_table` spreads the entries.
-  /// Never takes a lock the audio thread may hold.
+  /// Fills the table from `evaluate_gain` at the levels of the layout,
+  /// starting over whenever a restart is requested, and leaves the
+  /// machinery idle. Runs on one thread, the rebuild's coordinator, a pool
+  /// worker; `fill_table` spreads the entries. Never takes a lock the audio
+  /// thread may hold.
   virtual void rebuild_table();
 
   /// The rebuild loop for `rebuild_table`: `prepare()` runs first and again
   /// at every restart, with no `fill` running; then `fill(begin, end)` runs
-  /// for consecutive slices of entries that together cover the table, on
-  /// several threads at once. `fill` tests `restart_requested()` before
-  /// every entry and returns at once when it holds; the pass then ends
-  /// and the loop starts over from the first entry. The loop ends only
-  /// when the machinery could go idle.
+  /// for consecutive slices of entries that together cover the table (both
+  /// grids, `get_table_layout().size()` entries), on several threads at
+  /// once. `fill` tests `restart_requested()` before every entry and
+  /// returns at once when it holds; the pass then ends and the loop starts
+  /// over from the first entry. The loop ends only when the machinery could
+  /// go idle.
   template <class Prepare, class Fill>
   void fill_table(Prepare prepare, Fill fill) {
-    const std::uint32_t slice_length = std::max(table_size / max_slices, min_slice_length);
-    const std::uint32_t slice_count = (table_size + slice_length - 1) / slice_length;
+    const std::uint32_t entries = table_layout.size();
+    const std::uint32_t slice_length = std::max(entries / max_slices, min_slice_length);
+    const std::uint32_t slice_count = (entries + slice_length - 1) / slice_length;
     auto fill_slice = [&](std::uint32_t slice) {
       const std::uint32_t begin = slice * slice_length;
-      fill(begin, std::min(table_size, begin + slice_length));
+      fill(begin, std::min(entries, begin + slice_length));
     };
     do {
       prepare();
@@ -103,6 +112,7 @@ class GainFilter : public TypedBaseFilter<double> {
   std::atomic<double> ratio{1.0};
   const std::uint32_t table_size;
   const std::uint32_t table_resolution;
+  const GainTableLayout table_layout;
   std::vector<double> gain_table;
 
  private:

@@ -94,15 +94,14 @@ void GainMaxColoredExpanderFilter::rebuild_table() {
   // processor overlaps, where one sweep of whole evaluations waits on every
   // call in turn. The entries come out exactly as evaluate_gain gives them.
   ExpanderCurve curve = current_curve();
-  const double resolution = table_resolution;
   fill_table([&] { curve = current_curve(); },
              [&](std::uint32_t begin, std::uint32_t end) {
                for (std::uint32_t entry = begin; entry < end; ++entry) {
                  if (restart_requested()) {
                    return;
                  }
-                 gain_table[entry] = entry == 0 ? curve.gain_at_zero()
-                                                : curve.level_below_threshold(static_cast<double>(entry) / resolution);
+                 gain_table[entry] =
+                     entry == 0 ? curve.gain_at_zero() : curve.level_below_threshold(table_layout.level_of(entry));
                }
                for (std::uint32_t entry = std::max(begin, 1u); entry < end; ++entry) {
                  if (restart_requested()) {

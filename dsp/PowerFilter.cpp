@@ -3,7 +3,6 @@
 #include <cstddef>
 
 #include "dsp/OutOfRange.h"
-#include "dsp/SettleState.h"
 
 namespace Ombra {
 PowerFilter::PowerFilter(std::int32_t channels) : TypedBaseFilter<double>(channels, channels) { output_history = 1; }
@@ -27,8 +26,7 @@ void PowerFilter::compute(std::int64_t size) {
     double* output = output_buffers[channel];
     double previous = output[-1];
     for (std::ptrdiff_t i = 0; i < frames; ++i) {
-      const double weighted = input_weight * input[i];
-      previous = settle_state(weighted * input[i] + memory * previous);
+      previous = step(previous, input[i], input_weight, memory);
       output[i] = previous;
     }
   }

@@ -1,6 +1,7 @@
 #include "dsp/RebuildPool.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <system_error>
 
@@ -14,23 +15,52 @@
 #else
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace Ombra {
 namespace {
-/// A thread inherits the scheduling of the thread that creates it; a
-/// pool first needed on a real-time thread must not rebuild at its priority.
-void use_normal_priority() {
+/// Workers yield to every thread at normal priority, the audio thread of a
+/// host that does not raise it among them, and rebuild with what is left
+/// (which a thread waiting for a table leaves them). A thread inherits the
+/// scheduling of the thread that creates it, so a pool first needed on a
+/// real-time thread drops that too.
+void use_lowest_priority() {
 #ifdef _WIN32
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_NORMAL);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_LOWEST);
 #else
-  const sched_param normal{};
-  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 19);  // the lowest nice value
 #endif
 }
 
-/// Half the cores, at least one and no more than eight.
-std::size_t default_thread_count() { return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 8); }
+/// The cores the process may run on, from its affinity mask: a process
+/// pinned to a few cores gets a pool for those, not for the machine.
+std::size_t usable_cores() {
+#ifdef _WIN32
+  DWORD_PTR process_mask = 0;
+  DWORD_PTR system_mask = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) != 0 && process_mask != 0) {
+    return static_cast<std::size_t>(std::popcount(process_mask));
+  }
+#else
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    return static_cast<std::size_t>(CPU_COUNT(&allowed));
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
+
+/// Half the usable cores, at least one and no more than eight.
+std::size_t default_thread_count() { return std::clamp<std::size_t>(usable_cores() / 2, 1, 8); }
+
+/// Pools alive in the process. Constant-initialised and never destroyed, so
+/// that a module exit that a host calls from its own exit handlers, after
+/// the module's have run, still reads it.
+constinit std::atomic<std::size_t> live_pools{0};
 }  // namespace
 
 std::shared_ptr<RebuildPool> RebuildPool::shared() {
@@ -45,6 +75,8 @@ std::shared_ptr<RebuildPool> RebuildPool::shared() {
   return pool;
 }
 
+bool RebuildPool::running() { return live_pools.load() > 0; }
+
 RebuildPool::RebuildPool(std::size_t thread_count) {
   workers.reserve(thread_count);
   for (std::size_t i = 0; i < thread_count; ++i) {
@@ -55,6 +87,7 @@ RebuildPool::RebuildPool(std::size_t thread_count) {
       break;
     }
   }
+  live_pools.fetch_add(1);
 }
 
 RebuildPool::~RebuildPool() {
@@ -66,6 +99,7 @@ RebuildPool::~RebuildPool() {
   for (std::thread& worker : workers) {
     worker.join();
   }
+  live_pools.fetch_sub(1);
 }
 
 void RebuildPool::attach(GainFilter& filter) {
@@ -139,7 +173,11 @@ GainFilter* RebuildPool::filter_waiting_for_a_worker() const {
 }
 
 void RebuildPool::work() {
-  use_normal_priority();
+#ifndef _WIN32
+  // For debuggers and process lists.
+  pthread_setname_np(pthread_self(), "rebuild-worker");
+#endif
+  use_lowest_priority();
   std::unique_lock lock(mutex);
   while (!stopping) {
     if (Job* job = open_job()) {

@@ -17,8 +17,9 @@ class GainFilter;
 /// The worker threads that rebuild the gain tables of every gain filter of
 /// the process, shared by all of them while any exists.
 ///
-/// The threads are started with the pool, never by a request, and run at
-/// the normal priority whichever thread created the pool. A filter asks for
+/// The threads are started with the pool, never by a request, one for every
+/// two cores the process may run on, named "rebuild-worker" (Linux), and
+/// run at the lowest normal priority whichever thread created the pool. A filter asks for
 /// a worker from its audio thread with `request_worker`, which only posts a
 /// wake-up; the pool's mutex is taken by workers, waiters, and filters
 /// being created or destroyed, never by a request. A worker that takes a
@@ -28,6 +29,8 @@ class RebuildPool {
  public:
   /// The pool of the live filters, started when there is none.
   static std::shared_ptr<RebuildPool> shared();
+  /// True while a pool lives, and with it its workers: some filter exists.
+  static bool running();
 
   /// Starts up to `thread_count` workers; fewer if the system refuses.
   explicit RebuildPool(std::size_t thread_count);

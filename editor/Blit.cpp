@@ -80,4 +80,14 @@ void CopyImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int
   ForEachPixel(dst, dx, dy, src, sx, sy, w, h, [a](std::uint32_t s, std::uint32_t d) { return Mix(s, d, a); });
 }
 
+void FillArea(Image& dst, int x, int y, int w, int h, std::uint32_t argb) {
+  const int left = std::max(x, 0), top = std::max(y, 0);
+  const int right = std::min(x + w, dst.Width()), bottom = std::min(y + h, dst.Height());
+  const std::uint32_t a = argb >> 24;
+  for (int row = top; row < bottom; ++row) {
+    std::uint32_t* to = dst.Row(row);
+    for (int column = left; column < right; ++column) to[column] = Mix(argb, to[column], a);
+  }
+}
+
 }  // namespace tamblor

@@ -18,4 +18,8 @@ void BlendImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, in
 // The source taken as opaque (its alpha ignored), mixed in at `weight`.
 void CopyImage(Image& dst, int dx, int dy, const Image& src, int sx, int sy, int w, int h, float weight);
 
+// The colour laid over the w × h rectangle at (x, y) of dst with coverage =
+// the colour's alpha; clipped to the image.
+void FillArea(Image& dst, int x, int y, int w, int h, std::uint32_t argb);
+
 }  // namespace tamblor

@@ -53,7 +53,8 @@ class IControl {
   virtual void MarkDirty(bool pushToPlugin);
   virtual void MarkClean();
   virtual bool NeedsRedraw() const { return dirty_; }
-  // For a surface with an idle tick for its controls; none here has one.
+  // Every tick of the surface's timer, before the dirty area is collected:
+  // for a control that follows something other than parameter values.
   virtual void OnIdle() {}
   // Any thread: a value for the aux pair at that position.
   virtual void ApplyPluginAuxValue(int position, double normalized);

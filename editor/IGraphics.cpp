@@ -177,7 +177,7 @@ bool IGraphics::HandleButtonDown(int x, int y, const MouseModifiers& mods) {
   Capture(c, x, y);
   IControl& control = *controls_[std::size_t(c)];
   const int param = control.ParamIndex();
-  if (plugin_ && plugin_->ApiKind() == 1 && mods.right && param >= 0) {
+  if (plugin_ && plugin_->ApiKind() == kFormatVST3 && mods.right && param >= 0) {
     DropCapture();
     plugin_->ShowHostParameterMenu(param, x, y);
     return false;
@@ -252,6 +252,7 @@ bool IGraphics::CollectDirty(Rect& rect) {
   TakePluginValues();
   bool any = false;
   for (const auto& control : controls_) {
+    control->OnIdle();
     if (!control->NeedsRedraw()) continue;
     rect = rect.Union(control->GetRect());
     any = true;
@@ -283,6 +284,11 @@ bool IGraphics::BlitBitmap(const BitmapRef& ref, const Rect& dest, int srcX, int
   else
     BlendImage(*backBuffer_, r.L, r.T, *ref.image, sx, sy, r.W(), r.H(), weight);
   return true;
+}
+
+void IGraphics::FillRect(const Rect& rect, const Color& color) {
+  const Rect r = rect.Intersection(drawRect_);
+  if (!r.Empty() && backBuffer_) FillArea(*backBuffer_, r.L, r.T, r.W(), r.H(), color.Packed());
 }
 
 bool IGraphics::RenderText(TextStyle& style, const char* text, Rect& rect, bool measureOnly) {

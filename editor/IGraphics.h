@@ -106,7 +106,8 @@ class IGraphics : public IEditorSurface {
   // The captured control, else the topmost visible, hittable control at the point, or −1.
   int ControlAt(int x, int y, bool forHover);
 
-  // Painting, driven by the window's timer.
+  // Painting, driven by the window's timer. CollectDirty is the timer's tick:
+  // every control hears OnIdle, then the dirty ones are collected.
   bool CollectDirty(Rect& rect);
   bool PaintArea(const Rect& area);
   // Marks every control dirty (a newly opened window paints everything).
@@ -115,6 +116,8 @@ class IGraphics : public IEditorSurface {
   // Drawing, for controls. A null blend composites with alpha at weight 1.
   bool BlitBitmap(const BitmapRef& ref, const Rect& dest, int srcX, int srcY, const BlendMode* blend);
   bool RenderText(TextStyle& style, const char* text, Rect& rect, bool measureOnly);
+  // The colour laid over the rect with its alpha, within the paint's clip.
+  void FillRect(const Rect& rect, const Color& color);
   void PromptForValue(IControl* control, const IParam* param, const Rect& rect);
 
   // UI thread: applies the values the plug-in posted to the controls.

@@ -7,7 +7,7 @@
 
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
-#include "effect/editor/TamblorEditor.h"
+#include "effect/TamblorEditorAttachment.h"
 
 namespace tamblor {
 
@@ -59,7 +59,7 @@ Tamblor::Tamblor(void* instanceInfo)
       dry_wet_filter(1),
       output_filter(nullptr, 1, 0, false) {
   DeclareTamblorParameters(*this);
-  AttachEditor(BuildTamblorEditor(*this));
+  AttachTamblorEditor(*this);
   DefineTamblorPresets(*this);
   ConnectChain();
   OnReset();
@@ -173,6 +173,7 @@ void Tamblor::ProcessSamples(const double* const* inputs, double* const* outputs
   input_filter.set_array(inputs[0], frames);
   output_filter.set_array(outputs[0], frames);
   output_filter.process(frames);
+  ReductionMeter().PublishBlock(gain_filter.get_output_buffer(0), frames);
 }
 
 }  // namespace tamblor

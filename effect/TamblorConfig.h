@@ -24,9 +24,6 @@ inline EffectConfig TamblorConfig() {
   config.uniqueCode = kTamblorUniqueCode;
   config.makerCode = kTamblorMakerCode;
   config.latency = 0;
-  config.formatKind = kFormatVST3;
-  config.midiInput = false;
-  config.instrument = false;
   return config;
 }
 

@@ -13,7 +13,7 @@ constexpr std::int32_t FourCharCode(const char (&chars)[5]) {
                                    static_cast<std::uint32_t>(static_cast<unsigned char>(chars[3])));
 }
 
-// Format kind of a plug-in object.
+// Format kind of a plug-in object, given by its format's face (WithFormat).
 inline constexpr std::int32_t kFormatVST3 = 1;
 inline constexpr std::int32_t kFormatLV2 = 2;
 inline constexpr std::int32_t kFormatCLAP = 3;
@@ -31,8 +31,12 @@ struct EffectConfig {
   std::int32_t makerCode = 0;
   std::int32_t latency = 0;
   std::int32_t formatKind = kFormatVST3;
-  bool midiInput = false;
-  bool instrument = false;
 };
+
+// The configuration for an object of the format kind given.
+constexpr EffectConfig WithFormat(EffectConfig config, std::int32_t formatKind) {
+  config.formatKind = formatKind;
+  return config;
+}
 
 }  // namespace tamblor

@@ -91,8 +91,6 @@ IEffectBase::IEffectBase(const EffectConfig& config, void* instanceInfo)
       makerCode_(config.makerCode),
       version_(config.version),
       formatKind_(config.formatKind),
-      instrument_(config.instrument),
-      midiInput_(config.midiInput),
       latency_(config.latency),
       instanceInfo_(instanceInfo),
       parameters_(static_cast<std::size_t>(std::max(config.parameterCount, 0))),
@@ -322,6 +320,7 @@ void IEffectBase::RunBlockFloat(std::int32_t frames) {
 }
 
 void IEffectBase::PassThrough(std::int32_t frames) {
+  reductionMeter_.PublishUnity();
   IEffectBase::ProcessSamples(inputArrays_.data(), outputArrays_.data(), FramesInBlock(frames));
 }
 

@@ -11,6 +11,8 @@
 #include "framework/Channels.h"
 #include "framework/EffectConfig.h"
 #include "framework/FixedText.h"
+#include "framework/GainReductionMeter.h"
+#include "framework/HostReductionOutput.h"
 #include "framework/HostIdentification.h"
 #include "framework/IEditorSurface.h"
 #include "framework/IParam.h"
@@ -171,6 +173,15 @@ class IEffectBase {
 
   IEditorSurface* EditorSurface() const { return editorSurface_.get(); }
 
+  // The gain reduction of the latest block: the effect publishes it from
+  // ProcessSamples, a passed-through block publishes none; meters read it on
+  // any thread.
+  GainReductionMeter& ReductionMeter() { return reductionMeter_; }
+  const GainReductionMeter& ReductionMeter() const { return reductionMeter_; }
+  // The reduction reported to the host, block by block (IHostCore drives it).
+  HostReductionOutput& ReductionOutput() { return reductionOutput_; }
+  const HostReductionOutput& ReductionOutput() const { return reductionOutput_; }
+
   // Identity and settings.
   const char* EffectName() const { return effectName_.Get(); }
   const char* ProductName() const { return productName_.Get(); }
@@ -178,10 +189,6 @@ class IEffectBase {
   std::int32_t UniqueCode() const { return uniqueCode_; }
   std::int32_t MakerCode() const { return makerCode_; }
   std::int32_t Version() const { return version_; }
-  // For adapter variants with instrument or MIDI buses; the VST 3 adapter here has neither.
-  std::int32_t HostVersion() const { return hostVersion_; }
-  bool IsInstrument() const { return instrument_; }
-  bool HasMidiInput() const { return midiInput_; }
   void* InstanceInfo() const { return instanceInfo_; }
   // Any thread, without ParameterLock; changed only under it.
   bool IsBypassed() const { return bypassed_.Load(); }
@@ -192,10 +199,7 @@ class IEffectBase {
   std::int32_t Tail() const { return tail_; }
 
  protected:
-  void SetHostKind(std::int32_t kind) {
-    hostKind_ = kind;
-    hostVersion_ = 0;
-  }
+  void SetHostKind(std::int32_t kind) { hostKind_ = kind; }
   void SetBypassed(bool bypassed) { bypassed_.Store(bypassed); }
 
  private:
@@ -212,10 +216,9 @@ class IEffectBase {
   std::int32_t version_;
   std::int32_t formatKind_;
   std::int32_t hostKind_ = kHostUnknown;
-  std::int32_t hostVersion_ = 0;
-  bool instrument_;
-  bool midiInput_;
   RelaxedAtomic<bool> bypassed_ = false;
+  GainReductionMeter reductionMeter_;
+  HostReductionOutput reductionOutput_;
   std::int32_t currentPreset_ = 0;
   double sampleRate_ = 44100.0;
   std::int32_t blockSize_ = 0;

@@ -18,6 +18,11 @@ std::int32_t PrecisionForStep(double step) {
   return precision;
 }
 
+// base^shape. The linear shape, that of most parameters, needs no pow,
+// which would return the base unchanged for it: a change of such a
+// parameter on the audio thread then runs none of pow's code or tables.
+double Shaped(double base, double shape) { return shape == 1.0 ? base : std::pow(base, shape); }
+
 bool FitsInt32(double whole) {
   return whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max();
 }
@@ -27,7 +32,7 @@ bool FitsInt32(double whole) {
 bool TakesWholePresetValues(ParamKind kind) { return kind >= KindSwitch && kind <= KindChoice; }
 
 double ShapedPlain(double normalized, double minimum, double maximum, double shape) {
-  return std::pow(normalized, shape) * (maximum - minimum) + minimum;
+  return Shaped(normalized, shape) * (maximum - minimum) + minimum;
 }
 
 void IParam::ConfigureDouble(const char* name, double defaultValue, double minimum, double maximum, double step,
@@ -69,7 +74,7 @@ double IParam::NormalizeValue(double plain) const {
   double clamped = plain;
   if (clamped < minimum_) clamped = minimum_;
   if (clamped > maximum_) clamped = maximum_;
-  return std::pow((clamped - minimum_) / range, 1.0 / shape_);
+  return Shaped((clamped - minimum_) / range, 1.0 / shape_);
 }
 
 void IParam::SetClamped(double plain) {

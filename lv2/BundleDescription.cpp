@@ -60,8 +60,11 @@ std::string PresetUri(const PluginIdentity& identity, const char* presetName) {
   return std::string(identity.uri) + "#" + PortSymbol(presetName);
 }
 
-void WriteControlPort(std::ostringstream& out, std::uint32_t port, const IParam& param) {
-  out << "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
+// A parameter's port; `direction` is lv2:InputPort, or lv2:OutputPort for a
+// value the plug-in writes.
+void WriteControlPort(std::ostringstream& out, std::uint32_t port, const IParam& param,
+                      const char* direction = "lv2:InputPort") {
+  out << "\t\ta " << direction << " , lv2:ControlPort ;\n"
       << "\t\tlv2:index " << port << " ;\n"
       << "\t\tlv2:symbol " << Quoted(PortSymbol(param.Name()).c_str()) << " ;\n"
       << "\t\tlv2:name " << Quoted(param.Name()) << " ;\n"
@@ -157,6 +160,8 @@ std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
   out << "\t] , [\n";
   WriteSwitchPort(out, FreeWheelingPort(count), "freewheel", "Free-wheeling", "lv2:freeWheeling", 0,
                   " , pprops:notOnGUI");
+  out << "\t] , [\n";
+  WriteControlPort(out, GainReductionPort(count), effect.ReductionOutput().Description(), "lv2:OutputPort");
   out << "\t] .\n";
   return out.str();
 }

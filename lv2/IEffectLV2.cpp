@@ -4,7 +4,6 @@
 #include <cmath>
 #include <mutex>
 
-#include "lv2/Lv2Config.h"
 #include "lv2/PortLayout.h"
 
 namespace tamblor {
@@ -12,7 +11,7 @@ namespace tamblor {
 using namespace lv2;
 
 IEffectLV2::IEffectLV2(const EffectConfig& config, void* instanceInfo)
-    : IEffectBase(WithLv2Format(config), instanceInfo),
+    : IHostCore(config, kFormatLV2, instanceInfo),
       parameterPorts_(static_cast<std::size_t>(ParameterCount()), nullptr),
       appliedValues_(static_cast<std::size_t>(ParameterCount()), 0.0f) {
   // The ports carry one channel each way; further channels hear silence.
@@ -24,14 +23,12 @@ IEffectLV2::IEffectLV2(const EffectConfig& config, void* instanceInfo)
 
 IEffectLV2::~IEffectLV2() = default;
 
-void IEffectLV2::Start(double sampleRate) {
-  SetMaxBlockSize(kScratchFrames);
-  std::lock_guard lock(ParameterLock());
-  SetSampleRate(sampleRate);
-  OnReset();
-  RecallPreset(0);
+bool IEffectLV2::Start(double sampleRate) {
+  if (!SetUp(sampleRate, kAnnouncedMaxBlock)) return false;
+  StartWithFirstPreset();
   for (std::int32_t index = 0; index < ParameterCount(); ++index)
     appliedValues_[static_cast<std::size_t>(index)] = static_cast<float>(Parameter(index)->Value());
+  return true;
 }
 
 void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
@@ -46,49 +43,42 @@ void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
     enabledPort_ = static_cast<const float*>(data);
   } else if (port == FreeWheelingPort(count)) {
     freeWheelingPort_ = static_cast<const float*>(data);
+  } else if (port == GainReductionPort(count)) {
+    gainReductionPort_ = static_cast<float*>(data);
   }
 }
 
 void IEffectLV2::Activate() {
-  std::lock_guard lock(ParameterLock());
-  OnReset();
-  OnActiveChange(true);
+  Reset();
+  SetActive(true);
 }
 
-void IEffectLV2::Deactivate() {
-  std::lock_guard lock(ParameterLock());
-  OnActiveChange(false);
-}
+void IEffectLV2::Deactivate() { SetActive(false); }
 
 void IEffectLV2::Run(std::uint32_t frames) {
   std::lock_guard lock(ParameterLock());
   ApplyControlPorts();
-  if (audioOutput_ == nullptr) return;
-  for (std::uint32_t start = 0; start < frames; start += kScratchFrames) {
-    ProcessPiece(start, static_cast<std::int32_t>(std::min<std::uint32_t>(kScratchFrames, frames - start)));
-  }
+  if (audioOutput_ == nullptr || frames == 0) return;
+  HostAudio audio;
+  audio.inputs32 = &audioInput_;
+  audio.inputChannels = 1;
+  audio.outputs32 = &audioOutput_;
+  audio.outputChannels = 1;
+  ProcessHostBlock(audio, frames);
+  if (gainReductionPort_ != nullptr) *gainReductionPort_ = static_cast<float>(ReductionOutput().Decibels());
 }
 
+// Control ports carry plain values.
 void IEffectLV2::ApplyControlPorts() {
   for (std::int32_t index = 0; index < ParameterCount(); ++index) {
     const float* port = parameterPorts_[static_cast<std::size_t>(index)];
     float& applied = appliedValues_[static_cast<std::size_t>(index)];
     if (port == nullptr || !std::isfinite(*port) || *port == applied) continue;
     applied = *port;
-    IParam& param = *Parameter(index);
-    param.AssignNormalized(param.NormalizeValue(applied));
-    OnParameterChange(index);
+    ApplyHostNormalized(index, Parameter(index)->NormalizeValue(applied));
   }
-  if (enabledPort_ != nullptr && !std::isnan(*enabledPort_)) SetBypassed(*enabledPort_ < 0.5f);
+  if (enabledPort_ != nullptr && !std::isnan(*enabledPort_)) ApplyHostBypass(*enabledPort_ < 0.5f);
   freeWheeling_ = freeWheelingPort_ != nullptr && *freeWheelingPort_ > 0.5f;
-}
-
-void IEffectLV2::ProcessPiece(std::uint32_t start, std::int32_t frames) {
-  const float* inputs[] = {audioInput_ != nullptr ? audioInput_ + start : nullptr};
-  float* outputs[] = {audioOutput_ + start};
-  BindInputs(0, 1, inputs, frames);
-  BindOutputs(0, 1, outputs);
-  IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
 }
 
 }  // namespace tamblor

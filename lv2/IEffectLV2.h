@@ -1,29 +1,25 @@
 // The LV2 face of a plug-in object: the ports of PortLayout.h, connected by
 // the host; every run applies the control ports that changed, then
-// processes the audio in float, the effect computing in double.
+// processes the audio in float, the effect computing in double, and writes
+// the run's gain reduction to its output port.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "framework/IEffectBase.h"
+#include "framework/IHostCore.h"
 
 namespace tamblor {
 
-class IEffectLV2 : public IEffectBase {
+class IEffectLV2 : public IHostCore {
  public:
-  // The scratch buffers hold this many frames; longer runs are processed in
-  // pieces, which the effect cannot tell from one block.
-  static constexpr std::int32_t kScratchFrames = 4096;
-
   IEffectLV2(const EffectConfig& config, void* instanceInfo);
   ~IEffectLV2() override;
 
-  // Instantiation, before any other call, with a rate the filters run at
-  // (PluginEntry refuses the others): the rate, the scratch buffers, a
+  // Instantiation, before any other call: the rate, the scratch buffers, a
   // reset and the first factory preset, the values a fresh instance holds.
-  // Allocates; takes ParameterLock.
-  void Start(double sampleRate);
+  // False for a rate the core refuses. Allocates; takes ParameterLock.
+  bool Start(double sampleRate);
 
   // Audio thread or instantiation; stores the pointer, nothing else. A port
   // outside PortLayout.h is ignored.
@@ -42,7 +38,10 @@ class IEffectLV2 : public IEffectBase {
   // A changed control port sets its parameter as automation does; the
   // enabled and free-wheeling ports set the bypass and offline flags.
   void ApplyControlPorts();
-  void ProcessPiece(std::uint32_t start, std::int32_t frames);
+
+  // The maximum block the core is set up for, as LV2 hosts announce none
+  // here; longer runs are processed in pieces of it.
+  static constexpr std::int32_t kAnnouncedMaxBlock = 4096;
 
   const float* audioInput_ = nullptr;
   float* audioOutput_ = nullptr;
@@ -51,6 +50,7 @@ class IEffectLV2 : public IEffectBase {
   std::vector<float> appliedValues_;
   const float* enabledPort_ = nullptr;
   const float* freeWheelingPort_ = nullptr;
+  float* gainReductionPort_ = nullptr;
   bool freeWheeling_ = false;
 };
 

@@ -1,23 +1,13 @@
 #include "lv2/PluginEntry.h"
 
-#include <cmath>
 #include <cstddef>
-#include <limits>
 #include <memory>
-#include <mutex>
+
+#include "framework/CreationLock.h"
+#include "framework/NoThrow.h"
 
 namespace tamblor::lv2 {
 namespace {
-
-// Instances are constructed one at a time: construction touches process-wide
-// caches, and hosts may instantiate from several threads.
-std::mutex creationLock;
-
-// A rate the filters can run at: at least one sample per second, within
-// their 32-bit rates.
-bool IsRunnableRate(double rate) {
-  return std::isfinite(rate) && rate >= 1.0 && rate <= std::numeric_limits<std::int32_t>::max();
-}
 
 IEffectLV2* Instance(LV2_Handle handle) { return static_cast<IEffectLV2*>(handle); }
 
@@ -26,24 +16,15 @@ void ConnectPort(LV2_Handle handle, std::uint32_t port, void* data) noexcept {
 }
 
 void Activate(LV2_Handle handle) noexcept {
-  try {
-    Instance(handle)->Activate();
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Instance(handle)->Activate(); });
 }
 
 void Run(LV2_Handle handle, std::uint32_t frames) noexcept {
-  try {
-    Instance(handle)->Run(frames);
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Instance(handle)->Run(frames); });
 }
 
 void Deactivate(LV2_Handle handle) noexcept {
-  try {
-    Instance(handle)->Deactivate();
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Instance(handle)->Deactivate(); });
 }
 
 void Cleanup(LV2_Handle handle) noexcept { delete Instance(handle); }
@@ -60,19 +41,13 @@ PluginEntry::PluginEntry(const char* uri, Create create) noexcept
 
 LV2_Handle PluginEntry::Instantiate(const LV2_Descriptor* descriptor, double rate, const char*,
                                     const LV2_Feature* const*) noexcept {
-  if (descriptor == nullptr || !IsRunnableRate(rate)) return nullptr;
-  try {
+  // Refused before anything is built.
+  if (descriptor == nullptr || !IHostCore::IsRunnableRate(rate)) return nullptr;
+  return NoThrow(static_cast<LV2_Handle>(nullptr), [&]() -> LV2_Handle {
     const auto* entry = reinterpret_cast<const PluginEntry*>(descriptor);
-    std::unique_ptr<IEffectLV2> instance;
-    {
-      std::lock_guard lock(creationLock);
-      instance.reset(entry->create_());
-    }
-    instance->Start(rate);
-    return instance.release();
-  } catch (...) {
-    return nullptr;
-  }
+    std::unique_ptr<IEffectLV2> instance(CreateAlone(entry->create_));
+    return instance->Start(rate) ? instance.release() : nullptr;
+  });
 }
 
 }  // namespace tamblor::lv2

@@ -1,6 +1,7 @@
 // The ports of an LV2 plug-in made from a plug-in object: the mono audio
 // input and output, one control input per parameter in index order (plain
-// values), the enabled switch (bypass) and the free-wheeling flag. The
+// values), the enabled switch (bypass), the free-wheeling flag and the gain
+// reduction, a control output. The
 // description, the adapter and the UI all number the ports this way.
 #pragma once
 
@@ -19,6 +20,10 @@ inline constexpr std::uint32_t ParameterPort(std::int32_t index) {
 inline constexpr std::uint32_t EnabledPort(std::int32_t parameterCount) { return ParameterPort(parameterCount); }
 // Nonzero while the host renders faster than real time (lv2:freeWheeling).
 inline constexpr std::uint32_t FreeWheelingPort(std::int32_t parameterCount) { return EnabledPort(parameterCount) + 1; }
-inline constexpr std::uint32_t PortCount(std::int32_t parameterCount) { return FreeWheelingPort(parameterCount) + 1; }
+// The largest reduction of the latest run in dB, 0 ... -80 (written by the plug-in).
+inline constexpr std::uint32_t GainReductionPort(std::int32_t parameterCount) {
+  return FreeWheelingPort(parameterCount) + 1;
+}
+inline constexpr std::uint32_t PortCount(std::int32_t parameterCount) { return GainReductionPort(parameterCount) + 1; }
 
 }  // namespace tamblor::lv2

@@ -6,7 +6,7 @@
 
 #include <lv2/core/lv2_util.h>
 
-#include "editor/x11/IGraphicsX11.h"
+#include "framework/NoThrow.h"
 
 namespace tamblor::lv2 {
 namespace {
@@ -18,18 +18,14 @@ void Cleanup(LV2UI_Handle handle) noexcept { delete Host(handle); }
 void PortEvent(LV2UI_Handle handle, std::uint32_t port, std::uint32_t size, std::uint32_t format,
                const void* buffer) noexcept {
   if (format != 0 || size != sizeof(float) || buffer == nullptr) return;
-  try {
-    Host(handle)->OnPortValue(port, *static_cast<const float*>(buffer));
-  } catch (...) {
-  }
+  NoThrowVoid([&] { Host(handle)->OnPortValue(port, *static_cast<const float*>(buffer)); });
 }
 
 // The host's tick: events, value entry, repaint. 0 keeps the UI open.
 int Idle(LV2UI_Handle handle) noexcept {
-  try {
-    if (IGraphicsX11* surface = IGraphicsX11::Of(Host(handle))) surface->Tick();
-  } catch (...) {
-  }
+  NoThrowVoid([&] {
+    if (IEditorSurface* surface = Host(handle)->EditorSurface()) surface->OnHostTick();
+  });
   return 0;
 }
 
@@ -50,18 +46,17 @@ LV2UI_Handle UiEntry::Instantiate(const LV2UI_Descriptor* descriptor, const char
                                   const LV2_Feature* const* features) noexcept {
   const void* parent = lv2_features_data(features, LV2_UI__parent);
   if (descriptor == nullptr || write == nullptr || widget == nullptr || parent == nullptr) return nullptr;
-  try {
+  return NoThrow(static_cast<LV2UI_Handle>(nullptr), [&]() -> LV2UI_Handle {
     std::unique_ptr<UiParameterHost> host = reinterpret_cast<const UiEntry*>(descriptor)->create_();
     host->ConnectHost(write, controller, static_cast<const LV2UI_Touch*>(lv2_features_data(features, LV2_UI__touch)));
-    IGraphicsX11* surface = IGraphicsX11::Of(host.get());
-    if (surface == nullptr || !surface->Open(reinterpret_cast<std::uintptr_t>(parent))) return nullptr;
-    *widget = reinterpret_cast<LV2UI_Widget>(static_cast<std::uintptr_t>(surface->Window()));
+    IEditorSurface* surface = host->EditorSurface();
+    void* window = surface != nullptr ? surface->OpenEditorWindow(const_cast<void*>(parent)) : nullptr;
+    if (window == nullptr) return nullptr;
+    *widget = window;
     if (const auto* resize = static_cast<const LV2UI_Resize*>(lv2_features_data(features, LV2_UI__resize)))
       resize->ui_resize(resize->handle, surface->EditorWidth(), surface->EditorHeight());
     return host.release();
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace tamblor::lv2

@@ -2,12 +2,11 @@
 
 #include <mutex>
 
-#include "lv2/Lv2Config.h"
 #include "lv2/PortLayout.h"
 
 namespace tamblor::lv2 {
 
-UiParameterHost::UiParameterHost(const EffectConfig& config) : IEffectBase(WithLv2Format(config), nullptr) {}
+UiParameterHost::UiParameterHost(const EffectConfig& config) : IEffectBase(WithFormat(config, kFormatLV2), nullptr) {}
 
 void UiParameterHost::ConnectHost(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch) {
   write_ = write;
@@ -16,6 +15,10 @@ void UiParameterHost::ConnectHost(LV2UI_Write_Function write, LV2UI_Controller c
 }
 
 void UiParameterHost::OnPortValue(std::uint32_t port, float value) {
+  if (port == GainReductionPort(ParameterCount())) {
+    ReductionMeter().PublishReduction(value);
+    return;
+  }
   if (port < kFirstParameterPort || port >= ParameterPort(ParameterCount())) return;
   const int index = static_cast<int>(port - kFirstParameterPort);
   std::lock_guard lock(ParameterLock());

@@ -19,7 +19,9 @@ class UiParameterHost : public IEffectBase {
 
   // Where the edits go; touch may be null.
   void ConnectHost(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2UI_Touch* touch);
-  // A control port's value from the host (port_event); other ports are ignored.
+  // A control port's value from the host (port_event): a parameter's, or the
+  // gain reduction the DSP side wrote, which the editor's meter then shows;
+  // other ports are ignored.
   void OnPortValue(std::uint32_t port, float value);
 
   void BeginHostEdit(int index) override;

@@ -22,7 +22,7 @@ class ShownEditor {
     parent_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1200, 200, 0, 0, 0);
     XMapWindow(display_, parent_);
     XSync(display_, False);
-    surface_ = IGraphicsX11::Of(&effect_);
+    surface_ = dynamic_cast<IGraphicsX11*>(effect_.EditorSurface());
     if (surface_ != nullptr && !surface_->Open(parent_)) surface_ = nullptr;
     if (surface_ != nullptr) surface_->Tick();
   }

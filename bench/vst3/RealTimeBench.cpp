@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bench/MusicSignal.h"
+#include "bench/vst3/HostClock.h"
 #include "tests/support/BuiltModule.h"
 #include "tests/support/CallCounters.h"
 #include "vst3/host/MemoryStream.h"
@@ -33,24 +36,10 @@ using namespace std::chrono_literals;
 using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using ModuleInstance = tamblor::built::TamblorInstance;
+using namespace bench;  // the clocks and tallies of HostClock.h
 using vst3::host::MonoBlocks;
-using Clock = std::chrono::steady_clock;
 
-constexpr double kRate = 48000.0;
 constexpr vst3::ParamID kSlope = 4;
-
-// The time between two callbacks of `frames` at the bench's rate.
-Clock::duration BlockPeriod(std::int32_t frames) {
-  return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frames / kRate));
-}
-
-double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
-
-// The value at fraction `at` (0 ... 1) of the sorted `values`.
-double Quantile(std::vector<double> values, double at) {
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1))];
-}
 
 // An instance started as a host starts it, 64-bit at 48 kHz, that has
 // processed a few blocks of music and finished its first gain table.
@@ -161,6 +150,39 @@ enum Pace {
   kEvictedThenOneFrame  // no wait, the caches swept, then a block of 1 frame
 };
 
+// Blocks of `block` frames of the instance's input at `pace`, each with
+// its change from `changes` when given; the ns/sample of every block.
+std::vector<double> PacedBlocks(RunningInstance& instance, Pace pace, std::int32_t block, int blocks,
+                                std::deque<vst3::host::ParameterChanges>* changes) {
+  const bool evicts = pace == kEvicted || pace == kEvictedThenOneFrame;
+  std::vector<unsigned char> sweep(evicts ? 64u << 20 : 0u, 1);
+  std::vector<double> nanosPerSample(static_cast<std::size_t>(blocks));
+  auto deadline = Clock::now();
+  for (int b = 0; b < blocks; ++b) {
+    for (std::size_t at = 0; at < sweep.size(); at += 64) sweep[at] = static_cast<unsigned char>(b);
+    if (pace == kEvictedThenOneFrame) instance.blocks.Process(*instance.plugin.processor, 1, nullptr);
+    auto* change = changes != nullptr ? &(*changes)[static_cast<std::size_t>(b)] : nullptr;
+    const auto start = Clock::now();
+    instance.blocks.Process(*instance.plugin.processor, block, change);
+    nanosPerSample[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start) * 1000.0 / block;
+    deadline += BlockPeriod(block);
+    if (pace == kSleep) std::this_thread::sleep_until(deadline);
+    if (pace == kSpin)
+      while (Clock::now() < deadline) {
+      }
+  }
+  benchmark::DoNotOptimize(sweep.data());
+  return nanosPerSample;
+}
+
+// The median and mean of `nanosPerSample` as the benchmark's counters.
+void ReportPerSample(benchmark::State& state, const std::vector<double>& nanosPerSample) {
+  double sum = 0.0;
+  for (const double value : nanosPerSample) sum += value;
+  state.counters["median_ns_per_sample"] = Quantile(nanosPerSample, 0.5);
+  state.counters["mean_ns_per_sample"] = sum / static_cast<double>(nanosPerSample.size());
+}
+
 // One block of 512 per pace: ns/sample, median and mean over the blocks, with
 // Slope still (slope_automated 0) or changed every block (1).
 void BM_PacedBlock(benchmark::State& state) {
@@ -170,30 +192,9 @@ void BM_PacedBlock(benchmark::State& state) {
   const bool automated = state.range(1) != 0;
   RunningInstance instance(kBlock);
   auto changes = SlopeChanges(kBlocks);
-  const bool evicts = pace == kEvicted || pace == kEvictedThenOneFrame;
-  std::vector<unsigned char> sweep(evicts ? 64u << 20 : 0u, 1);
-  std::vector<double> nanosPerSample(kBlocks);
-  for (auto _ : state) {
-    auto deadline = Clock::now();
-    for (int b = 0; b < kBlocks; ++b) {
-      for (std::size_t at = 0; at < sweep.size(); at += 64) sweep[at] = static_cast<unsigned char>(b);
-      if (pace == kEvictedThenOneFrame) instance.blocks.Process(*instance.plugin.processor, 1, nullptr);
-      auto* change = automated ? &changes[static_cast<std::size_t>(b)] : nullptr;
-      const auto start = Clock::now();
-      instance.blocks.Process(*instance.plugin.processor, kBlock, change);
-      nanosPerSample[static_cast<std::size_t>(b)] = Microseconds(Clock::now() - start) * 1000.0 / kBlock;
-      deadline += BlockPeriod(kBlock);
-      if (pace == kSleep) std::this_thread::sleep_until(deadline);
-      if (pace == kSpin)
-        while (Clock::now() < deadline) {
-        }
-    }
-    benchmark::DoNotOptimize(sweep.data());
-  }
-  double sum = 0.0;
-  for (const double value : nanosPerSample) sum += value;
-  state.counters["median_ns_per_sample"] = Quantile(nanosPerSample, 0.5);
-  state.counters["mean_ns_per_sample"] = sum / kBlocks;
+  std::vector<double> nanosPerSample;
+  for (auto _ : state) nanosPerSample = PacedBlocks(instance, pace, kBlock, kBlocks, automated ? &changes : nullptr);
+  ReportPerSample(state, nanosPerSample);
 }
 BENCHMARK(BM_PacedBlock)
     ->ArgsProduct({{kHotLoop, kSleep, kSpin, kEvicted, kEvictedThenOneFrame}, {0, 1}})
@@ -201,14 +202,28 @@ BENCHMARK(BM_PacedBlock)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
-std::size_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(statm);
+// Threshold -20 dB and uniform noise at -70 dBFS RMS, 50 dB under it
+// (level_db -70), or at -6 dBFS, above it (level_db -6): blocks of 512 at
+// real-time pace, asleep until each deadline.
+void BM_PacedNoiseFloor(benchmark::State& state) {
+  constexpr std::int32_t kBlock = 512;
+  constexpr int kBlocks = 300;
+  constexpr vst3::ParamID kThreshold = 3;
+  RunningInstance instance(kBlock);
+  const double amplitude = std::pow(10.0, static_cast<double>(state.range(0)) / 20) * std::sqrt(3.0);
+  std::uint32_t seed = 777u;
+  for (double& sample : instance.blocks.input64) {
+    seed = seed * 1664525u + 1013904223u;
+    sample = amplitude * (static_cast<double>(seed) / 2147483648.0 - 1.0);
   }
-  return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  vst3::host::ParameterChanges threshold;
+  threshold.add(kThreshold, 0, 0.5);
+  instance.blocks.Process(*instance.plugin.processor, kBlock, &threshold);
+  std::vector<double> nanosPerSample;
+  for (auto _ : state) nanosPerSample = PacedBlocks(instance, kSleep, kBlock, kBlocks, nullptr);
+  ReportPerSample(state, nanosPerSample);
 }
+BENCHMARK(BM_PacedNoiseFloor)->ArgName("level_db")->Arg(-70)->Arg(-6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 20 instances, each created as a host creates one: construction,
 // initialize with the first preset, buses, setup, activation and the first

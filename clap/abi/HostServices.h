@@ -1,5 +1,5 @@
-// The small extensions: latency, tail, render mode, and the host's
-// thread-check and log.
+// The small extensions: latency, tail, render mode, gain-adjustment
+// metering, and the host's thread-check and log.
 #pragma once
 
 #include "clap/abi/Platform.h"
@@ -14,6 +14,7 @@ inline constexpr char CLAP_EXT_TAIL[] = "clap.tail";
 inline constexpr char CLAP_EXT_RENDER[] = "clap.render";
 inline constexpr char CLAP_EXT_THREAD_CHECK[] = "clap.thread-check";
 inline constexpr char CLAP_EXT_LOG[] = "clap.log";
+inline constexpr char CLAP_EXT_GAIN_ADJUSTMENT_METERING[] = "clap.gain-adjustment-metering/0";
 
 struct clap_plugin_latency_t {
   std::uint32_t(CLAP_CALLCONV* get)(const clap_plugin_t* plugin);
@@ -25,6 +26,12 @@ struct clap_host_latency_t {
 
 struct clap_plugin_tail_t {
   std::uint32_t(CLAP_CALLCONV* get)(const clap_plugin_t* plugin);
+};
+
+// [audio-thread] The gain change in dB applied to the last sample of the
+// latest block, before make-up gain: 0 none, negative a reduction.
+struct clap_plugin_gain_adjustment_metering_t {
+  double(CLAP_CALLCONV* get)(const clap_plugin_t* plugin);
 };
 
 using clap_plugin_render_mode = std::int32_t;

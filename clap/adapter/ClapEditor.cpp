@@ -1,10 +1,7 @@
 #include "clap/adapter/ClapEditor.h"
 
+#include <cstdint>
 #include <cstring>
-
-#if defined(__linux__)
-#include "editor/x11/IGraphicsX11.h"
-#endif
 
 namespace tamblor {
 
@@ -14,8 +11,10 @@ namespace {
 
 #if defined(_WIN32)
 constexpr const char* kPlatformApi = CLAP_WINDOW_API_WIN32;
+void* ParentOf(const clap_window_t& window) { return window.win32; }
 #else
 constexpr const char* kPlatformApi = CLAP_WINDOW_API_X11;
+void* ParentOf(const clap_window_t& window) { return reinterpret_cast<void*>(std::uintptr_t{window.x11}); }
 #endif
 
 }  // namespace
@@ -29,17 +28,13 @@ void ClapEditor::Connect(const clap_host_t* host) {
   fds_ = static_cast<const clap_host_posix_fd_support_t*>(host->get_extension(host, CLAP_EXT_POSIX_FD_SUPPORT));
 }
 
-// On Linux the editor needs the host's timer: without it nothing would ever
-// paint the window.
+// A window that the host's loop drives needs the host's timer: without it
+// nothing would ever paint the window.
 bool ClapEditor::IsApiSupported(const char* api, bool isFloating) const {
-  if (isFloating || api == nullptr || std::strcmp(api, kPlatformApi) != 0 || plugin_.EditorSurface() == nullptr)
-    return false;
-#if defined(__linux__)
-  return IGraphicsX11::Of(&plugin_) != nullptr && timers_ != nullptr && timers_->register_timer != nullptr &&
-         timers_->unregister_timer != nullptr;
-#else
-  return true;
-#endif
+  const IEditorSurface* surface = plugin_.EditorSurface();
+  if (isFloating || api == nullptr || std::strcmp(api, kPlatformApi) != 0 || surface == nullptr) return false;
+  return surface->TickMilliseconds() == 0 ||
+         (timers_ != nullptr && timers_->register_timer != nullptr && timers_->unregister_timer != nullptr);
 }
 
 bool ClapEditor::PreferredApi(const char** api, bool* isFloating) const {
@@ -77,24 +72,19 @@ bool ClapEditor::SetSize(std::uint32_t width, std::uint32_t height) const {
 
 bool ClapEditor::SetParent(const clap_window_t& window) {
   if (!created_ || open_ || window.api == nullptr || std::strcmp(window.api, kPlatformApi) != 0) return false;
-#if defined(__linux__)
-  IGraphicsX11* surface = IGraphicsX11::Of(&plugin_);
-  if (surface == nullptr ||
-      !timers_->register_timer(host_, static_cast<std::uint32_t>(surface->TickMilliseconds()), &timer_))
-    return false;
-  if (!surface->Open(window.x11)) {
-    timers_->unregister_timer(host_, timer_);
+  IEditorSurface* surface = plugin_.EditorSurface();
+  if (surface == nullptr) return false;
+  const int tick = surface->TickMilliseconds();
+  if (tick > 0 && !timers_->register_timer(host_, static_cast<std::uint32_t>(tick), &timer_)) return false;
+  if (surface->OpenEditorWindow(ParentOf(window)) == nullptr) {
+    if (timer_ != CLAP_INVALID_ID) timers_->unregister_timer(host_, timer_);
     timer_ = CLAP_INVALID_ID;
     return false;
   }
   // Without the host's descriptor support the timer's tick reads the events.
-  if (fds_ != nullptr && fds_->register_fd != nullptr &&
-      fds_->register_fd(host_, surface->ConnectionFd(), CLAP_POSIX_FD_READ))
-    fd_ = surface->ConnectionFd();
-#else
-  IEditorSurface* surface = plugin_.EditorSurface();
-  if (surface == nullptr || surface->OpenEditorWindow(window.win32) == nullptr) return false;
-#endif
+  if (const int fd = surface->ConnectionFd();
+      fd >= 0 && fds_ != nullptr && fds_->register_fd != nullptr && fds_->register_fd(host_, fd, CLAP_POSIX_FD_READ))
+    fd_ = fd;
   open_ = true;
   plugin_.OnEditorOpen();
   return true;
@@ -113,21 +103,13 @@ void ClapEditor::Close() {
 }
 
 void ClapEditor::OnTimer(clap_id timer) {
-#if defined(__linux__)
   if (open_ && timer == timer_)
-    if (IGraphicsX11* surface = IGraphicsX11::Of(&plugin_)) surface->Tick();
-#else
-  (void)timer;
-#endif
+    if (IEditorSurface* surface = plugin_.EditorSurface()) surface->OnHostTick();
 }
 
 void ClapEditor::OnFd(int fd) {
-#if defined(__linux__)
   if (open_ && fd == fd_)
-    if (IGraphicsX11* surface = IGraphicsX11::Of(&plugin_)) surface->OnReadable();
-#else
-  (void)fd;
-#endif
+    if (IEditorSurface* surface = plugin_.EditorSurface()) surface->OnReadable();
 }
 
 }  // namespace tamblor

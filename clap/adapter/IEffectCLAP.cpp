@@ -16,10 +16,6 @@ namespace {
 
 using namespace clap;
 
-// The scratch buffers hold at most this many frames however large a maximum
-// block the host announces; longer blocks are processed in pieces.
-constexpr std::uint32_t kLargestScratchBlock = 1 << 16;
-
 void CopyText(char* destination, std::size_t capacity, const char* text) {
   std::snprintf(destination, capacity, "%s", text != nullptr ? text : "");
 }
@@ -28,16 +24,6 @@ const char* PortTypeFor(std::int32_t channels) {
   if (channels == 1) return CLAP_PORT_MONO;
   if (channels == 2) return CLAP_PORT_STEREO;
   return nullptr;
-}
-
-// Channel k of a host buffer advanced to frame `start`, for the first `count`
-// entries of `piece`; entries past the buffer's channels stay null.
-template <class Target, class Sample>
-Target* const* OffsetChannels(Sample* const* channels, std::uint32_t available, std::uint32_t start,
-                              std::vector<Target*>& piece) {
-  for (std::size_t k = 0; k < piece.size(); ++k)
-    piece[k] = k < available && channels[k] != nullptr ? channels[k] + start : nullptr;
-  return piece.data();
 }
 
 // The slot a load key names: decimal digits only, within [0, count).
@@ -51,15 +37,12 @@ int PresetSlotOf(const char* key, std::int32_t count) {
 
 }  // namespace
 
-IEffectCLAP::IEffectCLAP(const EffectConfig& config, void* instanceInfo) : IEffectBase(config, instanceInfo) {
+IEffectCLAP::IEffectCLAP(const EffectConfig& config, void* instanceInfo)
+    : IHostCore(config, kFormatCLAP, instanceInfo) {
   ConnectInputChannels(0, InputChannelCount(), true);
   ConnectOutputChannels(0, OutputChannelCount(), true);
   SetInputBusName(0, "Main Input");
   SetOutputBusName(0, "Output");
-  inputs64_.resize(static_cast<std::size_t>(InputChannelCount()));
-  inputs32_.resize(static_cast<std::size_t>(InputChannelCount()));
-  outputs64_.resize(static_cast<std::size_t>(OutputChannelCount()));
-  outputs32_.resize(static_cast<std::size_t>(OutputChannelCount()));
 }
 
 IEffectCLAP::~IEffectCLAP() = default;
@@ -87,15 +70,7 @@ bool IEffectCLAP::Init() {
   if (hostPresetLoad_ == nullptr) hostPresetLoad_ = HostExtension<clap_host_preset_load_t>(CLAP_EXT_PRESET_LOAD_COMPAT);
   editor_.Connect(host_);
   if (host_ != nullptr && host_->name != nullptr) SetHostKind(IdentifyHost(host_->name));
-  OnHostKnown();
-  std::lock_guard lock(ParameterLock());
-  RecallPreset(0);
-  defaults_.clear();
-  for (std::int32_t index = 0; index < ParameterCount(); ++index) {
-    defaults_.push_back(Parameter(index)->Value());
-    if (IEditorSurface* surface = EditorSurface())
-      surface->SetParameterDefault(index, Parameter(index)->CurrentNormalized());
-  }
+  StartWithFirstPreset();
   return true;
 }
 
@@ -104,83 +79,66 @@ bool IEffectCLAP::OnHostMainThread() const {
 }
 
 bool IEffectCLAP::Activate(double sampleRate, std::uint32_t minFrames, std::uint32_t maxFrames) {
-  if (active_ || !OnHostMainThread()) return false;
-  if (!std::isfinite(sampleRate) || sampleRate <= 0.0 || maxFrames < 1 || minFrames > maxFrames) return false;
-  // The buffers first, outside the lock: process then never allocates.
-  SetMaxBlockSize(static_cast<std::int32_t>(std::min(maxFrames, kLargestScratchBlock)));
-  std::lock_guard lock(ParameterLock());
-  SetSampleRate(sampleRate);
-  OnReset();
-  OnActiveChange(true);
-  active_ = true;
-  return true;
+  if (IsActive() || !OnHostMainThread() || minFrames > maxFrames) return false;
+  return SetUp(sampleRate, maxFrames, [this] { SetActive(true); });
 }
 
 void IEffectCLAP::Deactivate() {
-  if (!active_) return;
-  std::lock_guard lock(ParameterLock());
-  OnActiveChange(false);
-  active_ = false;
-}
-
-void IEffectCLAP::Reset() {
-  std::lock_guard lock(ParameterLock());
-  OnReset();
+  if (IsActive()) SetActive(false);
 }
 
 const void* IEffectCLAP::Extension(const char* id) const { return ExtensionTable(id); }
 
+namespace {
+
+// A block's input events as the core takes them: each at its frame.
+class BlockEvents final : public TimedChanges {
+ public:
+  BlockEvents(IEffectCLAP& plugin, const clap_input_events_t* in)
+      : plugin_(plugin), in_(in != nullptr && in->size != nullptr && in->get != nullptr ? in : nullptr) {}
+  std::uint32_t Count() const override { return in_ != nullptr ? in_->size(in_) : 0; }
+  bool FrameOf(std::uint32_t index, std::uint32_t& frame) const override {
+    const clap_event_header_t* event = in_->get(in_, index);
+    if (event == nullptr) return false;
+    frame = event->time;
+    return true;
+  }
+  void Apply(std::uint32_t index) override { plugin_.ApplyEvent(*in_->get(in_, index)); }
+
+ private:
+  IEffectCLAP& plugin_;
+  const clap_input_events_t* in_;
+};
+
+}  // namespace
+
 clap_process_status IEffectCLAP::Process(const clap_process_t& process) {
-  if (!active_ || process.audio_outputs_count < 1 || process.audio_outputs == nullptr) return CLAP_PROCESS_ERROR;
+  if (!IsActive() || process.audio_outputs_count < 1 || process.audio_outputs == nullptr) return CLAP_PROCESS_ERROR;
   const clap_audio_buffer_t& output = process.audio_outputs[0];
   if (output.data32 == nullptr && output.data64 == nullptr) return CLAP_PROCESS_ERROR;
+  // The first port each way; without an input port the effect hears silence.
+  static constexpr clap_audio_buffer_t kNoInput{};
+  const clap_audio_buffer_t& input =
+      process.audio_inputs_count >= 1 && process.audio_inputs != nullptr ? process.audio_inputs[0] : kNoInput;
+  const HostAudio audio{input.data32,  input.data64,  input.channel_count,
+                        output.data32, output.data64, output.channel_count};
   std::lock_guard lock(ParameterLock());
-  const std::uint32_t frames = process.frames_count;
-  std::uint32_t done = 0;
-  const clap_input_events_t* in = process.in_events;
-  const std::uint32_t count = in != nullptr && in->size != nullptr && in->get != nullptr ? in->size(in) : 0;
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const clap_event_header_t* event = in->get(in, i);
-    if (event == nullptr) continue;
-    const std::uint32_t at = std::clamp(event->time, done, frames);
-    if (at > done) Render(process, done, at - done);
-    done = at;
-    ApplyEvent(*event);
-  }
-  if (done < frames) Render(process, done, frames - done);
+  BlockEvents events(*this, process.in_events);
+  ProcessHostBlock(audio, process.frames_count, &events);
   SendEdits(process.out_events);
+  if (process.frames_count > 0) SendReduction(process.out_events);
   return CLAP_PROCESS_CONTINUE;
 }
 
-void IEffectCLAP::Render(const clap_process_t& process, std::uint32_t start, std::uint32_t frames) {
-  const auto block = static_cast<std::uint32_t>(std::max(BlockSize(), 1));
-  for (std::uint32_t done = 0; done < frames; done += block)
-    RenderPiece(process, start + done, static_cast<std::int32_t>(std::min(block, frames - done)));
-}
-
-// Either sample size on either side: a 32-bit side goes through the
-// base's scratch buffers, whose converted output only a 32-bit output takes.
-void IEffectCLAP::RenderPiece(const clap_process_t& process, std::uint32_t start, std::int32_t frames) {
-  if (process.audio_inputs_count >= 1 && process.audio_inputs != nullptr) {
-    const clap_audio_buffer_t& input = process.audio_inputs[0];
-    if (input.data64 != nullptr) {
-      BindInputs(0, InputChannelCount(), OffsetChannels(input.data64, input.channel_count, start, inputs64_));
-    } else if (input.data32 != nullptr) {
-      BindInputs(0, InputChannelCount(), OffsetChannels(input.data32, input.channel_count, start, inputs32_), frames);
-    } else {
-      BindInputs(0, InputChannelCount(), static_cast<const double* const*>(nullptr));
-    }
-  } else {
-    // No input port: the effect hears silence, not an earlier block.
-    BindInputs(0, InputChannelCount(), static_cast<const double* const*>(nullptr));
-  }
-  const clap_audio_buffer_t& output = process.audio_outputs[0];
-  if (output.data64 != nullptr) {
-    BindOutputs(0, OutputChannelCount(), OffsetChannels(output.data64, output.channel_count, start, outputs64_));
-  } else {
-    BindOutputs(0, OutputChannelCount(), OffsetChannels(output.data32, output.channel_count, start, outputs32_));
-  }
-  IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
+void IEffectCLAP::SendReduction(const clap_output_events_t* out) {
+  if (out == nullptr || out->try_push == nullptr) return;
+  clap_event_param_value_t event{};
+  event.header = {sizeof event, 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0};
+  event.param_id = ReductionOutputId();
+  event.note_id = -1;
+  event.port_index = event.channel = event.key = -1;
+  event.value = ReductionOutput().Decibels();
+  out->try_push(out, &event.header);
 }
 
 void IEffectCLAP::ApplyEvent(const clap_event_header_t& event) {
@@ -190,13 +148,9 @@ void IEffectCLAP::ApplyEvent(const clap_event_header_t& event) {
   const auto& change = reinterpret_cast<const clap_event_param_value_t&>(event);
   if (!std::isfinite(change.value)) return;
   if (change.param_id == kClapBypassId) {
-    SetBypassed(change.value >= 0.5);
+    ApplyHostBypass(change.value >= 0.5);
   } else if (IsEffectParameter(change.param_id)) {
-    const int index = static_cast<int>(change.param_id);
-    IParam& param = *Parameter(index);
-    param.SetClamped(param.Kind() == KindContinuous ? change.value : std::trunc(change.value));
-    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, param.Value(), false);
-    OnParameterChange(index);
+    ApplyHostPlain(static_cast<int>(change.param_id), change.value);
   }
 }
 
@@ -291,10 +245,20 @@ bool IEffectCLAP::PortInfo(std::uint32_t index, bool isInput, clap_audio_port_in
   return true;
 }
 
-std::uint32_t IEffectCLAP::ParamCount() const { return static_cast<std::uint32_t>(ParameterCount()) + 1; }
+std::uint32_t IEffectCLAP::ParamCount() const { return static_cast<std::uint32_t>(ParameterCount()) + 2; }
 
 bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const {
   info = clap_param_info_t{};
+  if (index == static_cast<std::uint32_t>(ParameterCount()) + 1) {
+    const IParam& reduction = ReductionOutput().Description();
+    info.id = ReductionOutputId();
+    info.flags = CLAP_PARAM_IS_READONLY;
+    CopyText(info.name, sizeof info.name, reduction.Name());
+    info.min_value = reduction.Minimum();
+    info.max_value = reduction.Maximum();
+    info.default_value = reduction.Default();
+    return true;
+  }
   if (index == static_cast<std::uint32_t>(ParameterCount())) {
     info.id = kClapBypassId;
     info.flags = CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_STEPPED | CLAP_PARAM_IS_AUTOMATABLE;
@@ -305,7 +269,7 @@ bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const 
     return true;
   }
   const IParam* param = Parameter(static_cast<int>(index));
-  if (param == nullptr || index >= defaults_.size()) return false;
+  if (param == nullptr) return false;
   info.id = index;
   if (param->IsAutomatable()) info.flags |= CLAP_PARAM_IS_AUTOMATABLE;
   if (param->Kind() != KindContinuous) info.flags |= CLAP_PARAM_IS_STEPPED;
@@ -314,7 +278,7 @@ bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const 
   CopyText(info.module, sizeof info.module, param->Group());
   info.min_value = param->Minimum();
   info.max_value = param->Maximum();
-  info.default_value = std::clamp(defaults_[index], param->Minimum(), param->Maximum());
+  info.default_value = std::clamp(DefaultValue(static_cast<int>(index)), param->Minimum(), param->Maximum());
   return true;
 }
 
@@ -322,8 +286,8 @@ bool IEffectCLAP::ParamInfo(std::uint32_t index, clap_param_info_t& info) const 
 bool IEffectCLAP::GetValue(clap_id id, double& value) {
   if (id == kClapBypassId) {
     value = IsBypassed() ? 1.0 : 0.0;
-  } else if (IsEffectParameter(id)) {
-    value = Parameter(static_cast<int>(id))->Value();
+  } else if (const IParam* param = PublishedParameter(id)) {
+    value = param->Value();
   } else {
     return false;
   }
@@ -337,8 +301,9 @@ bool IEffectCLAP::ValueToText(clap_id id, double value, char* text, std::uint32_
     CopyText(text, capacity, value >= 0.5 ? "on" : "off");
     return true;
   }
-  if (!IsEffectParameter(id)) return false;
-  const IParam& param = *Parameter(static_cast<int>(id));
+  const IParam* exported = PublishedParameter(id);
+  if (exported == nullptr) return false;
+  const IParam& param = *exported;
   char shown[kParamTextSize] = {};
   char number[kParamTextSize] = {};
   param.FormatValue(false, shown, true, value);
@@ -368,8 +333,9 @@ bool IEffectCLAP::TextToValue(clap_id id, const char* text, double& value) const
     }
     return true;
   }
-  if (!IsEffectParameter(id)) return false;
-  const IParam& param = *Parameter(static_cast<int>(id));
+  const IParam* exported = PublishedParameter(id);
+  if (exported == nullptr) return false;
+  const IParam& param = *exported;
   std::int32_t named = 0;
   if (param.ValueForText(text, named)) {
     value = named;
@@ -388,12 +354,7 @@ bool IEffectCLAP::TextToValue(clap_id id, const char* text, double& value) const
 bool IEffectCLAP::SaveState(const clap_ostream_t& stream) {
   if (!OnHostMainThread()) return false;
   StateChunk chunk;
-  if (!chunk.Reserve(StateSize(ParameterCount()))) return false;
-  {
-    std::lock_guard lock(ParameterLock());
-    if (!WriteState(chunk) || chunk.AppendInt32(IsBypassed() ? 1 : 0) < 0) return false;
-  }
-  return WriteWhole(stream, chunk.Bytes(), chunk.Size());
+  return SaveHostState(chunk) && WriteWhole(stream, chunk.Bytes(), chunk.Size());
 }
 
 // A state is taken whole or not at all: a stream that fails or ends before
@@ -402,15 +363,12 @@ bool IEffectCLAP::LoadState(const clap_istream_t& stream) {
   if (!OnHostMainThread()) return false;
   const std::int32_t size = StateSize(ParameterCount());
   StateChunk chunk;
-  if (!chunk.Resize(size) || ReadUpTo(stream, chunk.Bytes(), size) != size) return false;
-  std::int32_t bypassFlag = 0;
-  if (chunk.ReadInt32(size - kStateFlagSize, bypassFlag) < 0) return false;
-  {
-    std::lock_guard lock(ParameterLock());
-    if (ReadState(chunk, 0) < 0) return false;
-    SetBypassed(bypassFlag != 0);
-    RefreshEditorValues();
-  }
+  if (!chunk.Resize(size)) return false;
+  const std::int64_t read = ReadUpTo(stream, chunk.Bytes(), size);
+  DeliveredState delivered{chunk.Bytes(), static_cast<std::int32_t>(std::clamp<std::int64_t>(read, 0, size))};
+  delivered.valueBytes = std::min(delivered.valueBytes, size - kStateFlagSize);
+  delivered.hasFlag = read == size && chunk.ReadInt32(size - kStateFlagSize, delivered.bypassFlag) >= 0;
+  if (!LoadHostState(delivered, StateLoadPolicy::WholeOrNothing)) return false;
   TellHostValuesChanged();
   return true;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "clap/adapter/IEffectCLAP.h"
+#include "framework/NoThrow.h"
 
 namespace tamblor {
 namespace {
@@ -14,12 +15,7 @@ using namespace clap;
 template <class Result, class Body>
 Result Guarded(const clap_plugin_t* plugin, Result fallback, Body&& body) noexcept {
   IEffectCLAP* effect = IEffectCLAP::Of(plugin);
-  if (effect == nullptr) return fallback;
-  try {
-    return body(*effect);
-  } catch (...) {
-    return fallback;
-  }
+  return effect != nullptr ? NoThrow(fallback, [&] { return body(*effect); }) : fallback;
 }
 
 template <class Body>
@@ -197,12 +193,19 @@ struct ExtensionEntry {
   const void* table;
 };
 
+constexpr clap_plugin_gain_adjustment_metering_t kGainAdjustmentMetering = {
+    [](const clap_plugin_t* plugin) -> double {
+      return Guarded(plugin, 0.0, [](IEffectCLAP& e) { return e.LastGainAdjustment(); });
+    },
+};
+
 constexpr ExtensionEntry kExtensions[] = {
     {CLAP_EXT_AUDIO_PORTS, &kAudioPorts},
     {CLAP_EXT_PARAMS, &kParams},
     {CLAP_EXT_STATE, &kState},
     {CLAP_EXT_LATENCY, &kLatency},
     {CLAP_EXT_RENDER, &kRender},
+    {CLAP_EXT_GAIN_ADJUSTMENT_METERING, &kGainAdjustmentMetering},
     {CLAP_EXT_PRESET_LOAD, &kPresetLoad},
     {CLAP_EXT_PRESET_LOAD_COMPAT, &kPresetLoad},
     {CLAP_EXT_GUI, &kGui},

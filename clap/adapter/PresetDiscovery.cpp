@@ -4,6 +4,8 @@
 #include <new>
 #include <string>
 
+#include "framework/NoThrow.h"
+
 namespace tamblor {
 
 using namespace clap;
@@ -39,7 +41,7 @@ bool CLAP_CALLCONV ProviderGetMetadata(const clap_preset_discovery_provider_t* p
   const Provider* self = ProviderOf(provider);
   if (self == nullptr || receiver == nullptr || receiver->begin_preset == nullptr) return false;
   if (kind != CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN || location != nullptr) return false;
-  try {
+  return NoThrow(false, [&] {
     const clap_universal_plugin_id_t plugin{"clap", self->presets->pluginId};
     for (std::uint32_t slot = 0; slot < self->presets->count; ++slot) {
       const std::string key = std::to_string(slot);
@@ -48,9 +50,7 @@ bool CLAP_CALLCONV ProviderGetMetadata(const clap_preset_discovery_provider_t* p
       if (receiver->set_flags != nullptr) receiver->set_flags(receiver, CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT);
     }
     return true;
-  } catch (...) {
-    return false;
-  }
+  });
 }
 
 const void* CLAP_CALLCONV ProviderGetExtension(const clap_preset_discovery_provider_t*, const char*) { return nullptr; }

@@ -433,7 +433,7 @@ void IGraphicsWin::ResizeSurface(int width, int height) {
     return (style & WS_CHILD) != 0 && (exStyle & WS_EX_MDICHILD) == 0;
   };
   const int api = Plugin() != nullptr ? Plugin()->ApiKind() : 0;
-  if (api != 1 && api != 3) {
+  if (api != kFormatVST3 && api != kFormatCLAP) {
     HWND below = window_;
     for (int level = 0; level < 2 && carriesParent(below); ++level) {
       HWND parent = GetParent(below);

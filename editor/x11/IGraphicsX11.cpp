@@ -313,10 +313,6 @@ struct IGraphicsX11::Entry {
   State state = Editing;
 };
 
-IGraphicsX11* IGraphicsX11::Of(IEffectBase* plugin) {
-  return plugin != nullptr ? dynamic_cast<IGraphicsX11*>(plugin->EditorSurface()) : nullptr;
-}
-
 IGraphicsX11::IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate)
     : BasicGraphics(plugin, width, height, frameRate) {
   FollowPluginValues(false);

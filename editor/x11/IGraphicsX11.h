@@ -4,12 +4,9 @@
 #include <string>
 
 #include "editor/BasicGraphics.h"
+#include "framework/EditorKey.h"
 
 namespace tamblor {
-
-// A key press as the editor takes it, whichever way it arrived (the window's
-// own key events or a host that forwards keys to the plug-in).
-enum class EditorKey { Character, Enter, Escape, Backspace, Space, Left, Right, Up, Down, Other };
 
 // The editor surface in an X11 child window of a host's window, through Xlib
 // (and MIT-SHM where the server offers it), on a connection of its own to the
@@ -28,9 +25,6 @@ enum class EditorKey { Character, Enter, Escape, Backspace, Space, Left, Right, 
 class IGraphicsX11 : public BasicGraphics {
  public:
   IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate);
-  // The plug-in's editor surface when it is an X11 one, else null (also for
-  // a null plug-in).
-  static IGraphicsX11* Of(IEffectBase* plugin);
   // Closes the window.
   ~IGraphicsX11() override;
 
@@ -41,19 +35,20 @@ class IGraphicsX11 : public BasicGraphics {
   // TrueColor of depth 24 or 32 with 32-bit pixels.
   bool Open(unsigned long parent);
   // The connection's file descriptor while the window is open, else −1.
-  int ConnectionFd() const;
+  int ConnectionFd() const override;
   // The descriptor is readable: handles every event that has arrived.
-  void OnReadable();
+  void OnReadable() override;
   // The periodic tick: handles pending events, ends a confirmed or cancelled
   // value entry, then repaints what became dirty and puts it on the screen.
   void Tick();
-  int TickMilliseconds() const { return 1000 / (FrameRate() > 0 ? FrameRate() : 25); }
+  void OnHostTick() override { Tick(); }
+  int TickMilliseconds() const override { return 1000 / (FrameRate() > 0 ? FrameRate() : 25); }
   // A key press, from the window or forwarded by the host (character: the
   // typed character for EditorKey::Character, Latin-1). True when the editor
   // took it; other keys are the host's. The window itself listens for keys
   // only while the value entry box is open, so other keys travel on to the
   // host's window as X delivers them.
-  bool HandleKeyDown(EditorKey key, unsigned character);
+  bool HandleKeyDown(EditorKey key, unsigned character) override;
   // Destroys the window and closes the connection; nothing when closed.
   void Close();
   // The child window's id, or 0 when closed.

@@ -1,10 +1,12 @@
 // The CLAP module's one export, the data object clap_entry. init may be
 // called again before deinit: the first call publishes the module handle for
-// the instances, later ones only count (there is nothing for deinit to undo).
+// the instances, later ones only count; the deinit that balances the first
+// keeps the module loaded when instances outlive it.
 #include <cstring>
 #include <mutex>
 
 #include "clap/abi/Entry.h"
+#include "dsp/ModuleKeeper.h"
 #include "effect/clap/TamblorClapFactory.h"
 #include "effect/module/ModuleHandle.h"
 
@@ -28,7 +30,8 @@ bool CLAP_CALLCONV EntryInit(const char*) {
 
 void CLAP_CALLCONV EntryDeinit() {
   std::lock_guard lock(entryLock);
-  if (entryCount > 0) --entryCount;
+  // The host may unload the module next: instances it still holds keep it.
+  if (entryCount > 0 && --entryCount == 0) Ombra::keep_module_loaded_while_workers_run();
 }
 
 const void* CLAP_CALLCONV EntryGetFactory(const char* factoryId) {

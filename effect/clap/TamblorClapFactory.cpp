@@ -1,7 +1,6 @@
 #include "effect/clap/TamblorClapFactory.h"
 
 #include <cstring>
-#include <mutex>
 
 #include "clap/abi/Plugin.h"
 #include "clap/adapter/PresetDiscovery.h"
@@ -10,6 +9,8 @@
 #include "effect/TamblorIdentity.h"
 #include "effect/TamblorParameters.h"
 #include "effect/module/ModuleHandle.h"
+#include "framework/CreationLock.h"
+#include "framework/NoThrow.h"
 
 namespace tamblor {
 namespace {
@@ -23,10 +24,6 @@ constexpr clap_plugin_descriptor_t kDescriptor = {
     CLAP_VERSION, kTamblorClapId,      kTamblorName,        kTamblorVendor, kTamblorUrl, "",
     "",           kTamblorVersionText, kTamblorDescription, kFeatures};
 
-// Instances are constructed one at a time: construction touches
-// process-wide caches.
-std::mutex creationLock;
-
 std::uint32_t CLAP_CALLCONV PluginCount(const clap_plugin_factory_t*) { return 1; }
 
 const clap_plugin_descriptor_t* CLAP_CALLCONV PluginDescriptor(const clap_plugin_factory_t*, std::uint32_t index) {
@@ -39,13 +36,10 @@ const clap_plugin_t* CLAP_CALLCONV CreatePlugin(const clap_plugin_factory_t*, co
   if (host == nullptr || !clap_version_is_compatible(host->clap_version) || pluginId == nullptr ||
       std::strcmp(pluginId, kDescriptor.id) != 0)
     return nullptr;
-  try {
-    std::lock_guard lock(creationLock);
-    auto* effect = new Tamblor(tamblor::module::InstanceHandle());
+  return NoThrow(static_cast<const clap_plugin_t*>(nullptr), [&] {
+    auto* effect = CreateAlone([] { return new Tamblor(tamblor::module::InstanceHandle()); });
     return effect->Connect(host, &kDescriptor);
-  } catch (...) {
-    return nullptr;
-  }
+  });
 }
 
 constexpr clap_plugin_factory_t kPluginFactory = {PluginCount, PluginDescriptor, CreatePlugin};

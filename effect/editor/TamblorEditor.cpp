@@ -3,6 +3,7 @@
 #include "editor/HeadlessGraphics.h"
 #include "editor/IKnobMultiControlHoverText.h"
 #include "editor/IKnobMultiControlText.h"
+#include "editor/IReductionMeterControl.h"
 #include "effect/TamblorParameters.h"
 #include "effect/editor/EmbeddedData.h"
 #include "framework/IEffectBase.h"
@@ -38,6 +39,9 @@ void UseModuleOf(const IEffectBase&, HeadlessGraphics& surface) { surface.pngSou
 #endif
 
 constexpr int kKnobTop = 40;
+// The gain-reduction meter in the free band of the top strip, right of the
+// title and left of the top-right screw; its scale follows Max reduction.
+constexpr Rect kMeterRect{420, 8, 1120, 28};
 constexpr int kTextKnobBottom = 139;
 
 enum class Strip { Unipolar, Centred };
@@ -87,6 +91,8 @@ void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin) {
     else
       surface.AddControl(std::make_unique<IKnobMultiControlHoverText>(&plugin, rect, knob.param, strip, valueText));
   }
+  surface.AddControl(
+      std::make_unique<IReductionMeterControl>(&plugin, kMeterRect, plugin.ReductionMeter(), kMaxReduction, valueText));
 }
 
 HeadlessGraphics& AttachHeadlessTamblorEditor(IEffectBase& plugin) {

@@ -16,11 +16,12 @@ inline constexpr int kTamblorEditorFrameRate = 25;
 inline constexpr wchar_t kTamblorWindowClass[] = L"TamblorWndClass";
 inline constexpr wchar_t kTamblorWindowTitle[] = L"Tamblor";
 
-// The effect's editor: the metal panel (its captions are part of the image)
-// and eleven knobs in a row on a pitch of 103 pixels from x = 27 with their
-// value texts beneath: seven always, four while the pointer is over the knob
-// or it is dragged. The surface is ready to be handed to
-// AttachEditor; the layout never changes afterwards.
+// The effect's editor: the metal panel (its captions are part of the image),
+// eleven knobs in a row on a pitch of 103 pixels from x = 27 with their
+// value texts beneath (seven always, four while the pointer is over the knob
+// or it is dragged), and the gain-reduction meter in the top strip. The
+// surface is ready to be handed to AttachEditor; the layout never changes
+// afterwards.
 std::unique_ptr<IGraphics> BuildTamblorEditor(IEffectBase& plugin);
 // The same panel and knobs on a surface of the caller's (of the editor's size).
 void LayOutTamblorEditor(IGraphics& surface, IEffectBase& plugin);

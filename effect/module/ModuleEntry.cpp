@@ -1,10 +1,12 @@
 // The module's exported entry points. Linux hosts call ModuleEntry after
 // loading and ModuleExit before unloading; Windows hosts call InitDll and
 // ExitDll. Entry and exit may nest: the first entry initializes, the exit
-// that balances it de-initializes. An unbalanced ModuleExit answers false;
+// that balances it de-initializes (and keeps the module loaded when
+// instances outlive it). An unbalanced ModuleExit answers false;
 // ExitDll answers true whatever came before, as Windows hosts expect.
 #include <atomic>
 
+#include "dsp/ModuleKeeper.h"
 #include "effect/module/ModuleHandle.h"
 #include "effect/module/TamblorFactory.h"
 #include "vst3/abi/PluginFactory.h"
@@ -33,6 +35,8 @@ bool Leave() noexcept {
   do {
     if (count <= 0) return false;
   } while (!entryCount.compare_exchange_weak(count, count - 1));
+  // The host may unload the module next: instances it still holds keep it.
+  if (count == 1) Ombra::keep_module_loaded_while_workers_run();
   return true;
 }
 

@@ -6,7 +6,8 @@
 #include "effect/Tamblor.h"
 #include "effect/TamblorIdentity.h"
 #include "effect/module/ModuleHandle.h"
-#include "vst3/platform/ExceptionBoundary.h"
+#include "framework/CreationLock.h"
+#include "framework/NoThrow.h"
 #include "vst3/platform/PluginFactory.h"
 #include "vst3/platform/Utf16.h"
 
@@ -18,10 +19,6 @@ using namespace vst3;
 
 std::mutex factoryLock;
 PluginFactory* sharedFactory = nullptr;  // guarded by factoryLock
-
-// Instances are constructed one at a time: construction touches
-// process-wide caches.
-std::mutex creationLock;
 
 PFactoryInfo FactoryInfo() {
   PFactoryInfo info{};
@@ -47,8 +44,7 @@ PClassInfo2 TamblorClassInfo() {
 }
 
 FUnknown* CreateTamblor() {
-  std::lock_guard lock(creationLock);
-  IEffectVST3* instance = new Tamblor(InstanceHandle());
+  IEffectVST3* instance = CreateAlone([] { return new Tamblor(InstanceHandle()); });
   return static_cast<IAudioProcessor*>(instance);
 }
 
@@ -69,7 +65,7 @@ class TamblorFactory : public PluginFactory {
 }  // namespace
 
 IPluginFactory* AcquireFactory() noexcept {
-  return guarded(static_cast<IPluginFactory*>(nullptr), []() -> IPluginFactory* {
+  return NoThrow(static_cast<IPluginFactory*>(nullptr), []() -> IPluginFactory* {
     std::lock_guard lock(factoryLock);
     if (sharedFactory != nullptr) {
       sharedFactory->addRef();

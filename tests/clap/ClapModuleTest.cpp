@@ -3,12 +3,17 @@
 // its state.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/clap/ClapTestHost.h"
+#include "tests/support/HostRates.h"
+#include "tests/support/ReductionSignal.h"
 #include "vst3/host/LoadedModule.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ModuleInstance.h"
@@ -26,6 +31,7 @@ constexpr clap_id kColor = 6;
 constexpr clap_id kMakeupGain = 9;
 constexpr clap_id kDryWet = 10;
 constexpr clap_id kBypass = 0x62706173;
+constexpr clap_id kReduction = 11;
 constexpr std::size_t kStateSize = 92;
 
 const vst3::Uid kTamblorCid = vst3::makeUid(0xF2AEE70D, 0x00DE4F4E, 0x51727678, 0x6C767532);
@@ -177,7 +183,7 @@ TEST(ClapModule, ParameterListInPlainUnits) {
   TestHost host;
   ClapInstance instance(host);
   const auto& params = instance.Get<clap_plugin_params_t>(CLAP_EXT_PARAMS);
-  ASSERT_EQ(params.count(instance.plugin), 12u);
+  ASSERT_EQ(params.count(instance.plugin), 13u);
   for (std::uint32_t i = 0; i < 11; ++i) {
     clap_param_info_t info{};
     ASSERT_TRUE(params.get_info(instance.plugin, i, &info));
@@ -195,9 +201,17 @@ TEST(ClapModule, ParameterListInPlainUnits) {
   EXPECT_EQ(bypass.flags & (CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_STEPPED),
             CLAP_PARAM_IS_BYPASS | CLAP_PARAM_IS_STEPPED);
   EXPECT_EQ(bypass.max_value, 1.0);
-  EXPECT_FALSE(params.get_info(instance.plugin, 12, &bypass));
+  clap_param_info_t reduction{};
+  ASSERT_TRUE(params.get_info(instance.plugin, 12, &reduction));
+  EXPECT_EQ(reduction.id, kReduction);
+  EXPECT_STREQ(reduction.name, "Gain Reduction");
+  EXPECT_EQ(reduction.flags, CLAP_PARAM_IS_READONLY);
+  EXPECT_EQ(reduction.min_value, -80.0);
+  EXPECT_EQ(reduction.max_value, 0.0);
+  EXPECT_EQ(reduction.default_value, 0.0);
+  EXPECT_FALSE(params.get_info(instance.plugin, 13, &reduction));
   double value = 0;
-  EXPECT_FALSE(params.get_value(instance.plugin, 11, &value));
+  EXPECT_FALSE(params.get_value(instance.plugin, 12, &value));
 }
 
 TEST(ClapModule, ValueTextsAndParsing) {
@@ -273,6 +287,46 @@ TEST(ClapModule, ParameterEventActsAtItsFrame) {
   EXPECT_TRUE(std::equal(ours.begin(), ours.begin() + 100, without.begin()));
   EXPECT_NE(ours[100], without[100]);
   EXPECT_EQ(changed.Value(kThreshold), -20.0);
+}
+
+// The read-only gain reduction: every block with audio sends its largest
+// reduction as an output value event, which get_value then reads too; the
+// metering extension answers the gain change of the block's last sample. A
+// steady sine 20 dB under the threshold at Slope 2 reads -20 dB in both; a
+// bypassed block 0 dB; events for the output change nothing.
+TEST(ClapModule, ReportsTheGainReductionAsAnOutputEventAndThroughTheMeteringExtension) {
+  TestHost host;
+  ClapInstance instance(host);
+  instance.Start();
+  const auto& params = instance.Get<clap_plugin_params_t>(CLAP_EXT_PARAMS);
+  const auto& metering = instance.Get<clap_plugin_gain_adjustment_metering_t>(CLAP_EXT_GAIN_ADJUSTMENT_METERING);
+  EXPECT_EQ(metering.get(instance.plugin), 0.0);
+  char text[64];
+  ASSERT_TRUE(params.value_to_text(instance.plugin, kReduction, -20.04, text, sizeof text));
+  EXPECT_STREQ(text, "-20.0 dB");
+
+  InputEvents threshold;
+  threshold.Add(kThreshold, 0, tamblor::signals::kReductionThresholdDecibels).Add(kReduction, 0, -50.0);
+  OutputEvents out;
+  for (std::size_t start = 0; start < 48000; start += 512)
+    instance.Process(tamblor::signals::SineUnderThreshold(start, 512, 48000.0), start == 0 ? &threshold : nullptr,
+                     &out);
+  ASSERT_EQ(out.events.size(), 94u);  // one per block
+  const OutputEvents::Event last = out.events.back();
+  EXPECT_EQ(last.type, CLAP_EVENT_PARAM_VALUE);
+  EXPECT_EQ(last.id, kReduction);
+  EXPECT_NEAR(last.value, tamblor::signals::kExpectedReductionDecibels, 0.5);
+  EXPECT_EQ(instance.Value(kReduction), last.value);
+  EXPECT_NEAR(metering.get(instance.plugin), tamblor::signals::kExpectedReductionDecibels, 0.5);
+  EXPECT_GE(metering.get(instance.plugin), last.value);  // one sample against the block's deepest
+
+  InputEvents bypass;
+  bypass.Add(kBypass, 0, 1.0);
+  OutputEvents bypassed;
+  instance.Process(tamblor::signals::SineUnderThreshold(0, 512, 48000.0), &bypass, &bypassed);
+  ASSERT_EQ(bypassed.events.size(), 1u);
+  EXPECT_EQ(bypassed.events.back().value, 0.0);
+  EXPECT_EQ(metering.get(instance.plugin), 0.0);
 }
 
 TEST(ClapModule, BypassPassesInputThrough) {
@@ -443,6 +497,51 @@ TEST(ClapModule, BadActivationsAndBlocksAreRefused) {
   process.frames_count = 16;
   EXPECT_EQ(instance.plugin->process(instance.plugin, &process), CLAP_PROCESS_ERROR);
   EXPECT_EQ(instance.plugin->process(instance.plugin, nullptr), CLAP_PROCESS_ERROR);
+}
+
+TEST(ClapModule, ActivationRefusesRatesTheFiltersCannotRunAt) {
+  TestHost host;
+  ClapInstance instance(host);
+  for (const testing::HostRate& c : testing::kHostRates) {
+    SCOPED_TRACE(c.rate);
+    const bool active = instance.plugin->activate(instance.plugin, c.rate, 1, 512);
+    EXPECT_EQ(active, c.runnable);
+    if (active) instance.plugin->deactivate(instance.plugin);
+  }
+}
+
+// A host that, against the rules, activates and deactivates while its audio
+// thread processes: every block either runs or is refused, and the tsan
+// preset's ThreadSanitizer sees no data race between the two.
+TEST(ClapModule, ActivationRacingProcessIsNoDataRace) {
+  using Clock = std::chrono::steady_clock;
+  TestHost host;
+  ClapInstance instance(host);
+  std::atomic<int> processed{0};
+  std::atomic<int> refused{0};
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    MonoBlock<float> block(Bursts<float>(256));
+    while (!stop.load()) ++(block.Run(*instance.plugin) == CLAP_PROCESS_CONTINUE ? processed : refused);
+  });
+  // Each round waits until the audio thread has seen the new state.
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  const auto waitFor = [&](std::atomic<int>& counter, int beyond) {
+    while (counter.load() <= beyond && Clock::now() < deadline) std::this_thread::yield();
+    return counter.load() > beyond;
+  };
+  bool seenBoth = true;
+  for (int round = 0; round < 20 && seenBoth; ++round) {
+    const int before = processed.load();
+    ASSERT_TRUE(instance.plugin->activate(instance.plugin, 48000.0, 1, 512));
+    seenBoth = waitFor(processed, before);
+    const int refusedBefore = refused.load();
+    instance.plugin->deactivate(instance.plugin);
+    seenBoth = seenBoth && waitFor(refused, refusedBefore);
+  }
+  stop = true;
+  audio.join();
+  EXPECT_TRUE(seenBoth) << processed.load() << " blocks processed, " << refused.load() << " refused";
 }
 
 }  // namespace

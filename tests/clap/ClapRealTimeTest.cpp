@@ -1,6 +1,7 @@
-// The built Tamblor.clap on the audio thread: process, an active flush and
-// reset allocate nothing and start no thread, with parameter events
-// splitting the blocks, in both sample sizes.
+// The built Tamblor.clap on the audio thread: process (with its output
+// events), the metering extension, an active flush and reset allocate
+// nothing and start no thread, with parameter events splitting the blocks,
+// in both sample sizes.
 #include <gtest/gtest.h>
 
 #include "tests/clap/ClapTestHost.h"
@@ -23,12 +24,15 @@ TEST(ClapRealTime, ProcessFlushAndResetAllocateNothing) {
   OutputEvents out;
   out.events.reserve(16);
   const auto& params = instance.Get<clap::clap_plugin_params_t>(clap::CLAP_EXT_PARAMS);
+  const auto& metering =
+      instance.Get<clap::clap_plugin_gain_adjustment_metering_t>(clap::CLAP_EXT_GAIN_ADJUSTMENT_METERING);
   // Warm-up: the first blocks may size what later ones reuse.
   block64.Run(*instance.plugin, &events, &out);
   const counters::Counted counted = CountedCallsOf([&] {
     for (int i = 0; i < 4; ++i) {
       block64.Run(*instance.plugin, &events, &out);
       block32.Run(*instance.plugin, &events, &out);
+      EXPECT_LE(metering.get(instance.plugin), 0.0);
       params.flush(instance.plugin, events.List(), out.List());
       instance.plugin->reset(instance.plugin);
     }

@@ -278,8 +278,10 @@ template class MonoBuses<double>;
 template class MonoBlock<float>;
 template class MonoBlock<double>;
 
-ClapInstance::ClapInstance(TestHost& host) {
-  const auto* factory = ClapUnderTest().GetFactory<clap_plugin_factory_t>(CLAP_PLUGIN_FACTORY_ID);
+ClapInstance::ClapInstance(TestHost& host) : ClapInstance(host, ClapUnderTest()) {}
+
+ClapInstance::ClapInstance(TestHost& host, const LoadedClap& module) {
+  const auto* factory = module.GetFactory<clap_plugin_factory_t>(CLAP_PLUGIN_FACTORY_ID);
   if (factory == nullptr) throw std::runtime_error("no plug-in factory");
   const clap_plugin_descriptor_t* descriptor = factory->get_plugin_descriptor(factory, 0);
   plugin = descriptor != nullptr ? factory->create_plugin(factory, host.Host(), descriptor->id) : nullptr;

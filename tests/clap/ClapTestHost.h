@@ -186,11 +186,13 @@ class MonoBlock {
   OutputEvents ignored_;
 };
 
-// One instance of the module's plug-in, created and initialised for `host`;
-// deactivated and destroyed when dropped.
+// One instance of the module's plug-in (that of `module`, else the one
+// under test), created and initialised for `host`; deactivated and
+// destroyed when dropped.
 class ClapInstance {
  public:
   explicit ClapInstance(TestHost& host);
+  ClapInstance(TestHost& host, const LoadedClap& module);
   ~ClapInstance();
   ClapInstance(const ClapInstance&) = delete;
   ClapInstance& operator=(const ClapInstance&) = delete;

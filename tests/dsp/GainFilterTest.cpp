@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/dsp/FilterHarness.h"
+#include "tests/support/TableGrid.h"
 #include "tests/support/TestCurves.h"
 
 namespace Ombra::testing {
@@ -52,19 +53,8 @@ struct Lookup {
 TEST(GainFilter, TablePathReadsTheGridPointAtOrBelowTheLevel) {
   constexpr std::uint32_t last = 262143;
   const Lookup cases[] = {
-      {0.0, 0},
-      {1.0 / 2048, 0},
-      {std::nextafter(1.0 / 1024, 0.0), 0},
-      {1.0 / 1024, 1},
-      {0.5, 512},
-      {1.0, 1024},
-      {255.9990234375, last},
-      {300.0, last},
-      {-0.5 / 1024, 0},
-      {-1.0 / 1024, last},
-      {-5.0, last},
-      {NAN, last},
-      {INFINITY, last},
+      {0.0, 0},         {1.0 / 16, 64},      {0.5, 512},   {1.0, 1024}, {255.9990234375, last}, {300.0, last},
+      {-0.5 / 1024, 0}, {-1.0 / 1024, last}, {-5.0, last}, {NAN, last}, {INFINITY, last},
   };
   IdentityCurve filter(262144, 1024);
   std::vector<double> input;
@@ -75,6 +65,32 @@ TEST(GainFilter, TablePathReadsTheGridPointAtOrBelowTheLevel) {
   const std::vector<double> output = harness.run_whole();
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     EXPECT_EQ(output[i], cases[i].entry / 1024.0) << "input " << cases[i].input;
+  }
+}
+
+// Under the 64th linear entry every level gets the gain of a level at most
+// half a cell (0.0043 dB) away, and nothing gets entry 0 but 0 and the
+// levels under the fine grid's 48 octaves (2^-52 and below).
+TEST(GainFilter, TablePathServesLowLevelsFromAGridFineInDecibels) {
+  const double bottom = std::ldexp(1.0, -52);
+  std::vector<double> input{1.0 / 2048, std::nextafter(1.0 / 1024, 0.0), 1.0 / 1024, std::nextafter(1.0 / 16, 0.0),
+                            bottom,     std::nextafter(bottom, 0.0),     1e-300,     4.9e-324};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> decibels(-160, -12);
+  for (int i = 0; i < 2000; ++i) {
+    input.push_back(std::pow(10.0, decibels(random) / 10));
+  }
+  IdentityCurve filter(262144, 1024);
+  FilterHarness harness(filter, {input});
+  const std::vector<double> output = harness.run_whole();
+  const double half_cell = std::sqrt(1 + 1.0 / 512);
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    EXPECT_EQ(output[i], table_grid_level(input[i])) << "input " << input[i];
+    if (input[i] >= bottom) {
+      EXPECT_LE(std::max(output[i] / input[i], input[i] / output[i]), half_cell) << "input " << input[i];
+    } else {
+      EXPECT_EQ(output[i], 0.0) << "input " << input[i];
+    }
   }
 }
 

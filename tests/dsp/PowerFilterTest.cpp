@@ -67,12 +67,13 @@ TEST(PowerFilter, SetupRestartsTheRecursionFromZero) {
   EXPECT_EQ(harness.run({1}), (std::vector<double>{0.5 * 2.0 * 2.0}));
 }
 
-// NaN, an infinity or a square beyond the double range restarts the
-// recursion from 0 at that sample; the samples after it come out as from a
-// fresh filter.
+// NaN, an infinity, a square beyond the double range or an input beyond any
+// audio (over 1000, 60 dB above full scale) restarts the recursion from 0 at
+// that sample; the samples after it come out as from a fresh filter.
 TEST(PowerFilter, NonFiniteStepRestartsFromZero) {
   const std::vector<double> after = {0.5, -0.25, 0.125};
-  for (double bad : {static_cast<double>(NAN), static_cast<double>(INFINITY), -static_cast<double>(INFINITY), 1e200}) {
+  for (double bad : {static_cast<double>(NAN), static_cast<double>(INFINITY), -static_cast<double>(INFINITY), 1e200,
+                     1e20, -1e150, std::nextafter(1000.0, 2000.0), -1000.5}) {
     PowerFilter filter(1);
     filter.set_memory_factor(0.5);
     std::vector<double> input = {1.0, bad};
@@ -82,6 +83,15 @@ TEST(PowerFilter, NonFiniteStepRestartsFromZero) {
     EXPECT_EQ(output[1], 0.0) << bad;
     EXPECT_EQ((std::vector<double>(output.begin() + 2, output.end())), reference_power(after, 0.5)) << bad;
   }
+}
+
+// Full scale and far above it, up to 1000, is still audio to the detector.
+TEST(PowerFilter, LoudestAudioKeepsTheRecursion) {
+  const std::vector<double> input = {1.0, 1000.0, -1000.0, 0.5, 999.0};
+  PowerFilter filter(1);
+  filter.set_memory_factor(0.5);
+  FilterHarness harness(filter, {input});
+  EXPECT_EQ(harness.run_whole(), reference_power(input, 0.5));
 }
 
 TEST(PowerFilter, RejectsFactorsOutsideZeroToOne) {

@@ -12,6 +12,7 @@
 #include "editor/IKnobMultiControl.h"
 #include "editor/IKnobMultiControlHoverText.h"
 #include "editor/IKnobMultiControlText.h"
+#include "editor/IReductionMeterControl.h"
 #include "editor/PngDecoder.h"
 #include "effect/Tamblor.h"
 #include "effect/editor/EmbeddedData.h"
@@ -23,17 +24,19 @@ namespace tamblor {
 namespace {
 
 const MouseModifiers kLeft{true, false, false, false, false};
+constexpr int kMeterIndex = 12;
 
 class TamblorEditorTest : public testing::Test {
  protected:
   Tamblor effect{nullptr};
   HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);
 
-  // The strip offset each knob shows, in list order (index 0 is the background).
+  // The strip offset each knob shows, in list order (index 0 is the
+  // background, the meter comes after the knobs).
   std::vector<int> Offsets() {
     surface.TakePluginValues();
     std::vector<int> offsets;
-    for (int i = 1; i < surface.ControlCount(); ++i) {
+    for (int i = 1; i < kMeterIndex; ++i) {
       const IControl* c = surface.Control(i);
       const auto* text = dynamic_cast<const IKnobMultiControlText*>(c);
       const BitmapRef& strip = text ? text->Strip() : dynamic_cast<const IKnobMultiControl*>(c)->Strip();
@@ -49,7 +52,7 @@ class TamblorEditorTest : public testing::Test {
   }
 };
 
-TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
+TEST_F(TamblorEditorTest, LayoutOfTheThirteenControls) {
   struct Expected {
     int param;
     Rect rect;
@@ -61,7 +64,7 @@ TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
       {5, {542, 40, 620, 139}, false}, {6, {645, 40, 723, 139}, false}, {7, {748, 40, 826, 139}, false},
       {9, {954, 40, 1032, 139}, true}, {8, {851, 40, 929, 139}, true},  {10, {1057, 40, 1135, 139}, false},
   };
-  ASSERT_EQ(surface.ControlCount(), 12);
+  ASSERT_EQ(surface.ControlCount(), 13);
   EXPECT_EQ(surface.Width(), 1158);
   EXPECT_EQ(surface.Height(), 155);
   EXPECT_EQ(surface.FrameRate(), 25);
@@ -92,6 +95,15 @@ TEST_F(TamblorEditorTest, LayoutOfTheTwelveControls) {
       EXPECT_EQ(knob->Gearing(), 4.0);
     }
   }
+  const auto* meter = dynamic_cast<const IReductionMeterControl*>(surface.Control(kMeterIndex));
+  ASSERT_NE(meter, nullptr);
+  EXPECT_EQ(meter->ParamIndex(), -1);
+  EXPECT_EQ(meter->GetRect(), (Rect{420, 8, 1120, 28}));
+  EXPECT_EQ(meter->TrackRect(), (Rect{420, 10, 1048, 26}));
+  EXPECT_EQ(meter->TextRect(), (Rect{1056, 12, 1120, 28}));
+  EXPECT_EQ(meter->GetTextStyle().color, (Color{255, 255, 255, 255}));
+  // Presses there reach the background, as before the meter.
+  EXPECT_EQ(surface.ControlAt(700, 18, false), 0);
 }
 
 TEST_F(TamblorEditorTest, FramesBeforeAndAfterTheFirstPresetIsRecalled) {

@@ -39,11 +39,14 @@ constexpr std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorW
 using Values = std::array<double, kTamblorParameterCount>;
 
 // The editor as the effect's own layout paints it without a window, for
-// these normalized values, with the pointer resting where given.
-inline Picture ReferencePicture(const Values& values, std::optional<Point> pointer = std::nullopt) {
+// these normalized values, with the pointer resting where given and the meter
+// showing that steady reduction in dB.
+inline Picture ReferencePicture(const Values& values, std::optional<Point> pointer = std::nullopt,
+                                double reductionDecibels = 0.0) {
   Tamblor effect{nullptr};
   for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
   HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);  // the knobs take the parameters' values
+  effect.ReductionMeter().PublishReduction(reductionDecibels);
   surface.MarkAllDirty();
   if (pointer) surface.HandleMouseOver(pointer->x, pointer->y, MouseModifiers{});
   surface.Tick();

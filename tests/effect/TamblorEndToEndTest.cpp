@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ObservedTamblor.h"
+#include "tests/support/TableGrid.h"
 
 namespace tamblor {
 
@@ -43,17 +44,8 @@ class ScalarExpander {
   }
 
  private:
-  static constexpr double kEntries = 262144;
-  static constexpr double kResolution = 1024;
-
-  // The table holds the curve at whole multiples of 1 / resolution.
-  double TableGain(double level) const {
-    const double position = kResolution * (level * inverseThreshold_);
-    double entry = kEntries - 1;
-    if (position >= 0 && position < kEntries) entry = std::trunc(position);
-    if (position > -1 && position < 0) entry = 0;
-    return Curve(entry / kResolution);
-  }
+  // The table holds the curve at the levels of its two grids.
+  double TableGain(double level) const { return Curve(Ombra::testing::table_grid_level(level * inverseThreshold_)); }
 
   double Curve(double x) const {
     const double r = ratio_;

@@ -90,13 +90,20 @@ struct BadSample {
   bool floatSamples;
 };
 
+// Names the case by its value, so that the test's name is the same in every run.
+void PrintTo(const BadSample& bad, std::ostream* out) {
+  *out << bad.value << (bad.floatSamples ? " in 32-bit samples" : " in 64-bit samples");
+}
+
 class BadInput : public ::testing::TestWithParam<BadSample> {};
 
 // One bad sample in a quiet noise floor (1e200 squares beyond the double
-// range; a 32-bit sample cannot hold it): the detector restarts, the floor is
-// attenuated as before from the next block on, nothing after the bad sample
-// is non-finite, and a curve change right after it (the direct path) gives
-// finite output too.
+// range, a 32-bit sample cannot hold it; 1e20 and the others are finite but
+// beyond any audio): the detector restarts, the floor is attenuated as
+// before once the detector has risen back to its level (a few of the
+// preset's 10 ms time constants: below the threshold the gain follows it),
+// nothing after the bad sample is non-finite, and a curve change right after
+// it (the direct path) gives finite output too.
 TEST_P(BadInput, OneBadSampleLeavesTheExpanderWorking) {
   const BadSample bad = GetParam();
   HostedTamblor effect(bad.floatSamples);
@@ -110,6 +117,10 @@ TEST_P(BadInput, OneBadSampleLeavesTheExpanderWorking) {
   withBad[kBlock / 2] = bad.value;
   effect.Run(withBad, output);
   EXPECT_TRUE(AllFinite(std::vector<double>(output.begin() + kBlock / 2 + 1, output.end())));
+  for (unsigned block = 101; block < 104; ++block) {
+    effect.Run(NoiseFloor(kBlock, block), output);
+    EXPECT_TRUE(AllFinite(output));
+  }
 
   effect.Run(steadyInput, output);
   EXPECT_TRUE(AllFinite(output));
@@ -125,7 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, BadInput,
                          ::testing::Values(BadSample{std::numeric_limits<double>::quiet_NaN(), false},
                                            BadSample{std::numeric_limits<double>::infinity(), false},
                                            BadSample{-std::numeric_limits<double>::infinity(), false},
-                                           BadSample{1e200, false},
+                                           BadSample{1e200, false}, BadSample{1e150, false}, BadSample{-1e20, false},
+                                           BadSample{1e20, true}, BadSample{-1e30, true},
                                            BadSample{std::numeric_limits<double>::quiet_NaN(), true},
                                            BadSample{std::numeric_limits<double>::infinity(), true},
                                            BadSample{-std::numeric_limits<double>::infinity(), true}));

@@ -30,8 +30,9 @@ struct StartedInstance {
   StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock) : blocks(sampleSize) {
     plugin.StartAsHostDoes(sampleSize, maxBlock);
   }
-  void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true) {
-    blocks.Process(*plugin.processor, frames, changes, withInput);
+  void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true,
+               IParameterChanges* outputChanges = nullptr) {
+    blocks.Process(*plugin.processor, frames, changes, withInput, outputChanges);
   }
 
   ModuleInstance plugin;
@@ -69,9 +70,10 @@ TEST(CountingThreads, SeesThreadsStartedOnTheCountingThread) {
 // Steady state: blocks up to and beyond the setup's maximum, 64- and 32-bit,
 // with automation of every parameter, the gain curve's included, bypass
 // changes, preset recall through the preset selector, odd values and unknown
-// identifiers, missing buffers.
+// identifiers, missing buffers, and the gain reduction written to the
+// host's output changes.
 TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
-  constexpr ParamID kSlope = 4, kMaxReduction = 8;
+  constexpr ParamID kSlope = 4, kMaxReduction = 8, kReductionId = 11;
   // Far more than a rebuild of the gain table takes.
   constexpr auto kRebuildTime = std::chrono::milliseconds(100);
   for (const std::int32_t sampleSize : {kSample64, kSample32}) {
@@ -91,20 +93,34 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
     for (ParamID id = kSlope; id <= kMaxReduction; ++id) curveChanges.emplace_back().add(id, 0, 0.1 * id);
     curveChanges.emplace_back().add(kPresetId, 0, 1.0);
     curveChanges.emplace_back().add(kPresetId, 0, 0.0);
+    // The host's output lists, each with room for the reduction's point.
+    std::deque<host::ParameterChanges> outputs(64);
+    for (host::ParameterChanges& output : outputs) output.addQueue(kReductionId).reserve(1);
     for (int warm = 0; warm < 4; ++warm) instance.Process(512, nullptr);
     const Counted counted = CountedCallsOf([&] {
       for (int b = 0; b < 64; ++b) {
         const std::int32_t frames[] = {512, 1, 0, 100, 513, 2048};
-        instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0);
+        instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0,
+                         &outputs[static_cast<std::size_t>(b)]);
       }
       for (host::ParameterChanges& change : curveChanges) {
         std::this_thread::sleep_for(kRebuildTime);
         instance.Process(512, &change);
         instance.Process(512, nullptr);
       }
+      // A floor 80 dB down (the table's fine grid) with one sample beyond
+      // any audio (the detector's restart), written in place.
+      for (std::size_t i = 0; i < instance.blocks.input64.size(); ++i) {
+        instance.blocks.input64[i] = i % 2 == 0 ? 1e-4 : -1e-4;
+        instance.blocks.input32[i] = static_cast<float>(instance.blocks.input64[i]);
+      }
+      instance.blocks.input64[300] = 1e20;
+      instance.blocks.input32[300] = 1e20f;
+      for (int b = 0; b < 4; ++b) instance.Process(512, nullptr);
     });
     EXPECT_EQ(counted.allocations, 0);
     EXPECT_EQ(counted.threadsStarted, 0);
+    EXPECT_EQ(outputs.front().getParameterData(0)->getPointCount(), 1);
   }
 }
 

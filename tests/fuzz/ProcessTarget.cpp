@@ -20,7 +20,12 @@ void RunProcessInput(const std::uint8_t* data, std::size_t size) {
   const std::int32_t maxBlocks[] = {1, 2, 7, 64, 256, 512, 1024, 4096};
   const double rates[] = {48000.0, 44100.0, 96000.0, 192000.0, 8000.0, 22050.0, 1.0, 0.5};
   const std::int32_t maxBlock = in.pick(maxBlocks);
-  TAMBLOR_FUZZ_CHECK(plugin.Setup(in.pick(sampleSizes), maxBlock, in.pick(rates)) == kResultOk, "setup");
+  const std::int32_t sampleSize = in.pick(sampleSizes);
+  const double rate = in.pick(rates);
+  // Below one sample per second the setup is refused and the one before stays;
+  // its blocks are then longer than that setup's maximum, processed in pieces.
+  TAMBLOR_FUZZ_CHECK((plugin.Setup(sampleSize, maxBlock, rate) == kResultOk) == (rate >= 1.0),
+                     "setup refuses only the rates the filters cannot run at");
   TAMBLOR_FUZZ_CHECK(plugin.Restore(baseline) == kResultOk, "the baseline restores");
 
   FuzzedBlocks blocks(maxBlock);

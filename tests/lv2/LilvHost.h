@@ -18,7 +18,8 @@ inline constexpr std::int32_t kParameterCount = 11;
 inline constexpr std::uint32_t kFirstParameterPort = 2;
 inline constexpr std::uint32_t kEnabledPort = kFirstParameterPort + kParameterCount;
 inline constexpr std::uint32_t kFreeWheelingPort = kEnabledPort + 1;
-inline constexpr std::uint32_t kPortCount = kFreeWheelingPort + 1;
+inline constexpr std::uint32_t kGainReductionPort = kFreeWheelingPort + 1;
+inline constexpr std::uint32_t kPortCount = kGainReductionPort + 1;
 
 // A lilv world holding the bundle of this build; throws std::runtime_error
 // when lilv does not find the plug-in in it.

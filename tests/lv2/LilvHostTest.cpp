@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/lv2/LilvHost.h"
+#include "tests/support/ReductionSignal.h"
 #include "tests/support/BuiltModule.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
@@ -127,10 +128,11 @@ TEST_F(LilvHost, FindsTheDeclaredPorts) {
   EXPECT_FALSE(lilv_plugin_has_latency(world.plugin));
   EXPECT_TRUE(PortIs(0, LV2_CORE__AudioPort) && PortIs(0, LV2_CORE__InputPort));
   EXPECT_TRUE(PortIs(1, LV2_CORE__AudioPort) && PortIs(1, LV2_CORE__OutputPort));
-  for (std::uint32_t port = kFirstParameterPort; port < kPortCount; ++port) {
+  for (std::uint32_t port = kFirstParameterPort; port < kGainReductionPort; ++port) {
     SCOPED_TRACE(port);
     EXPECT_TRUE(PortIs(port, LV2_CORE__ControlPort) && PortIs(port, LV2_CORE__InputPort));
   }
+  EXPECT_TRUE(PortIs(kGainReductionPort, LV2_CORE__ControlPort) && PortIs(kGainReductionPort, LV2_CORE__OutputPort));
   EXPECT_EQ(Designation(kEnabledPort), LV2_CORE__enabled);
   EXPECT_TRUE(PortHas(kEnabledPort, LV2_CORE__toggled));
   EXPECT_EQ(Designation(kFreeWheelingPort), LV2_CORE__freeWheeling);
@@ -248,6 +250,36 @@ TEST_F(LilvHost, RunsAsTheVst3ModuleProcesses) {
     EXPECT_EQ(FirstDifference(output, expected), -1);
     EXPECT_NE(FirstDifference(output, input), -1);
   }
+}
+
+// The gain reduction output port, declared as the VST 3 module's read-only
+// parameter: each run writes its largest reduction there, -20 dB for a
+// steady sine 20 dB under the threshold at Slope 2, 0 dB while disabled.
+TEST_F(LilvHost, WritesTheGainReductionOfEachRunToItsOutputPort) {
+  Vst3Reference vst3;
+  const vst3::ParamID reductionId = kParameterCount;
+  const vst3::ParameterInfo info = vst3.Info(reductionId);
+  LilvNode* name = lilv_port_get_name(world.plugin, world.Port(kGainReductionPort));
+  EXPECT_EQ(lilv_node_as_string(name), Narrow(info.title));
+  lilv_node_free(name);
+  std::vector<float> minimum(kPortCount), maximum(kPortCount), defaults(kPortCount);
+  lilv_plugin_get_port_ranges_float(world.plugin, minimum.data(), maximum.data(), defaults.data());
+  EXPECT_EQ(minimum[kGainReductionPort], vst3.Plain(reductionId, 0.0));
+  EXPECT_EQ(maximum[kGainReductionPort], vst3.Plain(reductionId, 1.0));
+  EXPECT_EQ(defaults[kGainReductionPort], 0.0f);
+  LilvNodes* unit = lilv_port_get_value(world.plugin, world.Port(kGainReductionPort), world.Uri(LV2_UNITS__unit));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_STREQ(lilv_node_as_uri(lilv_nodes_get_first(unit)), LV2_UNITS__db);
+  lilv_nodes_free(unit);
+
+  TamblorPlugin plugin(world, kRate);
+  plugin.Parameter(3) = float(tamblor::signals::kReductionThresholdDecibels);
+  const std::vector<float> sine = tamblor::signals::SineUnderThreshold<float>(0, std::size_t(kRate), kRate);
+  plugin.RunBlocks(sine, {512});
+  EXPECT_NEAR(plugin.controls[kGainReductionPort], tamblor::signals::kExpectedReductionDecibels, 0.5);
+  plugin.controls[kEnabledPort] = 0.0f;
+  plugin.RunBlocks(std::vector<float>(sine.begin(), sine.begin() + 512), {512});
+  EXPECT_EQ(plugin.controls[kGainReductionPort], 0.0f);
 }
 
 TEST_F(LilvHost, DisabledPassesTheInputThroughExactly) {

@@ -1,5 +1,6 @@
 // The picture the editor must show for a set of port values: the headless
-// surface's picture of the effect's own layout at those values.
+// surface's picture of the effect's own layout at those values, its meter
+// at the gain reduction port's value.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ inline panel::Picture PictureOfPorts(const std::vector<float>& controls) {
   for (int index = 0; index < kParameterCount; ++index)
     values[std::size_t(index)] =
         effect.Parameter(index)->NormalizeValue(controls[kFirstParameterPort + static_cast<std::uint32_t>(index)]);
-  return panel::ReferencePicture(values);
+  return panel::ReferencePicture(values, std::nullopt, controls[kGainReductionPort]);
 }
 
 }  // namespace tamblor::lilvhost

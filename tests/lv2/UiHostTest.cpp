@@ -122,6 +122,15 @@ TEST_F(LilvUiHost, ShowsTheHeadlessPictureAndMovesAKnobForAPortEvent) {
   EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
 }
 
+// The DSP side's gain reduction reaches the UI as its output port's events
+// (the UI binary has no access to the instance): the meter shows it.
+TEST_F(LilvUiHost, TheMeterShowsTheGainReductionPortEvents) {
+  plugin.controls[kGainReductionPort] = -32.5f;
+  ui->PortEvent(kGainReductionPort, -32.5f);
+  ui->IdleFor(150ms);
+  EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
+}
+
 TEST_F(LilvUiHost, ADragWritesThePortBetweenTouchBeginAndEnd) {
   // Makeup Gain starts at its minimum.
   const std::uint32_t port = kFirstParameterPort + kMakeupGain;

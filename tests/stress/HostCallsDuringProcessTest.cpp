@@ -103,7 +103,8 @@ TEST(HostCallsDuringProcess, ValueReadsDoNotWaitForTheBlock) {
   ASSERT_EQ(plugin.setParamNormalized(BypassParameterId, 1.0), kResultOk);
   ASSERT_EQ(plugin.setParamNormalized(PresetParameterId, 0.5), kResultOk);
   std::vector<ParamID> ids{BypassParameterId, PresetParameterId};
-  for (ParamID id = 0; id < static_cast<ParamID>(plugin.ParameterCount()); ++id) ids.push_back(id);
+  // The effect's parameters and, after them, the gain reduction output.
+  for (ParamID id = 0; id <= static_cast<ParamID>(plugin.ParameterCount()); ++id) ids.push_back(id);
   std::vector<ParamValue> before;
   for (ParamID id : ids) before.push_back(plugin.getParamNormalized(id));
 

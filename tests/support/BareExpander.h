@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "dsp/GainMaxColoredExpanderFilter.h"
+#include "dsp/PowerFilter.h"
 #include "dsp/SettleState.h"
 
 // The expander's settings and its arithmetic as one plain loop: the reference
@@ -55,8 +56,6 @@ class BareExpander {
         gain(1, 262144, 1024,
              {settings.slope, settings.softness, settings.max_reduction_decibels, settings.color, settings.quality}) {
     table = gain.get_gain_table().data();
-    resolution = gain.get_table_resolution();
-    entries = gain.get_table_size();
   }
 
   void process(const double* __restrict in, double* __restrict out, std::int64_t frames) {
@@ -64,7 +63,7 @@ class BareExpander {
     const double attack_weight = 1 - attack;
     const double release_weight = 1 - release;
     const double dry_weight = 1 - wet_weight;
-    const double last_entry = entries - 1;
+    const GainTableLayout layout = gain.get_table_layout();
     // The recursions' state in locals and the arrays restricted: a store to
     // `out` could otherwise alias the members, and every sample would
     // reload them and send the state through memory.
@@ -72,14 +71,11 @@ class BareExpander {
     double smoothed_state = smoothed;
     for (std::int64_t i = 0; i < frames; ++i) {
       const double x = in[i];
-      const double weighted = power_weight * x;
-      power_state = settle_state(weighted * x + memory * power_state);
+      power_state = PowerFilter::step(power_state, x, power_weight, memory);
       const double attacked = attack_weight * power_state + attack * smoothed_state;
       const double released = release_weight * power_state + release * smoothed_state;
       smoothed_state = settle_state(smoothed_state > power_state ? released : attacked);
-      const double position = resolution * (smoothed_state * inverse_threshold);
-      const double clamped = position > -1.0 && position < entries ? position : last_entry;
-      const double gain = table[static_cast<std::int64_t>(clamped)];
+      const double gain = table[layout.entry_for<std::int64_t>(smoothed_state * inverse_threshold)];
       out[i] = ((x * gain) * volume) * wet_weight + x * dry_weight;
     }
     power = power_state;
@@ -95,8 +91,6 @@ class BareExpander {
   double wet_weight;
   GainMaxColoredExpanderFilter gain;
   const double* table;
-  double resolution;
-  double entries;
   double power = 0;
   double smoothed = 0;
 };

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "tests/support/TableGrid.h"
 #include "tests/tools/RenderToolFixture.h"
 
 namespace tamblor::render::testing {
@@ -18,9 +19,9 @@ namespace {
 double level_db(double amplitude) { return 20.0 * std::log10(std::abs(amplitude)); }
 
 // The colored expander's gain for a steady level x relative to the threshold,
-// read from its table: the grid point at or below x, 1024 points per unit.
+// read from its table: the curve at the table's grid level for x.
 double table_gain(double x, double slope, double softness, double max_reduction_db, double color, double quality) {
-  const double grid_x = std::floor(x * 1024.0) / 1024.0;
+  const double grid_x = Ombra::testing::table_grid_level(x);
   const double floor_power = std::pow(10.0, max_reduction_db / 10.0);
   const double level = -5.0 * std::log10(grid_x * grid_x + std::pow(floor_power, 2.0 / (slope - 1.0)));
   const double gain = std::pow(10.0, (std::sqrt(softness + level * level) + level) / -40.0 * (slope - 1.0));

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/HostRates.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/ParameterChanges.h"
@@ -194,6 +195,16 @@ TEST_F(AdapterTest, UnusableSetupsAreRefusedAndChangeNothing) {
   }
 }
 
+TEST_F(AdapterTest, SetupRefusesRatesTheFiltersCannotRunAt) {
+  for (const testing::HostRate& c : testing::kHostRates) {
+    SCOPED_TRACE(c.rate);
+    ASSERT_EQ(setup(64, 44100.0), kResultOk);
+    EXPECT_EQ(setup(128, c.rate), c.runnable ? kResultOk : kResultFalse);
+    EXPECT_EQ(effect->SampleRate(), c.runnable ? c.rate : 44100.0);
+    EXPECT_EQ(effect->BlockSize(), c.runnable ? 128 : 64);
+  }
+}
+
 TEST_F(AdapterTest, AnOutputThatIsExactlyZeroIsFlaggedSilent) {
   struct Case {
     const char* what;
@@ -340,7 +351,7 @@ TEST_F(AdapterTest, InitializeIdentifiesTheHostEvenWhenRepeated) {
   host::HostApplication cubase(u"Cubase 12");
   EXPECT_EQ(effect->initialize(&cubase), kResultFalse);
   EXPECT_EQ(effect->HostKind(), 3);
-  EXPECT_EQ(effect->getParameterCount(), 5);
+  EXPECT_EQ(effect->getParameterCount(), 6);  // its three, the preset, the bypass and the gain reduction
   EXPECT_EQ(cubase.extraReferences(), 0u);
 }
 

@@ -15,6 +15,7 @@
 #include "vst3/host/ComponentHandler.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
+#include "tests/support/ReductionSignal.h"
 #include "tests/vst3/ModuleUnderTest.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
@@ -37,6 +38,7 @@ constexpr ParamID kPresetId = 0x70727374;
 constexpr ParamID kBypassId = 0x62706173;
 constexpr ParamID kThreshold = 3;
 constexpr ParamID kDryWet = 10;
+constexpr ParamID kReductionId = 11;
 constexpr std::int32_t kMaxBlock = 512;
 
 // The class id F2AEE70D-00DE4F4E-51727678-6C767532, as the module writes it:
@@ -96,8 +98,9 @@ class Instance {
   }
   // Processes `input` as one block; the output has the input's sample type.
   template <class Sample>
-  std::vector<Sample> process(std::vector<Sample> input, IParameterChanges* changes = nullptr) {
-    return ProcessMono(*processor, std::move(input), changes, &lastResult, Sample(-7));
+  std::vector<Sample> process(std::vector<Sample> input, IParameterChanges* changes = nullptr,
+                              IParameterChanges* outputChanges = nullptr) {
+    return ProcessMono(*processor, std::move(input), changes, &lastResult, Sample(-7), outputChanges);
   }
   void change(ParamID id, ParamValue value) {
     ParameterChanges changes;
@@ -346,9 +349,9 @@ TEST_F(TamblorHost, StateMovesToAnotherInstance) {
   EXPECT_EQ(target.component->setState(nullptr), kInvalidArgument);
 }
 
-TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
+TEST_F(TamblorHost, ControllerDescribesFourteenParameters) {
   IEditController* controller = plugin.controller;
-  ASSERT_EQ(controller->getParameterCount(), 13);
+  ASSERT_EQ(controller->getParameterCount(), 14);
   ParameterInfo info{};
   ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
   EXPECT_EQ(info.id, kPresetId);
@@ -403,6 +406,56 @@ TEST_F(TamblorHost, ControllerDescribesThirteenParameters) {
   EXPECT_EQ(controller->getParamNormalized(kThreshold), 1.0);
 }
 
+// After the effect's parameters, the gain reduction: read-only, neither
+// automatable nor in the state, 0 ... -80 dB. Each block with audio writes
+// its largest reduction as one point of the output changes; a steady sine
+// 20 dB under the threshold at Slope 2 reads -20 dB, a bypassed block 0 dB.
+TEST_F(TamblorHost, ReportsTheGainReductionOfEachBlockAsAReadOnlyOutput) {
+  IEditController* controller = plugin.controller;
+  ParameterInfo info{};
+  ASSERT_EQ(controller->getParameterInfo(13, info), kResultOk);
+  EXPECT_EQ(info.id, kReductionId);
+  EXPECT_EQ(std::u16string(info.title), u"Gain Reduction");
+  EXPECT_EQ(std::u16string(info.units), u"dB");
+  EXPECT_EQ(info.flags, kParameterIsReadOnly);
+  EXPECT_EQ(info.stepCount, 0);
+  EXPECT_EQ(info.defaultNormalizedValue, 1.0);
+  EXPECT_EQ(controller->normalizedParamToPlain(kReductionId, 0.0), -80.0);
+  EXPECT_EQ(controller->plainParamToNormalized(kReductionId, -20.0), 0.75);
+  EXPECT_EQ(parameterText(controller, kReductionId, 0.75), u"-20.0");
+  EXPECT_EQ(controller->setParamNormalized(kReductionId, 0.5), kResultFalse);
+  const std::size_t stateSize = plugin.state().size();
+
+  ParameterChanges threshold;
+  threshold.add(kThreshold, 0, tamblor::signals::kReductionThresholdNormalized);
+  auto reported = [&](std::vector<double> block, IParameterChanges* changes = nullptr) {
+    ParameterChanges output;
+    plugin.process(std::move(block), changes, &output);
+    EXPECT_EQ(output.getParameterCount(), 1);
+    IParamValueQueue* queue = output.getParameterData(0);
+    std::int32_t offset = -1;
+    ParamValue value = -1.0;
+    EXPECT_TRUE(queue != nullptr && queue->getParameterId() == kReductionId && queue->getPointCount() == 1 &&
+                queue->getPoint(0, offset, value) == kResultTrue && offset == 0);
+    return value;
+  };
+  ParamValue last = 0.0;
+  for (std::size_t start = 0; start < 48000; start += kMaxBlock)
+    last = reported(tamblor::signals::SineUnderThreshold(start, kMaxBlock, 48000.0), start == 0 ? &threshold : nullptr);
+  EXPECT_NEAR(controller->normalizedParamToPlain(kReductionId, last), tamblor::signals::kExpectedReductionDecibels,
+              0.5);
+  EXPECT_EQ(controller->getParamNormalized(kReductionId), last);
+
+  ParameterChanges bypass;
+  bypass.add(kBypassId, 0, 1.0);
+  EXPECT_EQ(reported(tamblor::signals::SineUnderThreshold(0, kMaxBlock, 48000.0), &bypass), 1.0);
+  // A block without audio (a flush of parameter changes) reports nothing.
+  ParameterChanges flushed;
+  plugin.process(std::vector<double>(), nullptr, &flushed);
+  EXPECT_EQ(flushed.getParameterCount(), 0);
+  EXPECT_EQ(plugin.state().size(), stateSize);
+}
+
 TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
   auto* units = Query<IUnitInfo>(plugin.component);
   ASSERT_NE(units, nullptr);
@@ -455,7 +508,7 @@ TEST(TamblorLifecycle, InitializeAndTerminateRepeatedly) {
   for (int round = 0; round < 4; ++round) {
     ASSERT_EQ(component->initialize(&host), kResultOk);
     EXPECT_EQ(component->initialize(&host), kResultFalse);
-    EXPECT_EQ(controller->getParameterCount(), 13);
+    EXPECT_EQ(controller->getParameterCount(), 14);
     EXPECT_EQ(component->getBusCount(kAudio, kInput), 1);
     EXPECT_EQ(component->terminate(), kResultOk);
     EXPECT_EQ(host.extraReferences(), 0u);

@@ -14,9 +14,11 @@
 
 #include "tests/editor/TamblorPanel.h"
 #include "tests/support/BuiltModule.h"
+#include "tests/support/ReductionSignal.h"
 #include "tests/x11/HostDisplay.h"
 #include "tests/x11/PollRunLoop.h"
 #include "vst3/abi/ContextMenu.h"
+#include "vst3/host/MonoBlocks.h"
 #include "vst3/host/ParameterChanges.h"
 
 namespace tamblor::x11test {
@@ -451,6 +453,31 @@ TEST_F(EditorInX11, TwoInstancesShowTwoWindowsAndASecondViewTakesTheWindowOver) 
   EXPECT_EQ(loop.EventHandlerCount(), 0u);
   second->setFrame(nullptr);
   second->release();
+}
+
+// The blocks of a sine whose power lies 20 dB under the threshold (Slope 2,
+// Max reduction -60 dB) reach the open window at its ticks: the meter's lamps
+// light a third of the row, which holds the first 624 columns from x = 422.
+TEST_F(EditorInX11, TheMeterShowsTheReductionOfTheBlocksProcessed) {
+  constexpr int kBlock = 512, kRate = 48000, kLampsLeft = 422, kLampsWidth = 624, kLampRow = 18;
+  vst3::host::MonoBlocks blocks(vst3::kSample32);
+  vst3::host::ParameterChanges threshold;
+  threshold.add(vst3::ParamID(kThreshold), 0, signals::kReductionThresholdNormalized);
+  for (int block = 0; block < kRate / kBlock; ++block) {
+    const std::vector<float> sine = signals::SineUnderThreshold<float>(std::size_t(block * kBlock), kBlock, kRate);
+    std::copy(sine.begin(), sine.end(), blocks.input32.begin());
+    ASSERT_EQ(blocks.Process(*instance.processor, kBlock, block == 0 ? &threshold : nullptr), vst3::kResultOk);
+  }
+  auto litEnd = [&] {
+    const Picture shown = display.Capture(editor);
+    int end = kLampsLeft;
+    for (int x = kLampsLeft; x < kLampsLeft + kLampsWidth; ++x)
+      if (shown[At(x, kLampRow)] == 0xFFC766u) end = x + 1;
+    return end;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (litEnd() == kLampsLeft && std::chrono::steady_clock::now() < deadline) loop.Run(40ms);
+  EXPECT_NEAR(litEnd(), kLampsLeft + kLampsWidth / 3, 4);
 }
 
 }  // namespace

@@ -29,7 +29,9 @@ ParameterCatalog::ParameterCatalog(PluginInstance& plugin) {
   const std::int32_t count = controller.getParameterCount();
   for (std::int32_t index = 0; index < count; ++index) {
     vst3::ParameterInfo info{};
-    if (controller.getParameterInfo(index, info) != vst3::kResultOk) continue;
+    // A read-only parameter is the plug-in's output (its gain reduction), which no setting takes.
+    if (controller.getParameterInfo(index, info) != vst3::kResultOk || (info.flags & vst3::kParameterIsReadOnly) != 0)
+      continue;
     ParameterDescription description;
     description.id = info.id;
     description.title = utf16_to_utf8(info.title, kString128);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/HostIdentification.h"
+#include "framework/NoThrow.h"
 #include "framework/StateLayout.h"
 #include "vst3/abi/ContextMenu.h"
 #include "vst3/abi/HostApplication.h"
@@ -15,7 +16,6 @@
 #include "vst3/adapter/ExportedRangeParameter.h"
 #include "vst3/adapter/IEffectVST3View.h"
 #include "vst3/adapter/SpeakerArrangements.h"
-#include "vst3/platform/ExceptionBoundary.h"
 #include "vst3/platform/InterfaceQuery.h"
 #include "vst3/platform/StringListParameter.h"
 #include "vst3/platform/Utf16.h"
@@ -30,19 +30,10 @@ constexpr const char* kRootUnitName = "Root Unit";
 constexpr const char* kProgramListName = "Factory Presets";
 constexpr const char* kReplacedInputBusName = "Input";
 constexpr std::size_t kHostNameLength = 127;
-// The scratch buffers hold at most this many frames however large a maximum
-// block the host announces; longer blocks are processed in pieces, which the
-// chain cannot tell from one block.
-constexpr std::int32_t kLargestScratchBlock = 1 << 16;
-
-// Normalized values are defined on [0, 1]; a host value outside it would set
-// a parameter far beyond its range (a Color of -1e303 drives the output to
-// ~1e279), so it is taken as the nearest end.
-ParamValue WithinNormalizedRange(ParamValue value) { return std::clamp(value, 0.0, 1.0); }
 
 template <class Body>
 tresult AtBoundary(Body&& body) noexcept {
-  return guarded(kInternalError, std::forward<Body>(body));
+  return NoThrow(kInternalError, std::forward<Body>(body));
 }
 
 template <class Sample>
@@ -52,17 +43,6 @@ Sample** ChannelsOf(const AudioBusBuffers& bus) noexcept {
   } else {
     return bus.channelBuffers64;
   }
-}
-
-// Fills `piece` with the first `count` host channels advanced to frame
-// `start`; null channels stay null. Returns null when the host gave no list.
-template <class Target, class Sample>
-Target* const* OffsetChannels(Sample** channels, std::int32_t count, std::int32_t start, std::vector<Target*>& piece) {
-  if (channels == nullptr) return nullptr;
-  const auto used =
-      static_cast<std::size_t>(std::clamp<std::int32_t>(count, 0, static_cast<std::int32_t>(piece.size())));
-  for (std::size_t k = 0; k < used; ++k) piece[k] = channels[k] != nullptr ? channels[k] + start : nullptr;
-  return piece.data();
 }
 
 // The silence flags of the first `count` channels of a bus: bit k is set when
@@ -96,28 +76,17 @@ std::vector<std::string> ListEntries(const IParam& param) {
 
 }  // namespace
 
-IEffectVST3::IEffectVST3(const EffectConfig& config, void* instanceInfo) : IEffectBase(config, instanceInfo) {
+IEffectVST3::IEffectVST3(const EffectConfig& config, void* instanceInfo)
+    : IHostCore(config, kFormatVST3, instanceInfo),
+      outputs32_(static_cast<std::size_t>(OutputChannelCount())),
+      outputs64_(static_cast<std::size_t>(OutputChannelCount())) {
   ConnectInputChannels(0, InputChannelCount(), true);
   ConnectOutputChannels(0, OutputChannelCount(), true);
   SetInputBusName(0, "Main Input");
   SetOutputBusName(0, "Output");
-  piece32_.inputs.resize(static_cast<std::size_t>(InputChannelCount()));
-  piece64_.inputs.resize(static_cast<std::size_t>(InputChannelCount()));
-  piece32_.outputs.resize(static_cast<std::size_t>(OutputChannelCount()));
-  piece64_.outputs.resize(static_cast<std::size_t>(OutputChannelCount()));
 }
 
 IEffectVST3::~IEffectVST3() = default;
-
-template <>
-IEffectVST3::PieceArrays<float>& IEffectVST3::Piece<float>() noexcept {
-  return piece32_;
-}
-
-template <>
-IEffectVST3::PieceArrays<double>& IEffectVST3::Piece<double>() noexcept {
-  return piece64_;
-}
 
 tresult VST3_CALLCONV IEffectVST3::queryInterface(const char* iid, void** obj) {
   if (uidEquals(iid, IUnitInfo::iid)) return answerQuery(iid, obj, {offer<IUnitInfo>(this)});
@@ -141,11 +110,7 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
       name[kHostNameLength] = u'\0';
       SetHostKind(IdentifyHost(narrowLowBytes(name, kHostNameLength).c_str()));
     }
-    OnHostKnown();
-    {
-      std::lock_guard lock(ParameterLock());
-      RecallPreset(0);
-    }
+    StartWithFirstPreset();
     if (result == kResultOk) {
       const SpeakerArrangement input = ArrangementForChannels(InputChannelCount());
       if (input != kArrangementEmpty) audioInputs_.add(InputBusName(0), input, kMain, kDefaultActive);
@@ -168,12 +133,11 @@ void IEffectVST3::ExportParameters() {
       std::vector<std::string>{"off", "on"}));
   for (std::int32_t index = 0; index < ParameterCount(); ++index) {
     const IParam& param = *Parameter(index);
-    if (IEditorSurface* surface = EditorSurface()) surface->SetParameterDefault(index, param.CurrentNormalized());
     const ParameterDescription description{static_cast<ParamID>(index),
                                            param.Name(),
                                            param.UnitText(),
                                            0,
-                                           param.CurrentNormalized(),
+                                           DefaultNormalized(index),
                                            param.IsAutomatable() ? kParameterCanAutomate : 0,
                                            GroupUnit(param.Group())};
     switch (param.Kind()) {
@@ -189,6 +153,11 @@ void IEffectVST3::ExportParameters() {
         break;
     }
   }
+  const IParam& reduction = ReductionOutput().Description();
+  exportedParameters_.add(std::make_unique<ExportedRangeParameter>(
+      ParameterDescription{ReductionOutputId(), reduction.Name(), reduction.UnitText(), 0,
+                           reduction.CurrentNormalized(), kParameterIsReadOnly},
+      reduction));
 }
 
 tresult VST3_CALLCONV IEffectVST3::terminate() {
@@ -205,8 +174,7 @@ tresult VST3_CALLCONV IEffectVST3::terminate() {
 
 tresult VST3_CALLCONV IEffectVST3::setActive(TBool state) {
   return AtBoundary([&] {
-    std::lock_guard lock(ParameterLock());
-    OnActiveChange(state != 0);
+    SetActive(state != 0);
     return kResultOk;
   });
 }
@@ -222,11 +190,7 @@ tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   return AtBoundary([&] {
     StateChunk chunk;
-    chunk.Reserve(StateSizeHint());
-    {
-      std::lock_guard lock(ParameterLock());
-      if (!WriteState(chunk) || chunk.AppendInt32(IsBypassed() ? 1 : 0) < 0) return kResultFalse;
-    }
+    if (!SaveHostState(chunk)) return kResultFalse;
     std::int32_t written = 0;
     const tresult result = state->write(chunk.Bytes(), chunk.Size(), &written);
     return result == kResultOk && written == chunk.Size() ? kResultOk : kResultFalse;
@@ -236,37 +200,21 @@ tresult VST3_CALLCONV IEffectVST3::getState(IBStream* state) {
 tresult VST3_CALLCONV IEffectVST3::setState(IBStream* state) {
   if (state == nullptr) return kInvalidArgument;
   return AtBoundary([&] {
-    // The stream is read before the lock is taken; the current values only
-    // under it.
-    const std::int32_t size = StateSizeHint() - kStateFlagSize;
+    // The stream is read before the lock is taken: the value block, then the
+    // bypass flag, each in one read.
+    const std::int32_t size = StateSize(ParameterCount()) - kStateFlagSize;
     if (size <= 0) return kResultFalse;
     std::vector<std::uint8_t> received(static_cast<std::size_t>(size));
-    std::int32_t read = 0;
-    if (state->read(received.data(), size, &read) != kResultOk) read = 0;
+    DeliveredState delivered{received.data()};
+    if (state->read(received.data(), size, &delivered.valueBytes) != kResultOk) delivered.valueBytes = 0;
     StateChunk flag;
     flag.Resize(kStateFlagSize);
     std::int32_t flagRead = 0;
-    std::int32_t bypassFlag = 0;
-    const bool hasFlag = state->read(flag.Bytes(), kStateFlagSize, &flagRead) == kResultOk &&
-                         flagRead == kStateFlagSize && flag.ReadInt32(0, bypassFlag) >= 0;
-
-    StateChunk chunk;
-    chunk.Reserve(size);
-    std::lock_guard lock(ParameterLock());
-    // Values the stream cannot deliver whole keep the value they have now.
-    WriteState(chunk);
-    const std::int32_t usable = std::clamp(read, 0, std::min(size, chunk.Size()));
-    const auto whole = static_cast<std::size_t>(usable - usable % kStateValueSize);
-    std::memcpy(chunk.Bytes(), received.data(), whole);
-    ReadState(chunk, 0);
-    // Without the flag the bypass stays as it is; the values read apply all the same.
-    if (hasFlag) SetBypassed(bypassFlag != 0);
-    RefreshEditorValues();
-    return hasFlag ? kResultOk : kResultFalse;
+    delivered.hasFlag = state->read(flag.Bytes(), kStateFlagSize, &flagRead) == kResultOk &&
+                        flagRead == kStateFlagSize && flag.ReadInt32(0, delivered.bypassFlag) >= 0;
+    return LoadHostState(delivered, StateLoadPolicy::KeepUndelivered) ? kResultOk : kResultFalse;
   });
 }
-
-std::int32_t IEffectVST3::StateSizeHint() const { return StateSize(ParameterCount()); }
 
 tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
                                                       SpeakerArrangement* outputs, std::int32_t numOuts) {
@@ -305,18 +253,12 @@ std::uint32_t VST3_CALLCONV IEffectVST3::getProcessContextRequirements() {
 
 tresult VST3_CALLCONV IEffectVST3::setupProcessing(ProcessSetup& setup) {
   if (setup.symbolicSampleSize != kSample32 && setup.symbolicSampleSize != kSample64) return kResultFalse;
-  if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0 || setup.maxSamplesPerBlock < 1) return kResultFalse;
+  // Bypass stays as the host last set it: hosts do not send an unchanged
+  // bypass value again after a new setup, so clearing it here would process
+  // audio the host shows as bypassed.
   return AtBoundary([&] {
-    // The buffers first: if they cannot be had, the rate stays as it was.
-    SetMaxBlockSize(std::min(setup.maxSamplesPerBlock, kLargestScratchBlock));
-    std::lock_guard lock(ParameterLock());
-    SetSampleRate(setup.sampleRate);
-    // Bypass stays as the host last set it: hosts do not send an unchanged
-    // bypass value again after a new setup, so clearing it here would process
-    // audio the host shows as bypassed.
-    OnReset();
-    recordProcessSetup(setup);
-    return kResultOk;
+    const bool ready = SetUp(setup.sampleRate, setup.maxSamplesPerBlock, [&] { recordProcessSetup(setup); });
+    return ready ? kResultOk : kResultFalse;
   });
 }
 
@@ -326,6 +268,7 @@ tresult VST3_CALLCONV IEffectVST3::process(ProcessData& data) {
     if (data.processContext != nullptr) processContext_ = *data.processContext;
     if (data.inputParameterChanges != nullptr) ApplyParameterChanges(*data.inputParameterChanges);
     ProcessAudio(data);
+    if (data.numSamples > 0) ReportReduction(data.outputParameterChanges);
     return kResultOk;
   });
 }
@@ -345,34 +288,34 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
 
 void IEffectVST3::ApplyParameterChange(ParamID id, ParamValue value) {
   if (id == BypassParameterId) {
-    SetBypassed(value > 0.5);
+    ApplyHostBypass(value > 0.5);
   } else if (id == PresetParameterId) {
     KeepPresetSelector(value);
     const int preset = PresetSelectedBy(value);
     if (preset >= 0) RecallPreset(preset);
   } else if (IsEffectParameter(id)) {
-    const int index = static_cast<int>(id);
-    const ParamValue normalized = WithinNormalizedRange(value);
-    IParam& param = *Parameter(index);
-    param.AssignNormalized(normalized);
-    if (IEditorSurface* surface = EditorSurface()) surface->ShowParameterValue(index, param.Value(), false);
-    OnParameterChange(index);
+    ApplyHostNormalized(static_cast<int>(id), value);
   }
 }
 
 void IEffectVST3::ProcessAudio(const ProcessData& data) {
   for (std::int32_t i = 0; data.outputs != nullptr && i < data.numOutputs; ++i) data.outputs[i].silenceFlags = 0;
-  const std::int32_t block = BlockSize();
-  if (data.numSamples <= 0 || block < 1 || data.outputs == nullptr || data.numOutputs < 1) return;
-  for (std::int32_t start = 0; start < data.numSamples; start += block) {
-    const std::int32_t frames = std::min(block, data.numSamples - start);
-    if (data.symbolicSampleSize == kSample32) {
-      ProcessPiece<float>(data, start, frames);
-    } else if (data.symbolicSampleSize == kSample64) {
-      ProcessPiece<double>(data, start, frames);
-    }
+  if (data.numSamples <= 0 || data.outputs == nullptr || data.numOutputs < 1) return;
+  const auto frames = static_cast<std::uint32_t>(data.numSamples);
+  if (data.symbolicSampleSize == kSample32) {
+    ProcessHostBlock(AudioOf<float>(data), frames);
+  } else if (data.symbolicSampleSize == kSample64) {
+    ProcessHostBlock(AudioOf<double>(data), frames);
   }
   FlagSilentOutputs(data);
+}
+
+// The block's reduction, as the one point of its output parameter's queue.
+void IEffectVST3::ReportReduction(IParameterChanges* changes) {
+  if (changes == nullptr) return;
+  std::int32_t index = 0;
+  if (IParamValueQueue* queue = changes->addParameterData(ReductionOutputId(), index))
+    queue->addPoint(0, ReductionOutput().Description().CurrentNormalized(), index);
 }
 
 // Hosts skip work downstream of an output flagged silent.
@@ -388,43 +331,53 @@ void IEffectVST3::FlagSilentOutputs(const ProcessData& data) {
   }
 }
 
+// The input bus's channels connect as the host gives them (further
+// channels hear silence); an output bus's channels connect while the host
+// keeps the bus active.
 template <class Sample>
-void IEffectVST3::ProcessPiece(const ProcessData& data, std::int32_t start, std::int32_t frames) {
-  constexpr bool isFloat = std::is_same_v<Sample, float>;
-  PieceArrays<Sample>& piece = Piece<Sample>();
+HostAudio IEffectVST3::AudioOf(const ProcessData& data) {
+  HostAudio audio;
   const Sample* const* inputs = nullptr;
   if (data.inputs != nullptr && data.numInputs > 0 && data.inputs[0].numChannels > 0) {
     const AudioBusBuffers& bus = data.inputs[0];
     ConnectInputChannels(0, bus.numChannels, true);
     ConnectInputChannels(bus.numChannels, InputChannelCount() - bus.numChannels, false);
-    inputs = OffsetChannels(ChannelsOf<Sample>(bus), bus.numChannels, start, piece.inputs);
+    inputs = ChannelsOf<Sample>(bus);
+    audio.inputChannels = static_cast<std::uint32_t>(bus.numChannels);
   } else {
-    // No input channels: the effect hears silence, not an earlier block.
     ConnectInputChannels(0, InputChannelCount(), true);
   }
-  if constexpr (isFloat) {
-    BindInputs(0, InputChannelCount(), inputs, frames);
-  } else {
-    BindInputs(0, InputChannelCount(), inputs);
-  }
 
+  std::vector<Sample*>& outputs = [this]() -> std::vector<Sample*>& {
+    if constexpr (std::is_same_v<Sample, float>) {
+      return outputs32_;
+    } else {
+      return outputs64_;
+    }
+  }();
   std::int32_t first = 0;
+  std::size_t taken = 0;
   for (std::int32_t i = 0; i < data.numOutputs && first < OutputChannelCount(); ++i) {
     const AudioBusBuffers& bus = data.outputs[i];
     const std::int32_t channels = std::clamp(bus.numChannels, 0, OutputChannelCount() - first);
     const AudioBus* declared = audioOutputs_.at(i);
-    ConnectOutputChannels(first, channels, declared != nullptr && declared->active);
+    const bool active = declared != nullptr && declared->active;
+    ConnectOutputChannels(first, channels, active);
     ConnectOutputChannels(first + channels, OutputChannelCount() - first - channels, false);
-    Sample* const* outputs = OffsetChannels(ChannelsOf<Sample>(bus), channels, start, piece.outputs);
-    BindOutputs(first, channels, outputs);
+    Sample** arrays = ChannelsOf<Sample>(bus);
+    for (std::int32_t k = 0; active && k < channels; ++k) outputs[taken++] = arrays != nullptr ? arrays[k] : nullptr;
     first += channels;
   }
 
-  if constexpr (isFloat) {
-    IsBypassed() ? PassThroughFloat(frames) : RunBlockFloat(frames);
+  if constexpr (std::is_same_v<Sample, float>) {
+    audio.inputs32 = inputs;
+    audio.outputs32 = outputs.data();
   } else {
-    IsBypassed() ? PassThrough(frames) : RunBlock(frames);
+    audio.inputs64 = inputs;
+    audio.outputs64 = outputs.data();
   }
+  audio.outputChannels = static_cast<std::uint32_t>(taken);
+  return audio;
 }
 
 bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept { return id < static_cast<ParamID>(ParameterCount()); }
@@ -454,30 +407,33 @@ tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue 
     widenInto(string, 128, preset >= 0 ? PresetName(preset) : "");
     return kResultOk;
   }
-  if (!IsEffectParameter(id)) return kResultFalse;
+  const IParam* param = PublishedParameter(id);
+  if (param == nullptr) return kResultFalse;
   return AtBoundary([&] {
     char text[kParamTextSize] = {};
-    Parameter(static_cast<int>(id))->FormatValue(true, text, true, valueNormalized);
+    param->FormatValue(true, text, true, valueNormalized);
     widenInto(string, 128, text);
     return kResultOk;
   });
 }
 
 tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* string, ParamValue& valueNormalized) {
-  return guarded(kResultFalse,
+  return NoThrow(kResultFalse,
                  [&] { return SingleComponentEffect::getParamValueByString(id, string, valueNormalized); });
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
-  return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->NormalizeValue(plainValue) : plainValue;
+  const IParam* param = PublishedParameter(id);
+  return param != nullptr ? param->NormalizeValue(plainValue) : plainValue;
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {
   // Without ParameterLock: a host polling values must not wait for a block.
-  return guarded(0.0, [&] {
+  return NoThrow(0.0, [&] {
     if (id == BypassParameterId) return IsBypassed() ? 1.0 : 0.0;
     if (id == PresetParameterId) return presetSelector_.Load();
-    return IsEffectParameter(id) ? Parameter(static_cast<int>(id))->CurrentNormalized() : 0.0;
+    const IParam* param = PublishedParameter(id);
+    return param != nullptr ? param->CurrentNormalized() : 0.0;
   });
 }
 
@@ -489,11 +445,11 @@ tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue val
   return AtBoundary([&] {
     std::lock_guard lock(ParameterLock());
     if (id == BypassParameterId) {
-      if (!std::isnan(value)) SetBypassed(value > 0.5);
+      if (!std::isnan(value)) ApplyHostBypass(value > 0.5);
     } else if (selector) {
       KeepPresetSelector(value);
     } else {
-      Parameter(static_cast<int>(id))->AssignNormalized(WithinNormalizedRange(value));
+      Parameter(static_cast<int>(id))->AssignNormalized(std::clamp(value, 0.0, 1.0));
     }
     return kResultOk;
   });
@@ -501,7 +457,7 @@ tresult VST3_CALLCONV IEffectVST3::setParamNormalized(ParamID id, ParamValue val
 
 IPlugView* VST3_CALLCONV IEffectVST3::createView(const char* name) {
   if (name == nullptr || std::strcmp(name, kEditorViewType) != 0) return nullptr;
-  return guarded(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* { return new IEffectVST3View(this); });
+  return NoThrow(static_cast<IPlugView*>(nullptr), [&]() -> IPlugView* { return new IEffectVST3View(this); });
 }
 
 void IEffectVST3::AddView(IEffectVST3View* view) { views_.push_back(view); }

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "framework/IEffectBase.h"
+#include "framework/IHostCore.h"
 #include "framework/RelaxedAtomic.h"
 #include "vst3/abi/UnitInfo.h"
 #include "vst3/adapter/ParameterIds.h"
@@ -17,7 +17,7 @@ namespace tamblor {
 
 class IEffectVST3View;
 
-class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::SingleComponentEffect {
+class IEffectVST3 : public IHostCore, public vst3::IUnitInfo, public vst3::SingleComponentEffect {
  public:
   using tresult = vst3::tresult;
   using TBool = vst3::TBool;
@@ -112,38 +112,31 @@ class IEffectVST3 : public IEffectBase, public vst3::IUnitInfo, public vst3::Sin
   void ApplyParameterChanges(vst3::IParameterChanges& changes);
   void ApplyParameterChange(ParamID id, ParamValue value);
   void ProcessAudio(const vst3::ProcessData& data);
+  // The block's buses as the core takes them: the first input bus, and the
+  // channels of the active output buses one after the other.
+  template <class Sample>
+  HostAudio AudioOf(const vst3::ProcessData& data);
   // Sets the silence flag of every output channel the block left all zero.
   void FlagSilentOutputs(const vst3::ProcessData& data);
-  // One piece of at most the block size, starting at frame `start`.
-  template <class Sample>
-  void ProcessPiece(const vst3::ProcessData& data, std::int32_t start, std::int32_t frames);
   bool IsEffectParameter(ParamID id) const noexcept;
+  // After the block's audio: its reduction to the host's output changes, when it gave some.
+  void ReportReduction(vst3::IParameterChanges* changes);
   // The preset that a preset selector value recalls, or -1 for none.
   int PresetSelectedBy(ParamValue value) const noexcept;
   // Sets the exported preset selector and the copy getParamNormalized reports.
   void KeepPresetSelector(ParamValue value) noexcept;
   // The factory preset list, when there are presets.
   vst3::ProgramListID ProgramListOfRootUnit() const noexcept;
-  // Bytes of a stored state: a double per parameter and the bypass flag.
-  std::int32_t StateSizeHint() const;
-
-  // Channel arrays of the current piece, sized once for the plug-in's
-  // channels so that process does not allocate.
-  template <class Sample>
-  struct PieceArrays {
-    std::vector<const Sample*> inputs;
-    std::vector<Sample*> outputs;
-  };
-  template <class Sample>
-  PieceArrays<Sample>& Piece() noexcept;
 
   vst3::ProcessContext processContext_{};
   // The exported preset selector's value (0 while it is not exported), readable
   // without ParameterLock.
   RelaxedAtomic<ParamValue> presetSelector_ = 0.0;
   std::vector<IEffectVST3View*> views_;
-  PieceArrays<float> piece32_;
-  PieceArrays<double> piece64_;
+  // The output channel arrays of a block, sized once for the plug-in's
+  // channels so that process does not allocate.
+  std::vector<float*> outputs32_;
+  std::vector<double*> outputs64_;
 };
 
 }  // namespace tamblor

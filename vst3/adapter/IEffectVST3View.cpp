@@ -4,11 +4,9 @@
 #include <utility>
 
 #include "framework/IEditorSurface.h"
-
+#include "framework/NoThrow.h"
 #include "vst3/adapter/IEffectVST3.h"
-#include "vst3/platform/ExceptionBoundary.h"
 #if defined(__linux__)
-#include "editor/x11/IGraphicsX11.h"
 #include "vst3/adapter/RunLoopLink.h"
 #endif
 
@@ -101,9 +99,9 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char*
 // the host hears kResultFalse. The one editor window of the plug-in moves
 // from a view that showed it to this one.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
-  return vst3::guarded(kInternalError, [&] {
-    IGraphicsX11* surface = IGraphicsX11::Of(plugin_);
-    if (surface == nullptr || !IsNative(type)) return kResultFalse;
+  return NoThrow(kInternalError, [&] {
+    IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
+    if (surface == nullptr || surface->TickMilliseconds() == 0 || !IsNative(type)) return kResultFalse;
     vst3::IRunLoop* loop = RunLoopLink::Find(frame(), plugin_->hostContext());
     if (loop == nullptr) return kResultFalse;
     for (IEffectVST3View* view : plugin_->Views()) view->LetGoOfWindow();
@@ -126,8 +124,8 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* 
 // window's own; the answer is kResultTrue only for a key the editor took.
 vst3::tresult VST3_CALLCONV IEffectVST3View::onKeyDown(vst3::char16 key, std::int16_t keyCode,
                                                        std::int16_t /*modifiers*/) {
-  return vst3::guarded(kInternalError, [&] {
-    IGraphicsX11* surface = runLoop_ ? IGraphicsX11::Of(plugin_) : nullptr;
+  return NoThrow(kInternalError, [&] {
+    IEditorSurface* surface = runLoop_ ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr) return kResultFalse;
     return surface->HandleKeyDown(EditorKeyOf(key, keyCode), unsigned(key)) ? kResultTrue : kResultFalse;
   });
@@ -138,7 +136,7 @@ bool IEffectVST3View::LetGoOfWindow() noexcept { return std::exchange(runLoop_, 
 // The window that could not be made leaves an empty area; the host still
 // hears success.
 vst3::tresult VST3_CALLCONV IEffectVST3View::attached(void* parent, const char* type) {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
     if (surface == nullptr) return kResultFalse;
     PluginView::attached(parent, type);
@@ -155,7 +153,7 @@ bool IEffectVST3View::LetGoOfWindow() noexcept { return true; }
 // closes the plug-in's one window; on Linux a view whose window another view
 // took over leaves that one open.
 vst3::tresult VST3_CALLCONV IEffectVST3View::removed() {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     if (IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr) {
       plugin_->OnEditorClose();
       if (LetGoOfWindow()) surface->CloseEditorWindow();
@@ -174,7 +172,7 @@ vst3::tresult VST3_CALLCONV IEffectVST3View::getSize(vst3::ViewRect* size) {
 }
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::onSize(vst3::ViewRect* newSize) {
-  return vst3::guarded(kInternalError, [&] {
+  return NoThrow(kInternalError, [&] {
     PluginView::onSize(newSize);
     if (expectingResize_ && plugin_ != nullptr) {
       plugin_->OnEditorWindowResized();

@@ -1,7 +1,7 @@
 #include "vst3/adapter/RunLoopLink.h"
 
-#include "editor/x11/IGraphicsX11.h"
-#include "vst3/platform/ExceptionBoundary.h"
+#include "framework/IEditorSurface.h"
+#include "framework/NoThrow.h"
 #include "vst3/platform/InterfaceQuery.h"
 #include "vst3/platform/RefCount.h"
 
@@ -15,7 +15,7 @@ namespace {
 template <class Handler>
 class SurfaceCallback : public Handler {
  public:
-  explicit SurfaceCallback(IGraphicsX11& surface) : surface_(&surface) {}
+  explicit SurfaceCallback(IEditorSurface& surface) : surface_(&surface) {}
   virtual ~SurfaceCallback() = default;
 
   vst3::tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) override {
@@ -31,7 +31,7 @@ class SurfaceCallback : public Handler {
   void Forget() { surface_ = nullptr; }
 
  protected:
-  IGraphicsX11* surface_;
+  IEditorSurface* surface_;
 
  private:
   vst3::RefCount refCount_;
@@ -43,7 +43,7 @@ class RunLoopLink::EventHandler : public SurfaceCallback<vst3::IEventHandler> {
  public:
   using SurfaceCallback::SurfaceCallback;
   void VST3_CALLCONV onFDIsSet(int /*fd*/) override {
-    vst3::guarded(0, [this] {
+    NoThrow(0, [this] {
       if (surface_ != nullptr) surface_->OnReadable();
       return 0;
     });
@@ -54,14 +54,14 @@ class RunLoopLink::TimerHandler : public SurfaceCallback<vst3::ITimerHandler> {
  public:
   using SurfaceCallback::SurfaceCallback;
   void VST3_CALLCONV onTimer() override {
-    vst3::guarded(0, [this] {
-      if (surface_ != nullptr) surface_->Tick();
+    NoThrow(0, [this] {
+      if (surface_ != nullptr) surface_->OnHostTick();
       return 0;
     });
   }
 };
 
-RunLoopLink::RunLoopLink(vst3::IRunLoop& loop, IGraphicsX11& surface)
+RunLoopLink::RunLoopLink(vst3::IRunLoop& loop, IEditorSurface& surface)
     : loop_(loop), events_(new EventHandler(surface)), timer_(new TimerHandler(surface)) {
   loop_.addRef();
   eventsRegistered_ = loop_.registerEventHandler(events_, surface.ConnectionFd()) == vst3::kResultOk;

@@ -1,18 +1,18 @@
-// The X11 editor window driven by a Linux host's run loop: the connection's
-// descriptor and the editor's tick registered with the host's IRunLoop.
+// An editor window driven by a Linux host's run loop: the surface's
+// connection descriptor and its tick registered with the host's IRunLoop.
 #pragma once
 
 #include "vst3/abi/RunLoop.h"
 
 namespace tamblor {
 
-class IGraphicsX11;
+class IEditorSurface;
 
 class RunLoopLink {
  public:
   // Registers the surface's open connection and its tick with the run loop
   // and holds a reference on the loop. Main thread, like every call here.
-  RunLoopLink(vst3::IRunLoop& loop, IGraphicsX11& surface);
+  RunLoopLink(vst3::IRunLoop& loop, IEditorSurface& surface);
   // Unregisters both and lets go of the loop; a callback the host still
   // makes afterwards does nothing.
   ~RunLoopLink();

@@ -12,11 +12,12 @@
 namespace vst3::host {
 
 // Host or test thread acting as the audio thread; allocates the output, so
-// not for measuring the plug-in's own allocations (MonoBlocks is).
+// not for measuring the plug-in's own allocations (MonoBlocks is). The
+// plug-in's output parameter changes go to `outputChanges` when it is given.
 template <class Sample>
 std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> input,
                                 IParameterChanges* changes = nullptr, tresult* result = nullptr,
-                                Sample fill = Sample(0)) {
+                                Sample fill = Sample(0), IParameterChanges* outputChanges = nullptr) {
   constexpr bool is32 = std::is_same_v<Sample, float>;
   std::vector<Sample> output(input.size(), fill);
   Sample* in[] = {input.data()};
@@ -38,7 +39,7 @@ std::vector<Sample> ProcessMono(IAudioProcessor& processor, std::vector<Sample> 
                    &inBus,
                    &outBus,
                    changes,
-                   nullptr,
+                   outputChanges,
                    nullptr,
                    nullptr,
                    nullptr};

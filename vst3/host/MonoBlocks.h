@@ -31,11 +31,13 @@ class MonoBlocks {
 
   // The audio thread; allocates nothing. One block of `frames` (at most
   // kLongestBlock); without input the host passes an input bus without
-  // channel arrays.
+  // channel arrays. The plug-in's output parameter changes go to
+  // `outputChanges` when it is given.
   vst3::tresult Process(vst3::IAudioProcessor& processor, std::int32_t frames, vst3::IParameterChanges* changes,
-                        bool withInput = true) {
-    vst3::ProcessData data{vst3::kRealtime, sampleSize_, frames,  1,       1,       withInput ? &inBus_ : &nullBus_,
-                           &outBus_,        changes,     nullptr, nullptr, nullptr, nullptr};
+                        bool withInput = true, vst3::IParameterChanges* outputChanges = nullptr) {
+    vst3::ProcessData data{
+        vst3::kRealtime, sampleSize_, frames,        1,       1,       withInput ? &inBus_ : &nullBus_,
+        &outBus_,        changes,     outputChanges, nullptr, nullptr, nullptr};
     return processor.process(data);
   }
 

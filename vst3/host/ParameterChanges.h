@@ -26,6 +26,9 @@ class ParamValueQueue final : public HostObject<IParamValueQueue> {
     value = points_[static_cast<std::size_t>(index)].second;
     return kResultTrue;
   }
+  // Host thread, before the block: room for that many points, so that a
+  // plug-in adding them to an output queue on the audio thread allocates nothing.
+  void reserve(std::size_t points) { points_.reserve(points); }
   tresult VST3_CALLCONV addPoint(std::int32_t sampleOffset, ParamValue value, std::int32_t& index) override {
     points_.emplace_back(sampleOffset, value);
     index = getPointCount() - 1;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "vst3/platform/ExceptionBoundary.h"
+#include "framework/NoThrow.h"
 #include "vst3/platform/InterfaceQuery.h"
 #include "vst3/platform/Utf16.h"
 
@@ -85,7 +85,7 @@ tresult VST3_CALLCONV PluginFactory::createInstance(const char* cid, const char*
   if (cid == nullptr || iid == nullptr) return kInvalidArgument;
   for (const RegisteredClass& registered : classes_) {
     if (std::memcmp(cid, registered.info.cid, sizeof registered.info.cid) != 0) continue;
-    return guarded(kInternalError, [&] {
+    return tamblor::NoThrow(kInternalError, [&] {
       FUnknown* instance = registered.create();
       if (instance == nullptr) return kOutOfMemory;
       const tresult result = instance->queryInterface(iid, obj);

@@ -2,8 +2,10 @@
 -- the dummy backend's sine input, one mono track monitoring it with the
 -- plug-in on it; the track's meter with the plug-in active at its fresh
 -- values, with Makeup Gain at 20 dB, then deactivated: in this order the
--- level only rises, which the peak meter shows at once. Prints the
--- findings, one tab-separated line each after the word "check".
+-- level only rises, which the peak meter shows at once. The plug-in's
+-- Gain Reduction output, as Ardour's generic controls read it, is the drop
+-- of the level the plug-in causes. Prints the findings, one tab-separated
+-- line each after the word "check".
 AudioEngine:set_backend("None (Dummy)", "", "")
 assert(AudioEngine:set_device_name("Sine Wave") == 0, "no sine input")
 local session = create_session(arg[1], "processes-audio", 48000)
@@ -34,11 +36,30 @@ local function control_named(name)
   error("no parameter " .. name)
 end
 
+-- The value of the output control with that name, as Ardour holds it; the
+-- parameter calls reach it at its place after every input control.
+local function output_named(name)
+  local plugin = processor:to_plugininsert():plugin(0)
+  local control = 0
+  for i = 0, plugin:parameter_count() - 1 do
+    if plugin:parameter_is_control(i) then
+      if not plugin:parameter_is_input(i) and plugin:parameter_label(i) == name then
+        return ARDOUR.LuaAPI.get_processor_param(processor, control, true)
+      end
+      control = control + 1
+    end
+  end
+  error("no output " .. name)
+end
+
 local processed = level()
+local reduction = output_named("Gain Reduction")
 assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named("Makeup Gain"), 20), "Makeup Gain not set")
 local raised = level()
 processor:deactivate()
 local unprocessed = level()
 print(string.format("check\tthe expander lowers the quiet sine\t%s", tostring(processed < unprocessed - 1)))
 print(string.format("check\tMakeup Gain 20 dB raises the output by (dB)\t%.1f", raised - processed))
+print(string.format("check\tGain Reduction is the level the plug-in takes away (within 1 dB)\t%s",
+                    tostring(reduction < -1 and math.abs(reduction - (processed - unprocessed)) < 1)))
 close_session()

@@ -22,18 +22,21 @@ const BlockPlan kWholeBlocks{expected::kBlockSize};
 // The hosted plug-in and the effect run directly, both served by their gain
 // tables and with their detectors restarted.
 bool SettleBoth(CheckLog& log, HostedPlugin& host, DirectEffect& direct) {
-  const auto probe = Constant(expected::kBlockSize, kProbeLevel);
+  const auto probe = Constant(kProbeBlocks * static_cast<std::size_t>(expected::kBlockSize), kProbeLevel);
+  const auto lastBlock = [](const std::vector<double>& output) {
+    return std::vector<double>(output.end() - expected::kBlockSize, output.end());
+  };
   const bool hostSettled = log.Expect(WaitForGainTable(
                                           [&] {
                                             host.Prepare(kDouble);
-                                            return host.Process(probe, kWholeBlocks, false);
+                                            return lastBlock(host.Process(probe, kWholeBlocks, false));
                                           },
                                           kRebuildTimeout),
                                       "hosted gain table rebuilt", "probe blocks show the table's steps");
   const bool directSettled = log.Expect(WaitForGainTable(
                                             [&] {
                                               direct.Reset();
-                                              return direct.Process(probe, kWholeBlocks);
+                                              return lastBlock(direct.Process(probe, kWholeBlocks));
                                             },
                                             kRebuildTimeout),
                                         "direct gain table rebuilt", "probe blocks show the table's steps");

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-// What a host should see of the plug-in: its one class and its thirteen
+// What a host should see of the plug-in: its one class and its fourteen
 // exported parameters in host order.
 namespace expected {
 
@@ -36,7 +36,7 @@ inline constexpr std::uint32_t kBypassId = 0x62706173;
 inline constexpr int kContinuous = 0x7fffffff;
 inline constexpr int kFirstEffectParameter = 2;
 
-inline constexpr std::array<Parameter, 13> kParameters = {{
+inline constexpr std::array<Parameter, 14> kParameters = {{
     {"Preset", kPresetId, "", false, 7, 0.0, "Serial Expansion", 0.0, "Serial Expansion", 0, 0, 0},
     {"Bypass", kBypassId, "", true, 2, 0.0, nullptr, 0.0, nullptr, 0, 0, 0},
     {"Power", 0, "ms", true, kContinuous, 0.31622776601683794, "10.0", 0.31622776601683794, "10.0", 0, 100, 2},
@@ -51,7 +51,12 @@ inline constexpr std::array<Parameter, 13> kParameters = {{
     {"Max reduction", 8, "dB", true, kContinuous, 0.0, "-60.0", 0.0, "-60.0", -60, 0, 1},
     {"Makeup Gain", 9, "dB", true, kContinuous, 0.0, "0.0", 0.0, "0.0", 0, 40, 1},
     {"Dry/Wet", 10, "-", true, kContinuous, 1.0, "1.00", 1.0, "1.00", 0, 1, 1},
+    // Read-only: the largest reduction of the latest block, 0 dB before any.
+    {"Gain Reduction", 11, "dB", false, kContinuous, 1.0, "0.0", 1.0, "0.0", -80, 0, 1},
 }};
+inline constexpr int kEffectParameterCount = 11;
+inline constexpr int kThresholdPosition = kFirstEffectParameter + 3;
+inline constexpr int kReductionPosition = kFirstEffectParameter + kEffectParameterCount;
 
 // The factory presets as a host lists them; "Parallel Expansion" differs from
 // the first only in Dry/Wet.

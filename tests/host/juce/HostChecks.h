@@ -10,6 +10,9 @@ namespace tamblor {
 void CheckClasses(CheckLog& log, const juce::OwnedArray<juce::PluginDescription>& classes);
 void CheckParameters(CheckLog& log, juce::AudioPluginInstance& plugin);
 void CheckAudio(CheckLog& log, HostedPlugin& host);
+// The read-only gain reduction the host reads after each block; the
+// Threshold it moves for that is put back.
+void CheckGainReduction(CheckLog& log, HostedPlugin& host);
 void CheckStateRoundTrip(CheckLog& log, HostedPlugin& host);
 // The factory presets as programs: their names, and the values selecting one
 // gives the instance.

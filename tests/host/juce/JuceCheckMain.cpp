@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     CheckParameters(log, host.Instance());
     CheckEditor(log, host);
     CheckAudio(log, host);
+    CheckGainReduction(log, host);
     CheckStateRoundTrip(log, host);
     CheckPrograms(log, host);
   }

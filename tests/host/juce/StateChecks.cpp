@@ -86,7 +86,7 @@ void CheckComponentBytes(CheckLog& log, const juce::MemoryBlock& bytes) {
 void CheckRestoredValues(CheckLog& log, juce::AudioPluginInstance& plugin) {
   juce::StringArray differences;
   const auto& parameters = plugin.getParameters();
-  for (int position = expected::kFirstEffectParameter; position < parameters.size(); ++position) {
+  for (int position = expected::kFirstEffectParameter; position < expected::kReductionPosition; ++position) {
     const double wanted = SavedNormalized(position);
     const float seen = parameters[position]->getValue();
     if (std::abs(seen - wanted) > 1e-6)

@@ -1,6 +1,7 @@
 // Debian's jalv (its GTK front end) opens the plug-in with its UI, embedded
 // by the host: the UI's window shows the headless picture of the values jalv
-// gives the ports, so a host's port value moves its knob. Run by
+// gives the ports, so a host's port value moves its knob, and the meter
+// shows the reduction the plug-in reports through its output port. Run by
 // jalv-session.sh under Xvfb, which provide the JACK server and the bundle.
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -115,6 +116,10 @@ TEST_F(JalvHost, ShowsTheUiAtTheValuesItGivesThePorts) {
     std::vector<std::string> arguments;
     for (const std::string& control : c.controls) arguments.insert(arguments.end(), {"-c", control});
     for (const auto& [index, value] : c.values) ports.Parameter(index) = value;
+    // jalv runs the plug-in on silence and hands the UI the reduction it reports.
+    const std::vector<float> silence(512, 0.0f);
+    std::vector<float> output(silence.size());
+    ports.Run(silence.data(), output.data(), std::uint32_t(silence.size()));
     Jalv jalv(arguments);
     ASSERT_TRUE(jalv.Started());
     const Picture expected = PictureOfPorts(ports.controls);
