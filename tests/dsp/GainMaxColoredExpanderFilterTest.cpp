@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "tests/dsp/FilterHarness.h"
 #include "tests/support/TestCurves.h"
@@ -89,7 +91,9 @@ TEST_F(PresetExpander, TableHoldsTheCurveOnItsGrid) {
 
 // A filter made with the settings of the one made before copies its table;
 // every other must build its own. Each case differs from the one before in
-// one thing only, so that a copy for a mere look-alike shows.
+// one thing only, so that a copy for a mere look-alike shows; each table,
+// both grids, is compared with one built afresh for its case (after a filter
+// of other settings, so that nothing is left to copy).
 TEST(GainMaxColoredExpanderFilter, EachNewFilterHoldsItsOwnCurveWhateverWasMadeBefore) {
   using Settings = GainMaxColoredExpanderFilter::Settings;
   struct Case {
@@ -114,17 +118,22 @@ TEST(GainMaxColoredExpanderFilter, EachNewFilterHoldsItsOwnCurveWhateverWasMadeB
       {262144, 2048, colored},
       {4096, 2048, colored},
   };
+  const Settings other{5.0, 0.2, -30.0, -0.2, 0.05};
   for (const Case& c : cases) {
-    const GainMaxColoredExpanderFilter filter(1, c.table_size, c.resolution, c.settings);
-    ASSERT_TRUE(filter.is_idle());
-    const std::vector<double>& table = filter.get_gain_table();
-    ASSERT_EQ(table.size(), c.table_size);
-    for (std::uint32_t entry : {0u, 1u, 512u, 1024u, 1100u, 2048u, c.table_size - 1}) {
-      EXPECT_EQ(table[entry], filter.evaluate_gain(entry / static_cast<double>(c.resolution)))
-          << entry << " of " << c.table_size << " at " << c.resolution << ", ratio " << c.settings.ratio
-          << ", softness " << c.settings.softness << ", floor " << c.settings.max_reduction_decibels << ", color "
-          << c.settings.color << ", quality " << c.settings.quality;
-    }
+    const std::string label = std::to_string(c.table_size) + " at " + std::to_string(c.resolution) + ", ratio " +
+                              std::to_string(c.settings.ratio) + ", softness " + std::to_string(c.settings.softness) +
+                              ", floor " + std::to_string(c.settings.max_reduction_decibels) + ", color " +
+                              std::to_string(c.settings.color) + ", quality " + std::to_string(c.settings.quality);
+    const GainMaxColoredExpanderFilter made(1, c.table_size, c.resolution, c.settings);
+    ASSERT_TRUE(made.is_idle()) << label;
+    const GainMaxColoredExpanderFilter spoiler(1, c.table_size, c.resolution, other);
+    const GainMaxColoredExpanderFilter afresh(1, c.table_size, c.resolution, c.settings);
+    const std::vector<double>& table = made.get_gain_table();
+    const std::vector<double>& expected = afresh.get_gain_table();
+    ASSERT_EQ(table.size(), expected.size()) << label;
+    ASSERT_NE(spoiler.get_gain_table(), expected) << label;
+    const auto differs = std::mismatch(table.begin(), table.end(), expected.begin());
+    EXPECT_EQ(differs.first, table.end()) << "entry " << differs.first - table.begin() << " of " << label;
   }
 }
 
