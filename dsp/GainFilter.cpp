@@ -1,8 +1,10 @@
 #include "dsp/GainFilter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <limits>
+#include <new>
 
 #include "dsp/OutOfRange.h"
 
@@ -12,7 +14,6 @@ GainFilter::GainFilter(std::int32_t channels, std::uint32_t table_size, std::uin
       table_size(table_size),
       table_resolution(table_resolution),
       table_layout(table_size, table_resolution),
-      gain_table(table_layout.size(), 0.0),
       pool(RebuildPool::shared()) {
   pool->attach(*this);
 }
@@ -30,6 +31,11 @@ void GainFilter::set_ratio_factor(double new_ratio) {
     ratio.store(new_ratio);
     request_rebuild();
   }
+}
+
+void GainFilter::set_settle_frames(std::int64_t frames) {
+  throw_out_of_range_unless(frames >= 0, "Settle frames must not be negative");
+  settle_frames.store(frames, std::memory_order_relaxed);
 }
 
 namespace {
@@ -74,10 +80,24 @@ void GainFilter::compute(std::int64_t size) {
     if (!table_current) {
       evaluate_gains(input, output, size, inverse);
     } else if (narrow_index) {
-      read_table<std::int32_t>(input, output, size, gain_table.data(), inverse, table_layout);
+      read_table<std::int32_t>(input, output, size, table->data(), inverse, table_layout);
     } else {
-      read_table<std::int64_t>(input, output, size, gain_table.data(), inverse, table_layout);
+      read_table<std::int64_t>(input, output, size, table->data(), inverse, table_layout);
     }
+  }
+  const std::int64_t settle = settle_frames.load(std::memory_order_relaxed);
+  if (frames_still < settle) {
+    frames_still += size;
+  }
+  if (!table_current && frames_still >= settle) {
+    start_settled_rebuild();
+  }
+}
+
+void GainFilter::start_settled_rebuild() {
+  RebuildState expected = RebuildState::settling;
+  if (rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding)) {
+    pool->request_worker();
   }
 }
 
@@ -89,12 +109,16 @@ void GainFilter::evaluate_gains(const double* levels, double* gains, std::int64_
 
 void GainFilter::wait_for_rebuild() {
   pool->wait_until([this] {
+    start_settled_rebuild();
     const RebuildState state = rebuild_state.load();
     return state == RebuildState::idle || state == RebuildState::stalled || state == RebuildState::retired;
   });
 }
 
 void GainFilter::request_rebuild() {
+  frames_still = 0;
+  const RebuildState start =
+      settle_frames.load(std::memory_order_relaxed) > 0 ? RebuildState::settling : RebuildState::rebuilding;
   RebuildState state = rebuild_state.load();
   for (;;) {
     switch (state) {
@@ -105,8 +129,10 @@ void GainFilter::request_rebuild() {
           rebuild_state.store(RebuildState::stalled);
           return;
         }
-        if (rebuild_state.compare_exchange_weak(state, RebuildState::rebuilding)) {
-          pool->request_worker();
+        if (rebuild_state.compare_exchange_weak(state, start)) {
+          if (start == RebuildState::rebuilding) {
+            pool->request_worker();
+          }
           return;
         }
         break;
@@ -115,6 +141,7 @@ void GainFilter::request_rebuild() {
           return;
         }
         break;
+      case RebuildState::settling:
       case RebuildState::restart_pending:
       case RebuildState::retired:
         return;
@@ -136,17 +163,75 @@ bool GainFilter::finish_rebuild() {
                                             std::memory_order_relaxed)) {
     return true;
   }
-  // A request came in during the pass: take it and start over, unless the
-  // filter retired meanwhile (the only other move out of restart_pending).
-  return !(expected == RebuildState::restart_pending &&
-           rebuild_state.compare_exchange_strong(expected, RebuildState::rebuilding));
+  // A request came in during the pass: take it and start over, or leave it
+  // to settle, unless the filter retired meanwhile (the only other move out
+  // of restart_pending).
+  const RebuildState next =
+      settle_frames.load(std::memory_order_relaxed) > 0 ? RebuildState::settling : RebuildState::rebuilding;
+  return !(expected == RebuildState::restart_pending && rebuild_state.compare_exchange_strong(expected, next)) ||
+         next == RebuildState::settling;
+}
+
+GainTableKey GainFilter::table_key(const void* kind, std::initializer_list<double> parameters) const {
+  GainTableKey key;
+  key.bits[0] = reinterpret_cast<std::uintptr_t>(kind);
+  key.bits[1] = (std::uint64_t{table_size} << 32) | table_resolution;
+  std::size_t slot = 2;
+  for (const double parameter : parameters) {
+    key.bits.at(slot++) = std::bit_cast<std::uint64_t>(parameter);
+  }
+  return key;
+}
+
+bool GainFilter::take_shared_table(const std::optional<GainTableKey>& key) {
+  if (!key) {
+    return false;
+  }
+  std::shared_ptr<const GainTable> shared = SharedGainTables::process_store().find(*key);
+  if (!shared) {
+    return false;
+  }
+  table = std::move(shared);
+  return true;
+}
+
+bool GainFilter::start_new_table() {
+  if (!table_in_progress) {
+    try {
+      table_in_progress = std::make_shared<GainTable>(table_layout.size());
+    } catch (const std::bad_alloc&) {
+      // The curve keeps being evaluated directly until the next change.
+      for (RebuildState state = rebuild_state.load();
+           state != RebuildState::retired && !rebuild_state.compare_exchange_weak(state, RebuildState::stalled);) {
+      }
+      return false;
+    }
+  }
+  table_being_built = table_in_progress->data();
+  return true;
+}
+
+void GainFilter::finish_new_table(const std::optional<GainTableKey>& key) {
+  if (restart_requested()) {
+    return;
+  }
+  std::shared_ptr<const GainTable> finished = std::move(table_in_progress);
+  table_being_built = nullptr;
+  if (key) {
+    try {
+      finished = SharedGainTables::process_store().share(*key, finished);
+    } catch (const std::bad_alloc&) {
+      // Not shared: this filter keeps it to itself.
+    }
+  }
+  table = std::move(finished);
 }
 
 void GainFilter::rebuild_table() {
-  fill_table([] {},
+  fill_table([] { return std::optional<GainTableKey>(); },
              [this](std::uint32_t begin, std::uint32_t end) {
                for (std::uint32_t entry = begin; entry < end && !restart_requested(); ++entry) {
-                 gain_table[entry] = evaluate_gain(table_layout.level_of(entry));
+                 table_being_built[entry] = evaluate_gain(table_layout.level_of(entry));
                }
              });
 }

@@ -1,20 +1,12 @@
 #include "dsp/GainMaxColoredExpanderFilter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <optional>
 
-#include "dsp/LastBuiltTable.h"
 #include "dsp/OutOfRange.h"
 
 namespace Ombra {
-namespace {
-LastBuiltTable& last_built_table() {
-  static LastBuiltTable table;
-  return table;
-}
-}  // namespace
-
 GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
                                                            std::uint32_t table_resolution, const Settings& settings)
     : GainFilter(channels, table_size, table_resolution),
@@ -24,18 +16,7 @@ GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels
       color(settings.color),
       quality(settings.quality) {
   ratio.store(settings.ratio);
-  const LastBuiltTable::Key key{table_size,
-                                table_resolution,
-                                std::bit_cast<std::uint64_t>(settings.ratio),
-                                std::bit_cast<std::uint64_t>(settings.softness),
-                                std::bit_cast<std::uint64_t>(settings.max_reduction_decibels),
-                                std::bit_cast<std::uint64_t>(settings.color),
-                                std::bit_cast<std::uint64_t>(settings.quality)};
-  LastBuiltTable& last = last_built_table();
-  if (!last.copy_if_built_for(key, gain_table)) {
-    build_table_now();
-    last.remember(key, gain_table);
-  }
+  build_table_now();
 }
 
 GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
@@ -82,9 +63,17 @@ double GainMaxColoredExpanderFilter::evaluate_gain(double normalised_level) cons
 
 void GainMaxColoredExpanderFilter::evaluate_gains(const double* levels, double* gains, std::int64_t size,
                                                   double inverse) const {
+  // Two sweeps, as in `rebuild_table`: a run of independent logarithms,
+  // then one of powers and exponentials, which the processor overlaps. The
+  // gains come out exactly as `curve.gain` gives them.
   const ExpanderCurve curve = current_curve();
   for (std::int64_t i = 0; i < size; ++i) {
-    gains[i] = curve.gain(inverse * levels[i]);
+    const double level = inverse * levels[i];
+    gains[i] = level == 0 ? 0.0 : curve.level_below_threshold(level);
+  }
+  for (std::int64_t i = 0; i < size; ++i) {
+    const double level = inverse * levels[i];
+    gains[i] = level == 0 ? curve.gain_at_zero() : curve.gain_for(gains[i]);
   }
 }
 
@@ -94,21 +83,29 @@ void GainMaxColoredExpanderFilter::rebuild_table() {
   // processor overlaps, where one sweep of whole evaluations waits on every
   // call in turn. The entries come out exactly as evaluate_gain gives them.
   ExpanderCurve curve = current_curve();
-  fill_table([&] { curve = current_curve(); },
-             [&](std::uint32_t begin, std::uint32_t end) {
-               for (std::uint32_t entry = begin; entry < end; ++entry) {
-                 if (restart_requested()) {
-                   return;
-                 }
-                 gain_table[entry] =
-                     entry == 0 ? curve.gain_at_zero() : curve.level_below_threshold(table_layout.level_of(entry));
-               }
-               for (std::uint32_t entry = std::max(begin, 1u); entry < end; ++entry) {
-                 if (restart_requested()) {
-                   return;
-                 }
-                 gain_table[entry] = curve.gain_for(gain_table[entry]);
-               }
-             });
+  fill_table(
+      [&] {
+        // The key holds the parameters the curve is made of, each read once.
+        const double parameters[] = {ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load()};
+        curve = ExpanderCurve(parameters[0], parameters[1], parameters[2], parameters[3], parameters[4]);
+        return std::optional<GainTableKey>(
+            table_key(&curve_kind, {parameters[0], parameters[1], parameters[2], parameters[3], parameters[4]}));
+      },
+      [&](std::uint32_t begin, std::uint32_t end) {
+        double* const entries = table_being_built;
+        for (std::uint32_t entry = begin; entry < end; ++entry) {
+          if (restart_requested()) {
+            return;
+          }
+          entries[entry] =
+              entry == 0 ? curve.gain_at_zero() : curve.level_below_threshold(table_layout.level_of(entry));
+        }
+        for (std::uint32_t entry = std::max(begin, 1u); entry < end; ++entry) {
+          if (restart_requested()) {
+            return;
+          }
+          entries[entry] = curve.gain_for(entries[entry]);
+        }
+      });
 }
 }  // namespace Ombra

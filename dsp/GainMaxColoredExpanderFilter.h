@@ -23,9 +23,8 @@ class GainMaxColoredExpanderFilter : public GainFilter {
   };
 
   /// Builds the first table, for `settings`, on this thread and the pool's
-  /// idle workers, or copies it when the filter constructed last in the
-  /// process built it for the same table and settings: the filter is idle
-  /// when the constructor returns. The settings are taken as given, unchecked.
+  /// idle workers: the filter is idle when the constructor returns. The
+  /// settings are taken as given, unchecked.
   GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution,
                                const Settings& settings);
   /// With the default settings of `Settings`.
@@ -60,6 +59,8 @@ class GainMaxColoredExpanderFilter : public GainFilter {
   /// Stores `value` and requests a rebuild, unless the parameter has it already.
   void change(std::atomic<double>& parameter, double value);
   static double power_ratio(double decibels) { return std::pow(10.0, decibels / 10); }
+  /// Tells this curve's tables from other curves' in their keys.
+  static constexpr char curve_kind = 0;
 
   std::atomic<double> softness;
   /// As last set, for telling a change: the power ratio computed from it

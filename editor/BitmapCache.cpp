@@ -7,18 +7,18 @@ BitmapCache& BitmapCache::Instance() {
   return cache;
 }
 
-const Image* BitmapCache::Find(int resourceId) const {
+const Image* BitmapCache::Find(int resourceId, int scalePercent) const {
   std::lock_guard guard(lock_);
-  for (const auto& [id, image] : entries_)
-    if (id == resourceId) return image.get();
+  for (const Entry& entry : entries_)
+    if (entry.resourceId == resourceId && entry.scalePercent == scalePercent) return entry.image.get();
   return nullptr;
 }
 
-const Image* BitmapCache::Insert(int resourceId, std::unique_ptr<Image> image) {
+const Image* BitmapCache::Insert(int resourceId, std::unique_ptr<Image> image, int scalePercent) {
   if (!image) return nullptr;
   std::lock_guard guard(lock_);
-  entries_.emplace_back(resourceId, std::move(image));
-  return entries_.back().second.get();
+  entries_.push_back(Entry{resourceId, scalePercent, std::move(image)});
+  return entries_.back().image.get();
 }
 
 }  // namespace tamblor

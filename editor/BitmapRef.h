@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "editor/Image.h"
 
 namespace tamblor {
@@ -12,6 +14,8 @@ struct BitmapRef {
   int height = 0;  // of the whole image
   int frameCount = 1;
   bool framesHorizontal = false;  // false: frames stacked top to bottom
+  int resourceId = 0;             // where the surface finds the image's scaled copies
+  std::string name{};             // the image's file name, as LoadStrip was given it
 };
 
 }  // namespace tamblor

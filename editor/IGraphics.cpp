@@ -10,6 +10,7 @@
 #include "editor/BitmapCache.h"
 #include "editor/Blit.h"
 #include "editor/IBitmapControl.h"
+#include "editor/ResampleStrip.h"
 #include "editor/TextRenderer.h"
 #include "framework/IEffectBase.h"
 
@@ -110,7 +111,23 @@ void IGraphics::SetParameterDefault(int index, double normalized) {
     if (control->ParamIndex() == index) control->SetDefaultValue(normalized);
 }
 
-void IGraphics::PrepareBuffers() { backBuffer_ = std::make_unique<Image>(width_, height_, 0xFF000000u); }
+void IGraphics::PrepareBuffers() {
+  backBuffer_ = std::make_unique<Image>(ScaledEdge(width_, scale_), ScaledEdge(height_, scale_), 0xFF000000u);
+}
+
+bool IGraphics::SetContentScale(double factor) {
+  if (!std::isfinite(factor) || !(factor > 0.0)) return false;
+  SetScale(factor);
+  return true;
+}
+
+void IGraphics::SetScale(double factor) {
+  const double nearest = NearestScaleFactor(factor);
+  if (nearest == scale_) return;
+  scale_ = nearest;
+  if (backBuffer_) PrepareBuffers();
+  MarkAllDirty();
+}
 
 void IGraphics::SetBackground(int resourceId, const char* name) {
   const BitmapRef ref = LoadStrip(resourceId, name, 1);
@@ -130,6 +147,8 @@ BitmapRef IGraphics::LoadStrip(int resourceId, const char* name, int frameCount)
     ref.image = image;
     ref.width = image->Width();
     ref.height = image->Height();
+    ref.resourceId = resourceId;
+    ref.name = name ? name : "";
   }
   return ref;
 }
@@ -168,7 +187,8 @@ void IGraphics::EndOpenEdit() {
   openEditIndex_ = -1;
 }
 
-bool IGraphics::HandleButtonDown(int x, int y, const MouseModifiers& mods) {
+bool IGraphics::HandleButtonDown(int windowX, int windowY, const MouseModifiers& mods) {
+  const int x = LayoutX(windowX), y = LayoutY(windowY);
   TakePluginValues();
   EndOpenEdit();  // a release that never arrived
   DropCapture();
@@ -179,7 +199,7 @@ bool IGraphics::HandleButtonDown(int x, int y, const MouseModifiers& mods) {
   const int param = control.ParamIndex();
   if (plugin_ && plugin_->ApiKind() == kFormatVST3 && mods.right && param >= 0) {
     DropCapture();
-    plugin_->ShowHostParameterMenu(param, x, y);
+    plugin_->ShowHostParameterMenu(param, windowX, windowY);
     return false;
   }
   if (plugin_ && param >= 0) {
@@ -190,8 +210,9 @@ bool IGraphics::HandleButtonDown(int x, int y, const MouseModifiers& mods) {
   return true;
 }
 
-void IGraphics::HandleDrag(int x, int y, const MouseModifiers& mods) {
+void IGraphics::HandleDrag(int windowX, int windowY, const MouseModifiers& mods) {
   if (captureIndex_ < 0) return;
+  const int x = LayoutX(windowX), y = LayoutY(windowY);
   TakePluginValues();
   const int dx = x - lastMouseX_, dy = y - lastMouseY_;
   if (dx == 0 && dy == 0) return;
@@ -200,16 +221,18 @@ void IGraphics::HandleDrag(int x, int y, const MouseModifiers& mods) {
   controls_[std::size_t(captureIndex_)]->OnDrag(x, y, dx, dy, mods);
 }
 
-void IGraphics::HandleButtonUp(int x, int y, const MouseModifiers& mods) {
+void IGraphics::HandleButtonUp(int windowX, int windowY, const MouseModifiers& mods) {
+  const int x = LayoutX(windowX), y = LayoutY(windowY);
   TakePluginValues();
   const int c = ControlAt(x, y, false);
   DropCapture();
   if (c >= 0) controls_[std::size_t(c)]->OnButtonUp(x, y, mods);
   EndOpenEdit();
-  HandleMouseOver(x, y, mods);  // the pointer may have left the control during the drag
+  HoverAt(x, y, mods);  // the pointer may have left the control during the drag
 }
 
-bool IGraphics::HandleDoubleClick(int x, int y, const MouseModifiers& mods) {
+bool IGraphics::HandleDoubleClick(int windowX, int windowY, const MouseModifiers& mods) {
+  const int x = LayoutX(windowX), y = LayoutY(windowY);
   TakePluginValues();
   DropCapture();
   const int c = ControlAt(x, y, false);
@@ -224,19 +247,25 @@ bool IGraphics::HandleDoubleClick(int x, int y, const MouseModifiers& mods) {
   return false;
 }
 
-void IGraphics::HandleWheel(int x, int y, const MouseModifiers& mods, int notches) {
+void IGraphics::HandleWheel(int windowX, int windowY, const MouseModifiers& mods, int notches) {
+  const int x = LayoutX(windowX), y = LayoutY(windowY);
   TakePluginValues();
   const int c = ControlAt(x, y, false);
   if (c >= 0) controls_[std::size_t(c)]->OnWheel(x, y, mods, notches);
 }
 
-bool IGraphics::HandleKey(int x, int y, int keyCode) {
+bool IGraphics::HandleKey(int windowX, int windowY, int keyCode) {
+  const int x = LayoutX(windowX), y = LayoutY(windowY);
   TakePluginValues();
   const int c = ControlAt(x, y, false);
   return c > 0 && controls_[std::size_t(c)]->OnKey(x, y, keyCode);
 }
 
-void IGraphics::HandleMouseOver(int x, int y, const MouseModifiers& mods) {
+void IGraphics::HandleMouseOver(int windowX, int windowY, const MouseModifiers& mods) {
+  HoverAt(LayoutX(windowX), LayoutY(windowY), mods);
+}
+
+void IGraphics::HoverAt(int x, int y, const MouseModifiers& mods) {
   const int c = ControlAt(x, y, true);
   if (c != hoverIndex_) HandleMouseOut();
   hoverIndex_ = c;
@@ -275,6 +304,7 @@ void IGraphics::MarkAllDirty() {
 }
 
 bool IGraphics::BlitBitmap(const BitmapRef& ref, const Rect& dest, int srcX, int srcY, const BlendMode* blend) {
+  if (scale_ != 1.0) return BlitScaled(ref, dest, srcX, srcY, blend);
   const Rect r = dest.Intersection(drawRect_);
   if (r.Empty() || !ref.image || !backBuffer_) return true;
   const int sx = srcX + (r.L - dest.L), sy = srcY + (r.T - dest.T);
@@ -286,13 +316,75 @@ bool IGraphics::BlitBitmap(const BitmapRef& ref, const Rect& dest, int srcX, int
   return true;
 }
 
+const Image* IGraphics::ScaledImage(const BitmapRef& ref) {
+  if (!ref.image) return nullptr;
+  const int count = ref.frameCount < 1 ? 1 : ref.frameCount;
+  const int frameWidth = ref.framesHorizontal ? ref.width / count : ref.width;
+  const int frameHeight = ref.framesHorizontal ? ref.height : ref.height / count;
+  BitmapCache& cache = BitmapCache::Instance();
+  const int percent = int(std::lround(scale_ * 100.0));
+  if (const Image* scaled = cache.Find(ref.resourceId, percent)) return scaled;
+  const Image* doubled = cache.Find(ref.resourceId, 200);
+  if (!doubled) {
+    const std::size_t dot = ref.name.rfind('.');
+    const std::string name =
+        dot == std::string::npos ? ref.name + "-2x" : ref.name.substr(0, dot) + "-2x" + ref.name.substr(dot);
+    std::unique_ptr<Image> art = LoadPngResource(ref.resourceId + kDoubleSizeResourceOffset, name.c_str());
+    // Without art at twice the size (or of the wrong size) the image itself is enlarged.
+    if (!art || art->Width() != 2 * ref.width || art->Height() != 2 * ref.height)
+      art = ResampleStrip(*ref.image, count, ref.framesHorizontal, 2 * frameWidth, 2 * frameHeight);
+    doubled = cache.Insert(ref.resourceId, std::move(art), 200);
+  }
+  if (percent == 200 || !doubled) return doubled;
+  return cache.Insert(ref.resourceId,
+                      ResampleStrip(*doubled, count, ref.framesHorizontal, ScaledEdge(frameWidth, scale_),
+                                    ScaledEdge(frameHeight, scale_)),
+                      percent);
+}
+
+bool IGraphics::BlitScaled(const BitmapRef& ref, const Rect& dest, int srcX, int srcY, const BlendMode* blend) {
+  const Image* image = ScaledImage(ref);
+  if (!image || !backBuffer_ || srcX < 0 || srcY < 0) return true;
+  const int count = ref.frameCount < 1 ? 1 : ref.frameCount;
+  const int frameWidth = ref.framesHorizontal ? ref.width / count : ref.width;
+  const int frameHeight = ref.framesHorizontal ? ref.height : ref.height / count;
+  if (frameWidth <= 0 || frameHeight <= 0) return true;
+  // The source offset is a frame's origin plus an offset within the frame:
+  // frames are scaled whole, the offset like an edge.
+  const int scaledFrameWidth = ScaledEdge(frameWidth, scale_), scaledFrameHeight = ScaledEdge(frameHeight, scale_);
+  const int frameLeft = srcX / frameWidth * scaledFrameWidth, frameTop = srcY / frameHeight * scaledFrameHeight;
+  const Rect target = ScaledRect(dest, scale_);
+  const Rect r = target.Intersection(ScaledRect(drawRect_, scale_));
+  if (r.Empty()) return true;
+  const int sx = frameLeft + ScaledEdge(srcX % frameWidth, scale_) + (r.L - target.L);
+  const int sy = frameTop + ScaledEdge(srcY % frameHeight, scale_) + (r.T - target.T);
+  // A rect rounded one pixel larger than its frame stops at the frame's edge.
+  const int w = std::min(r.W(), frameLeft + scaledFrameWidth - sx);
+  const int h = std::min(r.H(), frameTop + scaledFrameHeight - sy);
+  if (w <= 0 || h <= 0) return true;
+  const float weight = blend ? blend->weight : 1.0f;
+  if (blend && blend->kind == BlendOpaque)
+    CopyImage(*backBuffer_, r.L, r.T, *image, sx, sy, w, h, weight);
+  else
+    BlendImage(*backBuffer_, r.L, r.T, *image, sx, sy, w, h, weight);
+  return true;
+}
+
 void IGraphics::FillRect(const Rect& rect, const Color& color) {
-  const Rect r = rect.Intersection(drawRect_);
+  const Rect r = ScaledRect(rect.Intersection(drawRect_), scale_);
   if (!r.Empty() && backBuffer_) FillArea(*backBuffer_, r.L, r.T, r.W(), r.H(), color.Packed());
 }
 
 bool IGraphics::RenderText(TextStyle& style, const char* text, Rect& rect, bool measureOnly) {
-  return RenderTextInto(backBuffer_.get(), style, text, rect, measureOnly);
+  if (scale_ == 1.0) return RenderTextInto(backBuffer_.get(), style, text, rect, measureOnly);
+  // The font at the scaled size; the style keeps its own for factor 1.
+  TextStyle scaled = style;
+  scaled.size = ScaledEdge(style.size, scale_);
+  scaled.cachedFont = nullptr;
+  Rect where = ScaledRect(rect, scale_);
+  if (!RenderTextInto(backBuffer_.get(), scaled, text, where, measureOnly)) return false;
+  if (measureOnly && text && *text) rect = LogicalCover(where, scale_);
+  return true;
 }
 
 void IGraphics::PromptForValue(IControl* control, const IParam* param, const Rect& rect) {

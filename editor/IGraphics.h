@@ -11,6 +11,7 @@
 #include "editor/MouseModifiers.h"
 #include "editor/PopupMenu.h"
 #include "editor/Rect.h"
+#include "editor/ScaleFactor.h"
 #include "editor/TextStyle.h"
 #include "framework/IEditorSurface.h"
 #include "framework/RelaxedAtomic.h"
@@ -22,12 +23,23 @@ class IParam;
 
 using NativeWindowHandle = void*;
 
+// The image that LoadStrip's resource id names, drawn at twice the size, is
+// the resource with the id this much higher, and its name has "-2x" before
+// the extension (metal.png, metal-2x.png).
+inline constexpr int kDoubleSizeResourceOffset = 100;
+
 // The window-system-neutral editor surface: the ordered controls (drawing
 // order; the last hit wins), the back buffer everything is drawn into, the
 // mouse and key dispatch, and dirty-area repainting. Platform classes supply
 // the window operations. Everything runs on the user-interface thread except
 // ShowParameterValue, which only posts values to the controls' mailboxes and
 // off that thread is called under the plug-in's ParameterLock.
+//
+// The layout (the controls' rects, the size given at construction) is in
+// the editor's own pixels; the back buffer and the window are in screen
+// pixels, Scale() times as many. The surface maps between the two where the
+// controls draw (BlitBitmap, RenderText) and where the window hands it the
+// pointer (the Handle operations), so controls know nothing of the scale.
 class IGraphics : public IEditorSurface {
  public:
   IGraphics(IEffectBase* plugin, int width, int height, int frameRate);
@@ -76,19 +88,30 @@ class IGraphics : public IEditorSurface {
   void ShowParameterValue(int index, double value, bool isNormalized) override;
   void SetParameterDefault(int index, double normalized) override;
   void PrepareBuffers() override;
-  int EditorWidth() const override { return width_; }
-  int EditorHeight() const override { return height_; }
+  // The size of the window, in screen pixels.
+  int EditorWidth() const override { return ScaledEdge(width_, scale_); }
+  int EditorHeight() const override { return ScaledEdge(height_, scale_); }
+  // False, with the scale as it was, for a factor that is no positive number.
+  bool SetContentScale(double factor) override;
+
+  // Draws from now on at the supported factor nearest to `factor` (see
+  // NearestScaleFactor): a new back buffer when there is one, every control
+  // dirty. The art is drawn from the images at twice the size, scaled down
+  // for the fractions. UI thread.
+  virtual void SetScale(double factor);
+  double Scale() const { return scale_; }
 
   // Building the editor.
   void SetBackground(int resourceId, const char* name);
   // The strip from the BitmapCache, decoded on a miss. An image that cannot
   // be loaded gives a ref without image and of size 0 × 0, which draws
-  // nothing. A frame count below 1 counts as 1.
+  // nothing. A frame count below 1 counts as 1. At a scale other than 1 the
+  // ref's resource id picks the scaled copies.
   BitmapRef LoadStrip(int resourceId, const char* name, int frameCount);
   // Takes ownership; returns the control.
   IControl* AddControl(std::unique_ptr<IControl> control);
 
-  // Dispatch from the window, in window-client pixels.
+  // Dispatch from the window, in window-client (screen) pixels.
   // True when a control captured the mouse.
   bool HandleButtonDown(int x, int y, const MouseModifiers& mods);
   void HandleButtonUp(int x, int y, const MouseModifiers& mods);
@@ -103,7 +126,8 @@ class IGraphics : public IEditorSurface {
   void HandleMouseOver(int x, int y, const MouseModifiers& mods);
   // The pointer left the window.
   void HandleMouseOut();
-  // The captured control, else the topmost visible, hittable control at the point, or −1.
+  // The captured control, else the topmost visible, hittable control at the
+  // point (in the editor's own pixels), or −1.
   int ControlAt(int x, int y, bool forHover);
 
   // Painting, driven by the window's timer. CollectDirty is the timer's tick:
@@ -134,7 +158,7 @@ class IGraphics : public IEditorSurface {
   int ControlCount() const { return int(controls_.size()); }
   IControl* Control(int index) const { return controls_[std::size_t(index)].get(); }
   int CaptureIndex() const { return captureIndex_; }
-  // Null until PrepareBuffers.
+  // Null until PrepareBuffers. EditorWidth × EditorHeight.
   const Image* BackBuffer() const { return backBuffer_.get(); }
 
  protected:
@@ -159,6 +183,15 @@ class IGraphics : public IEditorSurface {
 
  private:
   void Capture(int index, int x, int y);
+  // HandleMouseOver in the editor's own pixels.
+  void HoverAt(int x, int y, const MouseModifiers& mods);
+  // The point of the window's pixel (x, y) in the editor's own pixels.
+  int LayoutX(int windowX) const { return LogicalCoordinate(windowX, scale_); }
+  int LayoutY(int windowY) const { return LogicalCoordinate(windowY, scale_); }
+  // The image the ref's frames are drawn from at the current scale, made and
+  // cached on first use; null when there is none.
+  const Image* ScaledImage(const BitmapRef& ref);
+  bool BlitScaled(const BitmapRef& ref, const Rect& dest, int srcX, int srcY, const BlendMode* blend);
   // Ends the host edit that the last press began, if any. The host hears one
   // end for every begin: a release that follows a right press (host menu) or
   // a press on a control without parameter sends none.
@@ -170,6 +203,7 @@ class IGraphics : public IEditorSurface {
   Rect drawRect_;
   std::unique_ptr<Image> backBuffer_;
   int width_, height_, frameRate_;
+  double scale_ = 1.0;
   int captureIndex_ = -1;
   int lastMouseX_ = 0, lastMouseY_ = 0;
   int openEditIndex_ = -1;  // parameter whose host edit a press began

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "effect/TamblorChainWiring.h"
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
 #include "effect/TamblorEditorAttachment.h"
@@ -61,23 +62,12 @@ Tamblor::Tamblor(void* instanceInfo)
   DeclareTamblorParameters(*this);
   AttachTamblorEditor(*this);
   DefineTamblorPresets(*this);
-  ConnectChain();
+  ConnectTamblorChain({input_filter, power_filter, attack_release_filter, gain_filter, apply_gain_filter, volume_filter,
+                       dry_wet_filter, output_filter});
   OnReset();
 }
 
 Tamblor::~Tamblor() = default;
-
-void Tamblor::ConnectChain() {
-  power_filter.connect_input(0, input_filter, 0);
-  attack_release_filter.connect_input(0, power_filter, 0);
-  gain_filter.connect_input(0, attack_release_filter, 0);
-  apply_gain_filter.connect_input(0, gain_filter, 0);
-  apply_gain_filter.connect_input(1, input_filter, 0);
-  volume_filter.connect_input(0, apply_gain_filter, 0);
-  dry_wet_filter.connect_input(0, volume_filter, 0);
-  dry_wet_filter.connect_input(1, input_filter, 0);
-  output_filter.connect_input(0, dry_wet_filter, 0);
-}
 
 std::array<Ombra::BaseFilter*, 8> Tamblor::Chain() {
   return {&input_filter,      &power_filter,  &attack_release_filter, &gain_filter,
@@ -107,6 +97,9 @@ void Tamblor::OnReset() {
       attack_release_filter.set_attack_factor(TimeFactor(Parameter(kAttack)->Value(), rate));
     }
   }
+  // A moving curve takes the direct path; its table is built once the
+  // curve has held still for 20 ms.
+  gain_filter.set_settle_frames(output_filter.get_output_rate() / 50);
   power_filter.setup();
   attack_release_filter.setup();
   for (Ombra::BaseFilter* filter : Chain()) filter->reserve(BlockSize());

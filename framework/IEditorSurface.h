@@ -37,7 +37,12 @@ class IEditorSurface {
   // A key the host forwards (character: Latin-1, for EditorKey::Character);
   // true when the editor took it. Main thread.
   virtual bool HandleKeyDown(EditorKey /*key*/, unsigned /*character*/) { return false; }
-  // The editor's size in pixels. Main thread; they never block.
+  // Draws the editor at the host's scale factor (screen pixels per pixel of
+  // the layout; the surface takes the nearest it supports). False when the
+  // surface does not scale. Main thread; the window's size follows, so the
+  // host asks for the size afterwards.
+  virtual bool SetContentScale(double /*factor*/) { return false; }
+  // The editor's size in screen pixels. Main thread; they never block.
   virtual int EditorWidth() const { return 0; }
   virtual int EditorHeight() const { return 0; }
 };

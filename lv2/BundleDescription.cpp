@@ -16,12 +16,14 @@ constexpr const char* kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
-    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n\n";
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
 // The shortest text that reads back as the same double, always with a
 // decimal point or an exponent, so that Turtle reads it as a number with a
@@ -109,12 +111,14 @@ std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) 
       << "\tlv2:binary <" << identity.binary << "> ;\n"
       << "\trdfs:seeAlso <" << PluginFileName(identity) << "> .\n";
   if (identity.uiUri != nullptr) {
-    // The host's parent window and its idle calls are what the editor needs.
+    // The host's parent window and its idle calls are what the editor needs;
+    // the host's scale factor comes as an option.
     out << "\n<" << identity.uiUri << ">\n"
         << "\ta ui:X11UI ;\n"
         << "\tui:binary <" << identity.uiBinary << "> ;\n"
         << "\tlv2:requiredFeature ui:idleInterface , ui:parent ;\n"
-        << "\tlv2:optionalFeature ui:touch , ui:resize ;\n"
+        << "\tlv2:optionalFeature ui:touch , ui:resize , opts:options , urid:map ;\n"
+        << "\topts:supportedOption ui:scaleFactor ;\n"
         << "\tlv2:extensionData ui:idleInterface .\n";
   }
   for (std::int32_t preset = 0; preset < effect.PresetCount(); ++preset) {

@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include <lv2/core/lv2_util.h>
 
 #include "framework/NoThrow.h"
+#include "lv2/UiScaleFactor.h"
 
 namespace tamblor::lv2 {
 namespace {
@@ -50,6 +52,9 @@ LV2UI_Handle UiEntry::Instantiate(const LV2UI_Descriptor* descriptor, const char
     std::unique_ptr<UiParameterHost> host = reinterpret_cast<const UiEntry*>(descriptor)->create_();
     host->ConnectHost(write, controller, static_cast<const LV2UI_Touch*>(lv2_features_data(features, LV2_UI__touch)));
     IEditorSurface* surface = host->EditorSurface();
+    // The host's scale factor, when it gives one, before the window takes its size.
+    if (const std::optional<double> factor = UiScaleFactor(features); factor && surface != nullptr)
+      surface->SetContentScale(*factor);
     void* window = surface != nullptr ? surface->OpenEditorWindow(const_cast<void*>(parent)) : nullptr;
     if (window == nullptr) return nullptr;
     *widget = window;

@@ -18,7 +18,7 @@ export XAUTHORITY="$dir/authority"
 # The server takes every cookie of the file; the client looks one up by display.
 : >"$XAUTHORITY"
 xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$dir/display" 2>"$dir/xvfb.log" &
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -nolisten tcp -screen 0 2560x1600x24 3>"$dir/display" 2>"$dir/xvfb.log" &
 server=$!
 for _ in $(seq 100); do
   [ -s "$dir/display" ] && break

@@ -147,7 +147,9 @@ constexpr clap_plugin_gui_t kGui = {
       return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().Create(api, isFloating); });
     },
     [](const clap_plugin_t* plugin) { GuardedVoid(plugin, [](IEffectCLAP& e) { e.Editor().Destroy(); }); },
-    [](const clap_plugin_t*, double) { return false; },
+    [](const clap_plugin_t* plugin, double scale) {
+      return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().SetScale(scale); });
+    },
     [](const clap_plugin_t* plugin, std::uint32_t* width, std::uint32_t* height) {
       if (width == nullptr || height == nullptr) return false;
       return Guarded(plugin, false, [&](IEffectCLAP& e) { return e.Editor().Size(*width, *height); });

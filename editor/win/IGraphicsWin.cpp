@@ -83,7 +83,7 @@ IGraphicsWin::~IGraphicsWin() {
 }
 
 NativeWindowHandle IGraphicsWin::OpenEditorWindow(NativeWindowHandle parent) {
-  int x = 0, y = 0, w = Width(), h = Height();
+  int x = 0, y = 0, w = EditorWidth(), h = EditorHeight();
   parentWindow_ = static_cast<HWND>(parent);
   if (window_ != nullptr) {
     // Position in the old parent's client area (where a child window's
@@ -271,7 +271,7 @@ void IGraphicsWin::Paint() {
     return;
   }
   paintDC_ = BeginPaint(window_, &paint_);
-  PaintArea(Rect{int(update.left), int(update.top), int(update.right), int(update.bottom)});
+  PaintArea(LogicalCover(Rect{int(update.left), int(update.top), int(update.right), int(update.bottom)}, Scale()));
   if (paintDC_ != nullptr) {  // PaintArea presents nothing when there are no controls
     EndPaint(window_, &paint_);
     paintDC_ = nullptr;
@@ -279,11 +279,12 @@ void IGraphicsWin::Paint() {
 }
 
 bool IGraphicsWin::EnsureFrontBuffer() {
-  if (front_.HasBitmap() && front_.Width() == Width() && front_.Height() == Height()) return true;
-  return front_.Resize(Width(), Height());
+  if (front_.HasBitmap() && front_.Width() == EditorWidth() && front_.Height() == EditorHeight()) return true;
+  return front_.Resize(EditorWidth(), EditorHeight());
 }
 
-bool IGraphicsWin::PresentArea(const Rect& area) {
+bool IGraphicsWin::PresentArea(const Rect& layoutArea) {
+  const Rect area = ScaledRect(layoutArea, Scale());
   HDC target = paintDC_;
   const Image* back = BackBuffer();
   if (target != nullptr && back != nullptr && EnsureFrontBuffer()) {
@@ -328,7 +329,7 @@ void IGraphicsWin::OnTimerTick() {
     RECT r{dirty.L, dirty.T, dirty.R, dirty.B};
     InvalidateRect(window_, &r, FALSE);
     if (entryBox_ != nullptr && entryControl_ != nullptr) {
-      const Rect& c = entryControl_->GetRect();
+      const Rect c = ScaledRect(entryControl_->GetRect(), Scale());
       RECT covered{c.L, c.T, c.R, c.B};
       ValidateRect(window_, &covered);
       UpdateWindow(window_);
@@ -339,18 +340,20 @@ void IGraphicsWin::OnTimerTick() {
   }
 }
 
-void IGraphicsWin::BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect, const char* initialText,
-                                  const IParam* param) {
+void IGraphicsWin::BeginTextEntry(IControl* control, const TextStyle& style, const Rect& layoutRect,
+                                  const char* initialText, const IParam* param) {
   if (control == nullptr || entryBox_ != nullptr || window_ == nullptr) return;
+  const Rect rect = ScaledRect(layoutRect, Scale());
   const DWORD align = style.alignment == AlignLeft ? ES_LEFT : style.alignment == AlignRight ? ES_RIGHT : ES_CENTER;
   entryBox_ = CreateWindowExA(0, "EDIT", initialText ? initialText : "",
                               WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_AUTOHSCROLL | align, rect.L, rect.T,
                               rect.W() + 1, rect.H() + 1, window_,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kEntryControlId)), moduleInstance_, nullptr);
   if (entryBox_ == nullptr) return;
-  entryFont_ = CreateFontA(style.size, 0, 0, 0, style.emphasis == EmphasisBold ? FW_BOLD : FW_DONTCARE,
-                           style.emphasis == EmphasisItalic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, style.fontFace);
+  entryFont_ =
+      CreateFontA(ScaledEdge(style.size, Scale()), 0, 0, 0, style.emphasis == EmphasisBold ? FW_BOLD : FW_DONTCARE,
+                  style.emphasis == EmphasisItalic, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                  DEFAULT_QUALITY, DEFAULT_PITCH, style.fontFace);
   entryControl_ = control;
   entryParameter_ = param;
   SendMessageW(entryBox_, EM_LIMITTEXT, WPARAM(control->EntryMaxChars()), 0);
@@ -413,6 +416,14 @@ LRESULT IGraphicsWin::HandleEntryMessage(HWND box, UINT message, WPARAM wParam, 
       break;
   }
   return CallWindowProcW(entryBaseProc_, box, message, wParam, lParam);
+}
+
+void IGraphicsWin::SetScale(double factor) {
+  if (NearestScaleFactor(factor) == Scale()) return;
+  IGraphics::SetScale(factor);
+  if (window_ == nullptr) return;
+  SetWindowPos(window_, nullptr, 0, 0, EditorWidth(), EditorHeight(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  InvalidateRect(window_, nullptr, FALSE);
 }
 
 void IGraphicsWin::ResizeSurface(int width, int height) {

@@ -37,8 +37,12 @@ class IGraphicsWin : public IGraphics {
   HINSTANCE ModuleInstance() const { return moduleInstance_; }
   HWND EntryBox() const { return entryBox_; }
 
+  // Rects from the surface are in the layout's pixels; the window maps them
+  // to its own (screen) pixels by the scale.
   bool PresentArea(const Rect& area) override;
   void CancelTextEntry() override;
+  // A new factor resizes an open window to the new size (its position stays).
+  void SetScale(double factor) override;
   void ResizeSurface(int width, int height) override;
   bool HasWindow() override { return window_ != nullptr; }
   std::string BackendName() override { return "Windows GDI"; }

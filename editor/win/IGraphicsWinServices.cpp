@@ -118,7 +118,7 @@ PopupMenu* IGraphicsWin::RunMenu(PopupMenu& menu, const Rect& area) {
   ReleaseCapture();
   MenuBuilder builder;
   HMENU native = builder.Build(menu);
-  POINT corner{area.L, area.B};
+  POINT corner{ScaledEdge(area.L, Scale()), ScaledEdge(area.B, Scale())};
   ClientToScreen(window_, &corner);
   PopupMenu* chosen = nullptr;
   if (TrackPopupMenu(native, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_LEFTBUTTON, corner.x, corner.y, 0, window_, nullptr)) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "editor/EntryFilter.h"
+#include "editor/x11/DisplayScale.h"
 #include "framework/IEffectBase.h"
 #include "framework/IParam.h"
 
@@ -219,6 +220,7 @@ int SurfaceKeyCode(EditorKey key, unsigned character) {
   return -1;
 }
 
+// Fills `area` of the image (in its own pixels) with the colour, opaque.
 void Fill(Image& image, const Rect& area, const Color& color) {
   const Rect r = area.Intersection(Rect{0, 0, image.Width(), image.Height()});
   for (int y = r.T; y < r.B; ++y) std::fill(image.Row(y) + r.L, image.Row(y) + r.R, color.Packed());
@@ -238,6 +240,8 @@ struct IGraphicsX11::Connection {
   bool shared = false;
   std::vector<std::uint32_t> pixels;  // the image's data when it is not shared
   PixelFormat format;
+  Visual* visual = nullptr;
+  int depth = 0;
   ::Window focusBefore = 0;  // who had the keyboard focus before the entry box took it
 
   Connection() = default;
@@ -246,19 +250,31 @@ struct IGraphicsX11::Connection {
 
   ~Connection() {
     if (display == nullptr) return;
-    if (image != nullptr) {
-      if (shared) {
-        XShmDetach(display, &shm);
-        XSync(display, False);
-        shmdt(shm.shmaddr);
-      }
-      image->data = nullptr;  // not Xlib's to free
-      XDestroyImage(image);
-    }
+    DestroyImage();
     if (gc != nullptr) XFreeGC(display, gc);
     if (windowAlive) XDestroyWindow(display, window);
     XCloseDisplay(display);
     ErrorTrap::Release(display);
+  }
+
+  void DestroyImage() {
+    if (image == nullptr) return;
+    if (shared) {
+      XShmDetach(display, &shm);
+      XSync(display, False);
+      shmdt(shm.shmaddr);
+    }
+    image->data = nullptr;  // not Xlib's to free
+    XDestroyImage(image);
+    image = nullptr;
+    shared = false;
+    pixels.clear();
+  }
+
+  // The image that the back buffer goes through to the window, shared with
+  // the server where it can be.
+  bool CreateImage(int width, int height) {
+    return CreateSharedImage(visual, depth, width, height) || CreatePlainImage(visual, depth, width, height);
   }
 
   bool CreateSharedImage(Visual* visual, int depth, int width, int height) {
@@ -327,6 +343,10 @@ bool IGraphicsX11::Open(unsigned long parent) {
   if (display == nullptr) return false;
   ErrorTrap::Adopt(display);
   connection->display = display;  // from here on the connection closes itself
+  if (!hostGaveScale_) {
+    if (!displayScale_) displayScale_ = XftScaleFactor(display);
+    IGraphics::SetScale(*displayScale_);
+  }
   XWindowAttributes attributes{};
   if (parent == 0 || !XGetWindowAttributes(display, parent, &attributes) ||
       !FormatOf(display, attributes, connection->format))
@@ -336,7 +356,8 @@ bool IGraphicsX11::Open(unsigned long parent) {
   settings.event_mask = kWindowEvents;
   settings.background_pixmap = None;  // the panel covers every pixel
   connection->parent = parent;
-  connection->window = XCreateWindow(display, parent, 0, 0, unsigned(Width()), unsigned(Height()), 0, CopyFromParent,
+  const int width = IGraphics::EditorWidth(), height = IGraphics::EditorHeight();
+  connection->window = XCreateWindow(display, parent, 0, 0, unsigned(width), unsigned(height), 0, CopyFromParent,
                                      InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &settings);
   XSync(display, False);
   if (ErrorTrap::Take(display) != 0) return false;
@@ -347,9 +368,9 @@ bool IGraphicsX11::Open(unsigned long parent) {
   XChangeProperty(display, connection->window, embedInfo, embedInfo, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(info), 2);
   connection->gc = XCreateGC(display, connection->window, 0, nullptr);
-  if (!connection->CreateSharedImage(attributes.visual, attributes.depth, Width(), Height()) &&
-      !connection->CreatePlainImage(attributes.visual, attributes.depth, Width(), Height()))
-    return false;
+  connection->visual = attributes.visual;
+  connection->depth = attributes.depth;
+  if (!connection->CreateImage(width, height)) return false;
   XMapWindow(display, connection->window);
   XSync(display, False);
   if (ErrorTrap::Take(display) != 0) return false;
@@ -360,6 +381,39 @@ bool IGraphicsX11::Open(unsigned long parent) {
   MarkAllDirty();
   PaintArea(Rect{0, 0, Width(), Height()});
   return true;
+}
+
+void IGraphicsX11::SetScale(double factor) {
+  hostGaveScale_ = true;
+  if (NearestScaleFactor(factor) == Scale()) return;
+  IGraphics::SetScale(factor);
+  if (!connection_ || !connection_->windowAlive) return;
+  // The same window (the host's run loop keeps watching its connection) at the new size.
+  Connection& c = *connection_;
+  c.DestroyImage();
+  XResizeWindow(c.display, c.window, unsigned(IGraphics::EditorWidth()), unsigned(IGraphics::EditorHeight()));
+  if (!c.CreateImage(IGraphics::EditorWidth(), IGraphics::EditorHeight())) {
+    Close();
+    return;
+  }
+  XSync(c.display, False);
+  ErrorTrap::Take(c.display);
+  PaintArea(Rect{0, 0, Width(), Height()});
+}
+
+double IGraphicsX11::DisplayScale() const {
+  if (!displayScale_) displayScale_ = DefaultDisplayScaleFactor();
+  return *displayScale_;
+}
+
+int IGraphicsX11::EditorWidth() const {
+  if (hostGaveScale_ || connection_) return IGraphics::EditorWidth();
+  return ScaledEdge(Width(), NearestScaleFactor(DisplayScale()));
+}
+
+int IGraphicsX11::EditorHeight() const {
+  if (hostGaveScale_ || connection_) return IGraphics::EditorHeight();
+  return ScaledEdge(Height(), NearestScaleFactor(DisplayScale()));
 }
 
 int IGraphicsX11::ConnectionFd() const { return connection_ ? ConnectionNumber(connection_->display) : -1; }
@@ -451,7 +505,7 @@ void IGraphicsX11::OnExposed(const Rect& area, bool last) {
   if (!last) return;
   // The back buffer holds what was last painted, the entry box included.
   const Rect shown = std::exchange(exposed_, Rect{});
-  PresentArea(shown);
+  PresentPixels(shown);
 }
 
 void IGraphicsX11::OnButtonPress(const Button& button) {
@@ -470,7 +524,7 @@ void IGraphicsX11::OnButtonPress(const Button& button) {
     pressCanDouble_ = false;
     // Inside the box the click stays with the box; elsewhere in the editor
     // it cancels an entry being edited and commits one that lost the focus.
-    if (entry_->box.Contains(button.x, button.y) || button.number == Button2) return;
+    if (ScaledRect(entry_->box, Scale()).Contains(button.x, button.y) || button.number == Button2) return;
     entry_->state = entry_->state == Entry::Editing ? Entry::Cancel : Entry::Commit;
     return;
   }
@@ -522,12 +576,18 @@ void IGraphicsX11::Tick() {
 bool IGraphicsX11::PresentArea(const Rect& area) {
   if (!connection_ || !connection_->windowAlive || connection_->image == nullptr || BackBuffer() == nullptr)
     return true;
-  Connection& c = *connection_;
   if (entry_ && entry_->box.Intersects(area)) DrawEntryBox();
+  PresentPixels(ScaledRect(area, Scale()));
+  return true;
+}
+
+void IGraphicsX11::PresentPixels(const Rect& pixels) {
+  if (!connection_ || !connection_->windowAlive || connection_->image == nullptr || BackBuffer() == nullptr) return;
+  Connection& c = *connection_;
   const Image& back = *BackBuffer();
   const Rect r =
-      area.Intersection(Rect{0, 0, std::min(back.Width(), c.image->width), std::min(back.Height(), c.image->height)});
-  if (r.W() <= 0 || r.H() <= 0) return true;
+      pixels.Intersection(Rect{0, 0, std::min(back.Width(), c.image->width), std::min(back.Height(), c.image->height)});
+  if (r.W() <= 0 || r.H() <= 0) return;
   for (int y = r.T; y < r.B; ++y) {
     const std::uint32_t* from = back.Row(y) + r.L;
     auto* to =
@@ -545,7 +605,6 @@ bool IGraphicsX11::PresentArea(const Rect& area) {
     XPutImage(c.display, c.window, c.gc, c.image, r.L, r.T, r.L, r.T, unsigned(r.W()), unsigned(r.H()));
     XFlush(c.display);
   }
-  return true;
 }
 
 void IGraphicsX11::BeginTextEntry(IControl* control, const TextStyle& style, const Rect& rect, const char* initialText,
@@ -635,18 +694,19 @@ void IGraphicsX11::DrawEntryBox() {
   Image* buffer = MutableBackBuffer();
   if (buffer == nullptr || !entry_) return;
   Entry& entry = *entry_;
-  Fill(*buffer, entry.box, entry.style.entryBackground);
+  Fill(*buffer, ScaledRect(entry.box, Scale()), entry.style.entryBackground);
   TextStyle style = entry.style;
   Rect text{entry.box.L, entry.box.T, entry.box.R - 1, entry.box.B - 1};
   Rect extent = text;
   if (!entry.text.empty()) RenderText(style, entry.text.c_str(), extent, true);
   const bool selection = entry.allSelected && !entry.text.empty();
-  if (selection) Fill(*buffer, extent.Intersection(entry.box), kSelectionBackground);
+  if (selection) Fill(*buffer, ScaledRect(extent.Intersection(entry.box), Scale()), kSelectionBackground);
   style.color = selection ? kSelectedText : entry.style.entryForeground;
   RenderText(style, entry.text.c_str(), text, false);
   if (selection) return;
   const int caretX = entry.text.empty() ? (text.L + text.R) / 2 : extent.R;
-  Fill(*buffer, Rect{caretX, entry.box.T + 2, caretX + 1, entry.box.B - 2}, entry.style.entryForeground);
+  Fill(*buffer, ScaledRect(Rect{caretX, entry.box.T + 2, caretX + 1, entry.box.B - 2}, Scale()),
+       entry.style.entryForeground);
 }
 
 PopupMenu* IGraphicsX11::RunMenu(PopupMenu& /*menu*/, const Rect& /*area*/) { return nullptr; }

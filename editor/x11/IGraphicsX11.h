@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/BasicGraphics.h"
@@ -22,6 +23,10 @@ namespace tamblor {
 // button 3 asks the host for its parameter menu, buttons 4 and 5 are wheel
 // notches; the pointer is grabbed while a button is held. Value entry is a
 // box drawn into the panel that takes the keyboard focus while it is open.
+//
+// Scale: the factor the host gives (SetScale), else the one the X server's
+// Xft.dpi resource asks for (96 dpi is 1); a new factor while the window is
+// open resizes it (and its image) in place.
 class IGraphicsX11 : public BasicGraphics {
  public:
   IGraphicsX11(IEffectBase* plugin, int width, int height, int frameRate);
@@ -57,7 +62,12 @@ class IGraphicsX11 : public BasicGraphics {
   // Where LoadPngResource finds the images (before the first image is loaded).
   void SetPngSource(PngSource source) { pngSource = source; }
 
-  // IGraphics. The surface has no native menu: RunMenu answers "nothing
+  // IGraphics. A factor from the host overrides the display's from now on.
+  void SetScale(double factor) override;
+  // The window's size at the host's factor, or before it gives one, at the display's.
+  int EditorWidth() const override;
+  int EditorHeight() const override;
+  // The surface has no native menu: RunMenu answers "nothing
   // chosen" (this editor shows none).
   bool PresentArea(const Rect& area) override;
   void CancelTextEntry() override;
@@ -87,6 +97,10 @@ class IGraphicsX11 : public BasicGraphics {
   void OnButtonPress(const Button& button);
   void OnButtonRelease(const Button& button);
   void OnExposed(const Rect& area, bool last);
+  // Puts the back buffer's pixels of `pixels` (screen pixels) on the screen.
+  void PresentPixels(const Rect& pixels);
+  // The factor the display asks for, asked once.
+  double DisplayScale() const;
   void EndTextEntry();
   void DrawEntryBox();
 
@@ -97,6 +111,8 @@ class IGraphicsX11 : public BasicGraphics {
   int lastPressX_ = 0, lastPressY_ = 0;
   bool pressCanDouble_ = false;
   bool dragging_ = false;
+  bool hostGaveScale_ = false;
+  mutable std::optional<double> displayScale_;
 };
 
 }  // namespace tamblor

@@ -10,6 +10,12 @@ std::span<const unsigned char> EmbeddedPng(int resourceId) {
       return {kEmbeddedUniSmallPng, kEmbeddedUniSmallPngSize};
     case kBiSmallPngId:
       return {kEmbeddedBiSmallPng, kEmbeddedBiSmallPngSize};
+    case kMetal2xPngId:
+      return {kEmbeddedMetal2xPng, kEmbeddedMetal2xPngSize};
+    case kUniSmall2xPngId:
+      return {kEmbeddedUniSmall2xPng, kEmbeddedUniSmall2xPngSize};
+    case kBiSmall2xPngId:
+      return {kEmbeddedBiSmall2xPng, kEmbeddedBiSmall2xPngSize};
     default:
       return {};
   }

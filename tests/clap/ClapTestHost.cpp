@@ -96,6 +96,17 @@ constexpr clap_host_posix_fd_support_t kPosixFdSupport = {
     },
 };
 
+constexpr clap_host_gui_t kHostGui = {
+    [](const clap_host_t*) {},
+    [](const clap_host_t* host, std::uint32_t width, std::uint32_t height) {
+      HostOf(host).resizeRequests.push_back({width, height});
+      return true;
+    },
+    [](const clap_host_t*) { return false; },
+    [](const clap_host_t*) { return false; },
+    [](const clap_host_t*, bool) {},
+};
+
 constexpr clap_host_log_t kLog = {[](const clap_host_t*, clap_log_severity, const char*) {}};
 
 const void* HostExtension(const clap_host_t* host, const char* id) {
@@ -107,6 +118,7 @@ const void* HostExtension(const clap_host_t* host, const char* id) {
   if (std::strcmp(id, CLAP_EXT_THREAD_CHECK) == 0) return &kThreadCheck;
   if (std::strcmp(id, CLAP_EXT_PRESET_LOAD) == 0) return &kHostPresetLoad;
   if (std::strcmp(id, CLAP_EXT_LOG) == 0) return &kLog;
+  if (std::strcmp(id, CLAP_EXT_GUI) == 0) return &kHostGui;
   return nullptr;
 }
 
@@ -142,7 +154,12 @@ TestHost::TestHost() {
   host_.get_extension = HostExtension;
   host_.request_restart = [](const clap_host_t*) {};
   host_.request_process = [](const clap_host_t*) {};
-  host_.request_callback = [](const clap_host_t*) {};
+  host_.request_callback = [](const clap_host_t* host) {
+    if (const clap_plugin_t* plugin = HostOf(host).answerCallbacksAtOnceFor.load())
+      plugin->on_main_thread(plugin);
+    else
+      ++HostOf(host).callbackRequests;
+  };
 }
 
 void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {
@@ -169,6 +186,7 @@ void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {
       due[k] = Clock::now() + std::chrono::milliseconds(timers[k].periodMs);
       timerSupport->on_timer(&plugin, timers[k].id);
     }
+    if (callbackRequests.exchange(0) > 0) plugin.on_main_thread(&plugin);
   }
 }
 

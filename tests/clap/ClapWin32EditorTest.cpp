@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <vector>
 
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/GestureCheck.h"
@@ -102,6 +103,29 @@ TEST_F(Win32EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd)
   instance_->Flush(InputEvents(), &out);
   ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
   EXPECT_LT(instance_->Value(kThreshold), before);
+  Gui().destroy(instance_->plugin);
+}
+
+// set_scale before set_parent sizes the window by the factor (1.5: 1737 ×
+// 233), and a factor given while it is open resizes it (2: 2316 × 310).
+TEST_F(Win32EditorThroughGui, SetScaleSizesTheWindowBeforeAndWhileItIsOpen) {
+  ASSERT_TRUE(Gui().create(instance_->plugin, CLAP_WINDOW_API_WIN32, false));
+  ASSERT_TRUE(Gui().set_scale(instance_->plugin, 1.5));
+  std::uint32_t width = 0, height = 0;
+  ASSERT_TRUE(Gui().get_size(instance_->plugin, &width, &height));
+  EXPECT_EQ(width, 1737u);
+  EXPECT_EQ(height, 233u);
+  ASSERT_TRUE(EmbedInParent());
+  const HWND editor = Editor();
+  ASSERT_NE(editor, nullptr);
+  const auto clientSize = [editor] {
+    RECT client{};
+    GetClientRect(editor, &client);
+    return std::vector<LONG>{client.right, client.bottom};
+  };
+  EXPECT_EQ(clientSize(), (std::vector<LONG>{1737, 233}));
+  ASSERT_TRUE(Gui().set_scale(instance_->plugin, 2.0));
+  EXPECT_EQ(clientSize(), (std::vector<LONG>{2316, 310}));
   Gui().destroy(instance_->plugin);
 }
 

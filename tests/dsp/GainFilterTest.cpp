@@ -187,6 +187,83 @@ TEST(GainFilter, NoRequestIsLostWhileChangesRaceTheWorker) {
   EXPECT_GT(while_idle, 0);
 }
 
+/// Runs blocks of `frames` until the filter is idle, for up to a minute.
+::testing::AssertionResult run_until_idle(GainFilter& filter, FilterHarness& harness, std::int64_t frames) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!filter.is_idle()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      return ::testing::AssertionFailure() << "the table never came";
+    }
+    harness.run({frames});
+    std::this_thread::yield();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// A curve moved at every block of 512 leaves the workers alone: every
+// block takes the exact direct path, and only once the curve has held
+// still for the settle time (960 frames) does one rebuild bring its table.
+// A change that lands in a running rebuild ends it, rather than making it
+// start over at once, and a fresh rebuild follows the settle time.
+TEST(GainFilterSettling, AMovingCurveStartsNoRebuildUntilItHoldsStill) {
+  constexpr std::int64_t block = 512;
+  constexpr int moving_blocks = 40;
+  for (const bool change_lands_in_a_rebuild : {false, true}) {
+    SCOPED_TRACE(change_lands_in_a_rebuild ? "change lands in a running rebuild" : "change from idle");
+    GatedExpander filter;
+    filter.set_settle_frames(960);
+    const std::vector<double> input = test_signal(static_cast<std::size_t>(block * (moving_blocks + 2)));
+    FilterHarness harness(filter, {input});
+    int rebuilds_before_moving = 0;
+    std::int64_t frames_before_moving = 0;
+    if (change_lands_in_a_rebuild) {
+      filter.set_ratio_factor(1.5);
+      // Two blocks of stillness start a rebuild, held at the gate; the
+      // change then lands while it runs.
+      harness.run({block, block});
+      frames_before_moving = 2 * block;
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (filter.rebuilds_started() == 0) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the settled rebuild never started";
+        std::this_thread::yield();
+      }
+      rebuilds_before_moving = 1;
+    }
+    for (int b = 0; b < moving_blocks; ++b) {
+      filter.set_ratio_factor(2.0 + 0.125 * (b % 7));
+      if (b == 0) {
+        filter.open_gate();
+      }
+      const std::vector<double> output = harness.run({block});
+      EXPECT_FALSE(filter.is_idle());
+      for (std::int64_t i = 0; i < block; ++i) {
+        const double level = input[static_cast<std::size_t>(frames_before_moving + b * block + i)];
+        ASSERT_EQ(output[static_cast<std::size_t>(i)], filter.evaluate_gain(level)) << "block " << b << ", frame " << i;
+      }
+    }
+    EXPECT_EQ(filter.rebuilds_started(), rebuilds_before_moving);
+    ASSERT_TRUE(run_until_idle(filter, harness, block));
+    EXPECT_EQ(filter.rebuilds_started(), rebuilds_before_moving + 1);
+    EXPECT_EQ(stale_entries(filter), 0);
+  }
+}
+
+// Offline rendering waits for the table: a settling rebuild starts at the
+// wait, with no block computed.
+TEST(GainFilterSettling, WaitingStartsASettlingRebuildAtOnce) {
+  GatedExpander filter;
+  filter.open_gate();
+  filter.set_settle_frames(960);
+  filter.set_color_factor(0.5);
+  EXPECT_FALSE(filter.is_idle());
+  EXPECT_EQ(filter.rebuilds_started(), 0);
+  filter.wait_for_rebuild();
+  EXPECT_TRUE(filter.is_idle());
+  EXPECT_EQ(filter.rebuilds_started(), 1);
+  EXPECT_EQ(stale_entries(filter), 0);
+  expect_out_of_range([&] { filter.set_settle_frames(-1); }, "Settle frames must not be negative");
+}
+
 /// What the rebuild of a `LingeringRebuild` saw; outlives the filter.
 struct RebuildWitness {
   std::atomic<bool> entered{false};

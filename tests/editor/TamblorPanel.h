@@ -39,14 +39,16 @@ constexpr std::size_t At(int x, int y) { return std::size_t(y) * kTamblorEditorW
 using Values = std::array<double, kTamblorParameterCount>;
 
 // The editor as the effect's own layout paints it without a window, for
-// these normalized values, with the pointer resting where given and the meter
-// showing that steady reduction in dB.
+// these normalized values, with the pointer resting where given (in the
+// picture's pixels) and the meter showing that steady reduction in dB, drawn
+// at the scale factor given.
 inline Picture ReferencePicture(const Values& values, std::optional<Point> pointer = std::nullopt,
-                                double reductionDecibels = 0.0) {
+                                double reductionDecibels = 0.0, double scale = 1.0) {
   Tamblor effect{nullptr};
   for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
   HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);  // the knobs take the parameters' values
   effect.ReductionMeter().PublishReduction(reductionDecibels);
+  surface.SetScale(scale);
   surface.MarkAllDirty();
   if (pointer) surface.HandleMouseOver(pointer->x, pointer->y, MouseModifiers{});
   surface.Tick();
@@ -55,6 +57,20 @@ inline Picture ReferencePicture(const Values& values, std::optional<Point> point
   for (int y = 0; y < painted.Height(); ++y)
     for (int x = 0; x < painted.Width(); ++x) picture.push_back(painted.Pixel(x, y) & 0x00FFFFFFu);
   return picture;
+}
+
+// The normalized value a knob takes when the headless editor at these values
+// and at factor 1 drags it from its centre by dy pixels (down is positive).
+inline double ValueAfterDragAtOne(const Values& values, int param, int dy) {
+  Tamblor effect{nullptr};
+  for (int i = 0; i < kTamblorParameterCount; ++i) effect.Parameter(i)->AssignNormalized(values[std::size_t(i)]);
+  HeadlessGraphics& surface = AttachHeadlessTamblorEditor(effect);
+  const Point knob = CentreOf(param);
+  const MouseModifiers left{true, false, false, false, false};
+  surface.HandleButtonDown(knob.x, knob.y, left);
+  surface.HandleDrag(knob.x, knob.y + dy, left);
+  surface.HandleButtonUp(knob.x, knob.y + dy, left);
+  return effect.Parameter(param)->CurrentNormalized();
 }
 
 }  // namespace tamblor::panel

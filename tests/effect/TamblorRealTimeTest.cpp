@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <ostream>
 #include <vector>
 
 #include "ObservedTamblor.h"
@@ -175,7 +178,42 @@ TEST(TamblorRealTime, BlocksAfterASetupOrACurveChangeAllocateNothing) {
     EXPECT_EQ(counted.allocations, 0) << step.name;
     EXPECT_EQ(counted.threadsStarted, 0) << step.name;
   }
+  // A curve that then holds still has its rebuild started by a block, once
+  // 20 ms of audio have passed since the change.
+  effect.Set({{kSlope, 3.0}});
+  const auto settled = tamblor::counters::CountedCallsOf([&] {
+    for (std::int32_t frames = 0; frames <= 48000 / 50 + kBlock; frames += kBlock) effect.Run(input, output);
+  });
+  EXPECT_EQ(settled.allocations, 0);
+  EXPECT_EQ(settled.threadsStarted, 0);
   effect.WaitForGainTable();
+#endif
+}
+
+// A rebuild replaces the table of the curve before; that one, with no other
+// user, is freed then, but by the rebuild, not by a block.
+TEST(TamblorRealTime, TheTableACurveChangeReplacesIsNotFreedByABlock) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "frees are counted on Linux";
+#else
+  HostedTamblor effect;
+  const std::vector<double> input = NoiseFloor(kBlock, 1);
+  std::vector<double> output(kBlock);
+  effect.Run(input, output);
+  const std::weak_ptr<const Ombra::GainTable> replaced = effect.gain_filter.watch_gain_table();
+  effect.Set({{kSlope, 3.5}});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool timedOut = false;
+  const auto counted = tamblor::counters::CountedCallsOf([&] {
+    while (!effect.gain_filter.is_idle() && !timedOut) {
+      effect.Run(input, output);
+      timedOut = std::chrono::steady_clock::now() > deadline;
+    }
+  });
+  ASSERT_FALSE(timedOut) << "the table never came";
+  EXPECT_TRUE(replaced.expired());
+  EXPECT_EQ(counted.frees, 0);
+  EXPECT_EQ(counted.allocations, 0);
 #endif
 }
 

@@ -11,14 +11,15 @@
 
 namespace tamblor::lilvhost {
 
-// controls: plain values indexed by port, as TamblorPlugin holds them.
-inline panel::Picture PictureOfPorts(const std::vector<float>& controls) {
+// controls: plain values indexed by port, as TamblorPlugin holds them; the
+// picture at the scale factor given.
+inline panel::Picture PictureOfPorts(const std::vector<float>& controls, double scale = 1.0) {
   Tamblor effect{nullptr};
   panel::Values values{};
   for (int index = 0; index < kParameterCount; ++index)
     values[std::size_t(index)] =
         effect.Parameter(index)->NormalizeValue(controls[kFirstParameterPort + static_cast<std::uint32_t>(index)]);
-  return panel::ReferencePicture(values, std::nullopt, controls[kGainReductionPort]);
+  return panel::ReferencePicture(values, std::nullopt, controls[kGainReductionPort], scale);
 }
 
 }  // namespace tamblor::lilvhost

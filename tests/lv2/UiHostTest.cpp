@@ -5,11 +5,15 @@
 // an X server (the test script starts Xvfb); without one they are skipped.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
 
 #include <chrono>
-#include <memory>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -35,10 +39,18 @@ struct HostCall {
 };
 
 // The plug-in's X11 UI, instantiated as a host does: the UI and its binary
-// from lilv, ui:parent, ui:touch and ui:idleInterface offered.
+// from lilv, ui:parent, ui:touch, ui:idleInterface and ui:resize offered,
+// and with a scale factor, the options with ui:scaleFactor and urid:map.
 class TamblorUi {
  public:
-  TamblorUi(TamblorWorld& world, unsigned long parent) {
+  TamblorUi(TamblorWorld& world, unsigned long parent, std::optional<float> scaleFactor = std::nullopt) {
+    if (scaleFactor) {
+      scaleFactor_ = *scaleFactor;
+      options_[0] = {LV2_OPTIONS_INSTANCE, 0, Map(LV2_UI__scaleFactor), sizeof(float), Map(LV2_ATOM__Float),
+                     &scaleFactor_};
+      features_[4] = &optionsFeature_;
+      features_[5] = &mapFeature_;
+    }
     LilvUIs* uis = lilv_plugin_get_uis(world.plugin);
     const LilvUI* ui = lilv_uis_get_by_uri(uis, world.Uri(kTamblorUiUri));
     if (ui == nullptr || !lilv_ui_is_a(ui, world.Uri(LV2_UI__X11UI))) throw std::runtime_error("no X11 UI");
@@ -74,6 +86,7 @@ class TamblorUi {
   ::Window Widget() const { return static_cast<::Window>(reinterpret_cast<std::uintptr_t>(widget_)); }
 
   std::vector<HostCall> calls;
+  std::vector<std::vector<int>> resizes;  // width, height, as ui:resize was asked
 
  private:
   static void WritePort(LV2UI_Controller controller, std::uint32_t port, std::uint32_t size, std::uint32_t protocol,
@@ -85,6 +98,20 @@ class TamblorUi {
     static_cast<TamblorUi*>(handle)->calls.push_back({grabbed ? HostCall::TouchBegin : HostCall::TouchEnd, port, 0});
   }
 
+  static int Resize(LV2UI_Feature_Handle handle, int width, int height) {
+    static_cast<TamblorUi*>(handle)->resizes.push_back({width, height});
+    return 0;
+  }
+  LV2_URID Map(const char* uri) {
+    for (std::size_t i = 0; i < uris_.size(); ++i)
+      if (uris_[i] == uri) return LV2_URID(i + 1);
+    uris_.emplace_back(uri);
+    return LV2_URID(uris_.size());
+  }
+  static LV2_URID MapUri(LV2_URID_Map_Handle handle, const char* uri) {
+    return static_cast<TamblorUi*>(handle)->Map(uri);
+  }
+
   void* library_ = nullptr;
   const LV2UI_Descriptor* descriptor_ = nullptr;
   LV2UI_Handle handle_ = nullptr;
@@ -94,7 +121,16 @@ class TamblorUi {
   LV2_Feature parentFeature_{LV2_UI__parent, nullptr};
   LV2_Feature touchFeature_{LV2_UI__touch, &touch_};
   LV2_Feature idleFeature_{LV2_UI__idleInterface, nullptr};
-  const LV2_Feature* features_[4] = {&parentFeature_, &touchFeature_, &idleFeature_, nullptr};
+  LV2UI_Resize resize_{this, &TamblorUi::Resize};
+  LV2_Feature resizeFeature_{LV2_UI__resize, &resize_};
+  std::vector<std::string> uris_;
+  LV2_URID_Map map_{this, &TamblorUi::MapUri};
+  LV2_Feature mapFeature_{LV2_URID__map, &map_};
+  float scaleFactor_ = 1.0f;
+  LV2_Options_Option options_[2] = {};  // the scale factor, then the terminator
+  LV2_Feature optionsFeature_{LV2_OPTIONS__options, options_};
+  const LV2_Feature* features_[7] = {&parentFeature_, &touchFeature_, &idleFeature_, &resizeFeature_,
+                                     nullptr,         nullptr,        nullptr};
 };
 
 class LilvUiHost : public ::testing::Test {
@@ -163,6 +199,23 @@ TEST_F(LilvUiHost, ADragWritesThePortBetweenTouchBeginAndEnd) {
     last = call.value;
   }
   EXPECT_GT(last, -1000.0f);
+}
+
+// A host that gives ui:scaleFactor 2 in the UI's options: the host is asked
+// for 2316 × 310 and the window shows the panel at 2×.
+TEST(LilvUiHostScaled, TheScaleFactorOptionGivesTheTwiceSizedPanel) {
+  HostDisplay display;
+  if (display.get() == nullptr) GTEST_SKIP() << "no X server";
+  TamblorWorld world;
+  TamblorPlugin plugin{world, 48000.0};
+  TamblorUi ui(world, display.MakeParent(0, nullptr, 0, 2400, 400), 2.0f);
+  for (std::uint32_t port = kFirstParameterPort; port < kEnabledPort; ++port) ui.PortEvent(port, plugin.controls[port]);
+  EXPECT_EQ(ui.resizes, (std::vector<std::vector<int>>{{2316, 310}}));
+  EXPECT_EQ(display.Geometry(ui.Widget()), (std::vector<int>{0, 0, 2316, 310}));
+  const Picture expected = PictureOfPorts(plugin.controls, 2.0);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (display.Capture(ui.Widget()) != expected && std::chrono::steady_clock::now() < deadline) ui.IdleFor(20ms);
+  EXPECT_TRUE(display.Capture(ui.Widget()) == expected);
 }
 
 }  // namespace

@@ -10,10 +10,16 @@ namespace {
 
 thread_local bool counting = false;
 thread_local long allocations = 0;
+thread_local long frees = 0;
 thread_local long threadsStarted = 0;
 
 void Count() {
   if (counting) ++allocations;
+}
+
+void Release(void* p) {
+  if (counting && p) ++frees;
+  std::free(p);
 }
 
 }  // namespace
@@ -45,14 +51,14 @@ TAMBLOR_EXPORTED void* operator new(std::size_t size, std::align_val_t align) {
   throw std::bad_alloc();
 }
 TAMBLOR_EXPORTED void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
-TAMBLOR_EXPORTED void operator delete(void* p) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete[](void* p) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-TAMBLOR_EXPORTED void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+TAMBLOR_EXPORTED void operator delete(void* p) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete[](void* p) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete(void* p, std::size_t) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+TAMBLOR_EXPORTED void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
 
 // The sanitizers bring their own malloc and pthread_create; elsewhere
 // glibc's are wrapped.
@@ -73,6 +79,11 @@ TAMBLOR_EXPORTED void* realloc(void* p, std::size_t size) {
   Count();
   return __libc_realloc(p, size);
 }
+void __libc_free(void*);
+TAMBLOR_EXPORTED void free(void* p) {
+  if (counting && p) ++frees;
+  __libc_free(p);
+}
 TAMBLOR_EXPORTED int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
                                     void* argument) {
   using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
@@ -87,13 +98,14 @@ namespace tamblor::counters {
 
 void StartCounting() {
   allocations = 0;
+  frees = 0;
   threadsStarted = 0;
   counting = true;
 }
 
 Counted StopCounting() {
   counting = false;
-  return {allocations, threadsStarted};
+  return {allocations, frees, threadsStarted};
 }
 
 }  // namespace tamblor::counters

@@ -1,5 +1,5 @@
-// Counters of the calls a real-time thread must not make: allocations and
-// thread starts. CallCounters.cpp replaces the global allocation functions
+// Counters of the calls a real-time thread must not make: allocations,
+// frees and thread starts. CallCounters.cpp replaces the global allocation functions
 // (and, outside the sanitizer builds, malloc and its kin and pthread_create)
 // in the executable it is linked into; a module loaded there binds its calls
 // to these, as every library in the process does. They count only on a
@@ -18,6 +18,7 @@ namespace tamblor::counters {
 // What the calls of a body did on the calling thread.
 struct Counted {
   long allocations = 0;
+  long frees = 0;
   long threadsStarted = 0;
 };
 

@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vst3/host/ComponentHandler.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
+#include "tests/support/GainTableWait.h"
 #include "tests/support/ReductionSignal.h"
 #include "tests/vst3/ModuleUnderTest.h"
 #include "vst3/host/MonoBlock.h"
@@ -95,6 +95,14 @@ class Instance {
     const tresult result = processor->setupProcessing(processSetup);
     component->setActive(1);
     return result;
+  }
+  // Until the gain table serves the current curve, for an instance set up
+  // by setup() with Sample's size.
+  template <class Sample>
+  tresult waitForGainTable() {
+    const ProcessSetup realtime{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, kMaxBlock, 48000.0};
+    return tamblor::support::WaitForGainTable(*component, *processor, realtime,
+                                              [this] { process(std::vector<Sample>(1)); });
   }
   // Processes `input` as one block; the output has the input's sample type.
   template <class Sample>
@@ -249,9 +257,10 @@ TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn32Bit) {
 TEST_F(TamblorHost, ProcessesIn32BitAsIn64Bit) {
   Instance other;
   ASSERT_EQ(other.setup(kSample32), kResultOk);
-  // Both gain tables rebuilt after the preset recall of initialize (a few
-  // milliseconds of work), so that both instances take the table path.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Both gain tables rebuilt after the preset recall of initialize, so that
+  // both instances take the table path.
+  ASSERT_EQ(plugin.waitForGainTable<double>(), kResultOk);
+  ASSERT_EQ(other.waitForGainTable<float>(), kResultOk);
   const std::vector<double> input = sine<double>(kMaxBlock);
   const std::vector<float> input32(input.begin(), input.end());
   double peak = 0.0;
@@ -356,7 +365,7 @@ TEST_F(TamblorHost, ControllerDescribesFourteenParameters) {
   ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
   EXPECT_EQ(info.id, kPresetId);
   EXPECT_EQ(std::u16string(info.title), u"Preset");
-  EXPECT_EQ(info.stepCount, 6);
+  EXPECT_EQ(info.stepCount, 5);  // one step between each two of the six programs
   EXPECT_EQ(info.flags, kParameterIsProgramChange | kParameterIsList);
   ASSERT_EQ(controller->getParameterInfo(1, info), kResultOk);
   EXPECT_EQ(info.id, kBypassId);
@@ -391,7 +400,7 @@ TEST_F(TamblorHost, ControllerDescribesFourteenParameters) {
   }
   EXPECT_EQ(parameterText(controller, kThreshold, 0.5), u"-20.0");
   EXPECT_EQ(parameterText(controller, 1, 0.5), u"25.8");
-  EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"<none>");
+  EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"On");
   // The preset selector reads as the preset each value recalls.
   EXPECT_EQ(parameterText(controller, kPresetId, 0.0), u"Serial Expansion");
   EXPECT_EQ(parameterText(controller, kPresetId, 0.2), u"Parallel Expansion");
@@ -479,6 +488,59 @@ TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
   }
   ASSERT_EQ(units->getProgramName(list.id, 6, name), kResultOk);
   EXPECT_EQ(std::u16string(name), u"");
+  units->release();
+}
+
+// Bypass and the preset selector read as texts and parse back; the selector
+// is the program list: program i at i / (count - 1), its plain value i, its
+// text the program's name, however many programs the list has.
+TEST_F(TamblorHost, BypassAndPresetSelectorTextsAndValuesFollowTheProgramList) {
+  IEditController* controller = plugin.controller;
+  auto valueOf = [&](ParamID id, std::u16string text, ParamValue& normalized) {
+    String128 typed{};
+    text.copy(typed, 127);
+    return controller->getParamValueByString(id, typed, normalized);
+  };
+  struct BypassCase {
+    ParamValue normalized;
+    const char16_t* text;
+  };
+  for (const BypassCase& c :
+       {BypassCase{0.0, u"Off"}, BypassCase{0.3, u"Off"}, BypassCase{0.7, u"On"}, BypassCase{1.0, u"On"}}) {
+    EXPECT_EQ(parameterText(controller, kBypassId, c.normalized), c.text) << c.normalized;
+    ParamValue parsed = -1.0;
+    ASSERT_EQ(valueOf(kBypassId, c.text, parsed), kResultOk) << c.normalized;
+    EXPECT_EQ(parsed, std::round(c.normalized));
+  }
+
+  auto* units = Query<IUnitInfo>(plugin.component);
+  ASSERT_NE(units, nullptr);
+  ProgramListInfo list{};
+  ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
+  ASSERT_GE(list.programCount, 2);
+  ParameterInfo info{};
+  ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
+  ASSERT_EQ(info.id, kPresetId);
+  EXPECT_EQ(info.stepCount, list.programCount - 1);
+  for (std::int32_t program = 0; program < list.programCount; ++program) {
+    SCOPED_TRACE(program);
+    String128 name{};
+    ASSERT_EQ(units->getProgramName(list.id, program, name), kResultOk);
+    const ParamValue normalized = ParamValue(program) / (list.programCount - 1);
+    EXPECT_EQ(parameterText(controller, kPresetId, normalized), std::u16string(name));
+    ParamValue parsed = -1.0;
+    ASSERT_EQ(valueOf(kPresetId, name, parsed), kResultOk);
+    EXPECT_DOUBLE_EQ(parsed, normalized);
+    EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(kPresetId, normalized), program);
+    EXPECT_DOUBLE_EQ(controller->plainParamToNormalized(kPresetId, program), normalized);
+    // The value recalls the program it names: the selector then reads as it.
+    plugin.change(kPresetId, normalized);
+    EXPECT_EQ(parameterText(controller, kPresetId, controller->getParamNormalized(kPresetId)), std::u16string(name));
+  }
+  ParamValue untouched = 0.25;
+  EXPECT_EQ(valueOf(kPresetId, u"No Such Preset", untouched), kResultFalse);
+  EXPECT_EQ(valueOf(kBypassId, u"maybe", untouched), kResultFalse);
+  EXPECT_EQ(untouched, 0.25);
   units->release();
 }
 

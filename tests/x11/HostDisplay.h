@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tests/editor/TamblorPanel.h"
@@ -34,8 +35,9 @@ class HostDisplay {
 
   Display* get() const { return display_; }
 
-  // A mapped top-level window at (0, top) of the root, listening for keys.
-  ::Window MakeParent(int top, Visual* visual = nullptr, int depth = 0) {
+  // A mapped top-level window at (0, top) of the root, listening for keys,
+  // 1200 × 200 unless given a size.
+  ::Window MakeParent(int top, Visual* visual = nullptr, int depth = 0, int width = 1200, int height = 200) {
     XSetWindowAttributes settings{};
     settings.event_mask = KeyPressMask;
     unsigned long mask = CWEventMask;
@@ -45,8 +47,8 @@ class HostDisplay {
       mask |= CWColormap | CWBorderPixel;
     }
     const ::Window window =
-        XCreateWindow(display_, DefaultRootWindow(display_), 0, top, 1200, 200, 0, visual ? depth : CopyFromParent,
-                      InputOutput, visual ? visual : CopyFromParent, mask, &settings);
+        XCreateWindow(display_, DefaultRootWindow(display_), 0, top, unsigned(width), unsigned(height), 0,
+                      visual ? depth : CopyFromParent, InputOutput, visual ? visual : CopyFromParent, mask, &settings);
     XMapWindow(display_, window);
     XSync(display_, False);
     return window;
@@ -87,12 +89,13 @@ class HostDisplay {
 
   // The window's pixels as 0x00RRGGBB (the screen's visual is 24-bit RGB).
   Picture Capture(::Window window) {
-    XImage* image = XGetImage(display_, window, 0, 0, kTamblorEditorWidth, kTamblorEditorHeight, AllPlanes, ZPixmap);
+    const std::vector<int> geometry = Geometry(window);
+    const int width = geometry[2], height = geometry[3];
+    XImage* image = XGetImage(display_, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
     Picture picture;
     if (image == nullptr) return picture;
-    for (int y = 0; y < kTamblorEditorHeight; ++y)
-      for (int x = 0; x < kTamblorEditorWidth; ++x)
-        picture.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) picture.push_back(std::uint32_t(XGetPixel(image, x, y)) & 0xFFFFFFu);
     XDestroyImage(image);
     return picture;
   }
@@ -119,6 +122,18 @@ class HostDisplay {
   }
   void Type(const char* text) {
     for (const char* c = text; *c != '\0'; ++c) Key(KeySym(*c));  // Latin-1 keysyms are their characters
+  }
+
+  // The resources the server's users set (what xrdb loads), as the text of
+  // a resource file; empty removes them.
+  void SetResources(const std::string& resources) {
+    const ::Window root = DefaultRootWindow(display_);
+    if (resources.empty())
+      XDeleteProperty(display_, root, XA_RESOURCE_MANAGER);
+    else
+      XChangeProperty(display_, root, XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(resources.data()), int(resources.size()));
+    XSync(display_, False);
   }
 
   // The key presses that reached the window since the last call.

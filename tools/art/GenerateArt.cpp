@@ -2,6 +2,8 @@
 //   metal.png      1158 × 155, the panel with the product name and the captions
 //   uni-small.png  78 × 1560, 20 knob frames, ring lit from the lower left
 //   bi-small.png   78 × 1482, 19 knob frames, ring lit from the top outwards
+// and each again drawn at twice the size (metal-2x.png, uni-small-2x.png,
+// bi-small-2x.png) for screens that scale the editor.
 // Build and run by hand from the repository root after changing the art:
 //   cmake --build build/release --target tamblor-art
 //   build/release/tools/art/tamblor-art resources/img
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <numbers>
 #include <string>
+#include <utility>
 
 #include "editor/Image.h"
 #include "editor/PngWriter.h"
@@ -321,17 +324,25 @@ void PaintKnobFrame(cairo_t* cr, double top, double position, int frame, LampRul
   PaintPointer(cr, cx, cy, SweepAngle(position));
 }
 
-bool PaintStrip(const std::string& path, int frames, LampRule rule) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kKnobSize, kKnobSize * frames);
+// A cairo image `zoom` times the size of width × height, drawn in unzoomed units.
+cairo_t* CreateZoomed(int width, int height, int zoom, cairo_surface_t*& surface) {
+  surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width * zoom, height * zoom);
   cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, zoom, zoom);
+  return cr;
+}
+
+bool PaintStrip(const std::string& path, int frames, LampRule rule, int zoom) {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = CreateZoomed(kKnobSize, kKnobSize * frames, zoom, surface);
   for (int i = 0; i < frames; ++i) PaintKnobFrame(cr, i * kKnobSize, double(i) / (frames - 1), i, rule);
   cairo_destroy(cr);
   return SaveSurface(surface, path);
 }
 
-bool PaintBackground(const std::string& path) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPanelWidth, kPanelHeight);
-  cairo_t* cr = cairo_create(surface);
+bool PaintBackground(const std::string& path, int zoom) {
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = CreateZoomed(kPanelWidth, kPanelHeight, zoom, surface);
   PaintPanel(cr);
   cairo_destroy(cr);
   return SaveSurface(surface, path);
@@ -339,11 +350,8 @@ bool PaintBackground(const std::string& path) {
 
 // The panel with every knob at a different frame, scaled up for inspection.
 bool PaintPreview(const std::string& path) {
-  constexpr double zoom = 2.0;
-  cairo_surface_t* surface =
-      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kPanelWidth * zoom), int(kPanelHeight * zoom));
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, zoom, zoom);
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = CreateZoomed(kPanelWidth, kPanelHeight, 2, surface);
   PaintPanel(cr);
   for (int k = 0; k < 11; ++k) {
     const bool centred = k == 6 || k == 10;
@@ -370,8 +378,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  const bool ok = PaintBackground(folder + "/metal.png") && PaintStrip(folder + "/uni-small.png", 20, UnipolarLamp) &&
-                  PaintStrip(folder + "/bi-small.png", 19, BipolarLamp);
+  bool ok = true;
+  for (const auto& [zoom, suffix] : {std::pair{1, ""}, std::pair{2, "-2x"}}) {
+    const std::string end = std::string(suffix) + ".png";
+    ok = ok && PaintBackground(folder + "/metal" + end, zoom) &&
+         PaintStrip(folder + "/uni-small" + end, 20, UnipolarLamp, zoom) &&
+         PaintStrip(folder + "/bi-small" + end, 19, BipolarLamp, zoom);
+  }
   if (!ok) std::fprintf(stderr, "could not write the images into %s\n", folder.c_str());
   return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include "framework/IEditorSurface.h"
 #include "framework/NoThrow.h"
 #include "vst3/adapter/IEffectVST3.h"
+#include "vst3/platform/InterfaceQuery.h"
 #if defined(__linux__)
 #include "vst3/adapter/RunLoopLink.h"
 #endif
@@ -87,6 +88,25 @@ EditorKey EditorKeyOf(vst3::char16 key, std::int16_t keyCode) {
 #endif
 
 }  // namespace
+
+vst3::tresult VST3_CALLCONV IEffectVST3View::queryInterface(const char* iid, void** obj) {
+  return vst3::answerQuery(iid, obj,
+                           {vst3::offer<vst3::FUnknown>(static_cast<vst3::IPlugView*>(this)),
+                            vst3::offer<vst3::IPlugView>(this), vst3::offer<vst3::IPlugViewContentScaleSupport>(this)});
+}
+
+vst3::tresult VST3_CALLCONV IEffectVST3View::setContentScaleFactor(ScaleFactor factor) {
+  return NoThrow(kInternalError, [&] {
+    IEditorSurface* surface = plugin_ != nullptr ? plugin_->EditorSurface() : nullptr;
+    if (surface == nullptr || !surface->SetContentScale(double(factor))) return kResultFalse;
+    if (vst3::IPlugFrame* host = frame()) {
+      vst3::ViewRect size{0, 0, surface->EditorWidth(), surface->EditorHeight()};
+      ExpectResize();
+      host->resizeView(static_cast<vst3::IPlugView*>(this), &size);
+    }
+    return kResultTrue;
+  });
+}
 
 vst3::tresult VST3_CALLCONV IEffectVST3View::isPlatformTypeSupported(const char* type) {
   if (plugin_ == nullptr || plugin_->EditorSurface() == nullptr) return kResultFalse;

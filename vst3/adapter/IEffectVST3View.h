@@ -2,7 +2,8 @@
 // exists, is listed in the plug-in's views from construction to destruction,
 // and tells the plug-in when the editor opens, closes and was resized. On
 // Windows the editor is a child of the host's HWND; on Linux a child of the
-// host's X11 window, driven by the host's run loop.
+// host's X11 window, driven by the host's run loop. The editor draws at the
+// scale factor the host gives.
 #pragma once
 
 #include <memory>
@@ -14,10 +15,17 @@ namespace tamblor {
 class IEffectVST3;
 class RunLoopLink;
 
-class IEffectVST3View : public vst3::PluginView {
+class IEffectVST3View : public vst3::PluginView, public vst3::IPlugViewContentScaleSupport {
  public:
   explicit IEffectVST3View(IEffectVST3* plugin);
   ~IEffectVST3View() override;
+
+  vst3::tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) override;
+  std::uint32_t VST3_CALLCONV addRef() override { return PluginView::addRef(); }
+  std::uint32_t VST3_CALLCONV release() override { return PluginView::release(); }
+  // The editor at the nearest factor it supports, and the frame asked for
+  // its new size; kResultFalse without an editor that scales.
+  vst3::tresult VST3_CALLCONV setContentScaleFactor(ScaleFactor factor) override;
 
   vst3::tresult VST3_CALLCONV isPlatformTypeSupported(const char* type) override;
   vst3::tresult VST3_CALLCONV attached(void* parent, const char* type) override;
