@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "effect/TamblorChainWiring.h"
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
 #include "effect/TamblorEditorAttachment.h"
@@ -66,13 +67,20 @@ Tamblor::Tamblor(void* instanceInfo, TamblorLayout layout)
   DeclareTamblorParameters(*this);
   AttachTamblorEditor(*this);
   DefineTamblorPresets(*this);
-  ConnectChain();
+  if (channels == 1) {
+    ConnectTamblorChain({input_filter, detector_input_filter, power_filter, attack_release_filter, gain_filter,
+                         apply_gain_filter, volume_filter, dry_wet_filter, output_filter});
+  } else {
+    ConnectStereoChain();
+  }
   OnReset();
 }
 
 Tamblor::~Tamblor() = default;
 
-void Tamblor::ConnectChain() {
+// The stereo chain: as the mono one (ConnectTamblorChain), but for the
+// channels of the mix filters and the linked detector.
+void Tamblor::ConnectStereoChain() {
   const std::array<Ombra::InPointerFilter*, 2> inputs = {&input_filter, &right_input_filter};
   for (std::int32_t channel = 0; channel < channels; ++channel) {
     Ombra::InPointerFilter& input = *inputs[static_cast<std::size_t>(channel)];
@@ -83,14 +91,9 @@ void Tamblor::ConnectChain() {
     dry_wet_filter.connect_input(2 * channel + 1, input, 0);
   }
   output_filter.connect_input(0, dry_wet_filter, 0);
-  if (channels == 1) {
-    power_filter.connect_input(0, detector_input_filter, 0);
-    attack_release_filter.connect_input(0, power_filter, 0);
-  } else {
-    linked_power_filter.connect_input(0, detector_input_filter, 0);
-    linked_power_filter.connect_input(1, right_detector_input_filter, 0);
-    attack_release_filter.connect_input(0, linked_power_filter, 0);
-  }
+  linked_power_filter.connect_input(0, detector_input_filter, 0);
+  linked_power_filter.connect_input(1, right_detector_input_filter, 0);
+  attack_release_filter.connect_input(0, linked_power_filter, 0);
   gain_filter.connect_input(0, attack_release_filter, 0);
 }
 

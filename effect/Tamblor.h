@@ -63,7 +63,7 @@ class Tamblor : public TamblorBase {
 
  private:
   std::array<Ombra::BaseFilter*, 12> Chain();
-  void ConnectChain();
+  void ConnectStereoChain();
   void SetChainRate(std::int32_t rate);
   void SetPowerFactor(double factor);
   // The base's sample rate, or the chain's own when the base's is unusable.

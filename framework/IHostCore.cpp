@@ -19,17 +19,25 @@ bool IHostCore::IsRunnableRate(double rate) {
   return std::isfinite(rate) && rate >= 1.0 && rate <= std::numeric_limits<std::int32_t>::max();
 }
 
-void IHostCore::SizeScratch(std::int64_t maxFrames) {
+std::vector<double> IHostCore::SizeScratch(std::int64_t maxFrames) {
   const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(maxFrames, kLargestScratchBlock));
   SetMaxBlockSize(frames);
-  // Made aside and swapped in under the lock; the old buffers go after it.
-  std::vector<std::vector<double>> scratch(key_.size(), std::vector<double>(static_cast<std::size_t>(frames)));
-  std::lock_guard lock(ParameterLock());
-  keyScratch_.swap(scratch);
+  // The key's buffers are made aside and swapped in under the lock; the old
+  // ones go after it.
+  std::vector<std::vector<double>> keyScratch(key_.size(), std::vector<double>(static_cast<std::size_t>(frames)));
+  {
+    std::lock_guard lock(ParameterLock());
+    keyScratch_.swap(keyScratch);
+  }
+  return std::vector<double>(static_cast<std::size_t>(frames) * outputs64_.size());
 }
 
-void IHostCore::ApplyRate(double rate) {
+// The old buffer of the unprocessed side leaves with `unprocessed`, freed
+// after ParameterLock.
+void IHostCore::ApplyRate(double rate, std::vector<double>& unprocessed) {
   SetSampleRate(rate);
+  unprocessed_.swap(unprocessed);
+  fade_.SetRate(rate, IsBypassed());
   OnReset();
 }
 
@@ -64,6 +72,7 @@ void IHostCore::SetActive(bool active) {
 
 void IHostCore::Reset() {
   std::lock_guard lock(ParameterLock());
+  fade_.Settle(IsBypassed());
   OnReset();
 }
 
