@@ -312,6 +312,29 @@ TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
   EXPECT_FALSE(WriteEditorPicture(effect, "/nonexistent-folder/editor.png"));
 }
 
+// The back buffer is most of what an instance holds: an instance whose
+// editor is never shown has none, whatever draws first makes it.
+TEST(TamblorEditorBufferTest, AnInstanceWithoutAViewHoldsNoDrawBufferUntilSomethingPaints) {
+  Tamblor withOwnEditor{nullptr};
+  auto* own = dynamic_cast<IGraphics*>(withOwnEditor.EditorSurface());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->BackBuffer(), nullptr);
+  const auto path = std::filesystem::temp_directory_path() / "tamblor-editor-buffer-test.png";
+  ASSERT_TRUE(WriteEditorPicture(withOwnEditor, path.string().c_str()));
+  std::filesystem::remove(path);
+  ASSERT_NE(own->BackBuffer(), nullptr);
+  EXPECT_EQ(own->BackBuffer()->Width(), 1158);
+  EXPECT_EQ(own->BackBuffer()->Height(), 155);
+
+  Tamblor withHeadlessEditor{nullptr};
+  HeadlessGraphics& headless = AttachHeadlessTamblorEditor(withHeadlessEditor);
+  EXPECT_EQ(headless.BackBuffer(), nullptr);
+  headless.MarkAllDirty();
+  headless.Tick();
+  ASSERT_NE(headless.BackBuffer(), nullptr);
+  EXPECT_EQ(headless.BackBuffer()->Width(), 1158);
+}
+
 }  // namespace
 
 }  // namespace tamblor
