@@ -39,6 +39,9 @@ class SharedGainTables {
   std::shared_ptr<const GainTable> share(const GainTableKey& key, std::shared_ptr<const GainTable> table);
 
  private:
+  /// Drops the entry of `key` once its table is gone.
+  void forget(const GainTableKey& key);
+
   std::mutex mutex;
   std::map<GainTableKey, std::weak_ptr<const GainTable>> tables;
 };

@@ -1,17 +1,21 @@
 // The gui extension of an IEffectCLAP: the plug-in's editor surface embedded
-// in the host's window, "x11" on Linux (driven by the host's timer-support
-// and, where offered, posix-fd-support: the connection's descriptor is
-// watched for reading and the surface ticks on a timer) and "win32" on
-// Windows (the surface's own window, which has its own timer). Floating
-// windows are not offered; the size is the editor's at the host's scale, not
-// resizable otherwise. Every call is
-// on the host's main thread.
+// in the host's window, "x11" on Linux and "win32" on Windows (the surface's
+// own window, which has its own timer). On Linux the host's timer-support
+// drives the window (and, where offered, posix-fd-support: the connection's
+// descriptor is watched for reading and the surface ticks on a timer); for a
+// host without timers an EditorLoopThread keeps the tick and watches the
+// connection, and the host's main-thread callback serves the window.
+// Floating windows are not offered; the size is the editor's at the host's
+// scale, not resizable otherwise. Every call is on the host's main thread.
 #pragma once
 
 #include <cstdint>
 
 #include "clap/abi/Gui.h"
 #include "clap/abi/Plugin.h"
+#if !defined(_WIN32)
+#include "clap/adapter/EditorLoopThread.h"
+#endif
 #include "framework/IEffectBase.h"
 
 namespace tamblor {
@@ -24,7 +28,7 @@ class ClapEditor {
   ClapEditor(const ClapEditor&) = delete;
   ClapEditor& operator=(const ClapEditor&) = delete;
 
-  // From the plug-in's init: the host's support extensions.
+  // From the plug-in's init: the host whose support extensions Create asks for.
   void Connect(const clap::clap_host_t* host);
 
   bool IsApiSupported(const char* api, bool isFloating) const;
@@ -44,9 +48,13 @@ class ClapEditor {
   // timer-support and posix-fd-support.
   void OnTimer(clap::clap_id timer);
   void OnFd(int fd);
+  // The host's answer to the callback the editor's own loop asked for.
+  void OnMainThread();
 
  private:
   void Close();
+  void QueryHostSupport();
+  bool HostHasTimers() const;
 
   IEffectBase& plugin_;
   const clap::clap_host_t* host_ = nullptr;
@@ -57,6 +65,9 @@ class ClapEditor {
   bool open_ = false;
   clap::clap_id timer_ = clap::CLAP_INVALID_ID;
   int fd_ = -1;
+#if !defined(_WIN32)
+  EditorLoopThread loop_;
+#endif
 };
 
 }  // namespace tamblor

@@ -193,29 +193,32 @@ void IEffectCLAP::SendEdits(const clap_output_events_t* out) {
 }
 
 // A gesture whose begin did not fit is not ended either, so the host hears
-// whole gestures only.
+// whole gestures only. The queue is shared with process and flush, which
+// hold ParameterLock while they drain it; the host is asked to flush after
+// every edit, so that values never wait for a gesture's end.
 void IEffectCLAP::QueueEdit(std::uint16_t type, int index, double value) {
   if (index < 0 || index >= ParameterCount()) return;
   const ClapEdit edit{type, static_cast<clap_id>(index), value};
   droppedGestures_.resize(std::size_t(ParameterCount()));
   std::vector<bool>::reference dropped = droppedGestures_[std::size_t(index)];
-  switch (type) {
-    case CLAP_EVENT_PARAM_GESTURE_BEGIN:
-      dropped = !edits_.Push(edit, ClapEditQueue::Kind::GestureBegin);
-      break;
-    case CLAP_EVENT_PARAM_GESTURE_END:
-      if (!dropped) edits_.Push(edit, ClapEditQueue::Kind::GestureEnd);
-      dropped = false;
-      break;
-    default:
-      edits_.Push(edit, ClapEditQueue::Kind::Value);
+  {
+    std::lock_guard lock(ParameterLock());
+    switch (type) {
+      case CLAP_EVENT_PARAM_GESTURE_BEGIN:
+        dropped = !edits_.Push(edit, ClapEditQueue::Kind::GestureBegin);
+        break;
+      case CLAP_EVENT_PARAM_GESTURE_END:
+        if (!dropped) edits_.Push(edit, ClapEditQueue::Kind::GestureEnd);
+        dropped = false;
+        break;
+      default:
+        edits_.Push(edit, ClapEditQueue::Kind::Value);
+    }
   }
-}
-
-void IEffectCLAP::BeginHostEdit(int index) {
-  QueueEdit(CLAP_EVENT_PARAM_GESTURE_BEGIN, index, 0.0);
   if (hostParams_ != nullptr && hostParams_->request_flush != nullptr) hostParams_->request_flush(host_);
 }
+
+void IEffectCLAP::BeginHostEdit(int index) { QueueEdit(CLAP_EVENT_PARAM_GESTURE_BEGIN, index, 0.0); }
 
 // Called before the value is assigned: the plain value it will get.
 void IEffectCLAP::ReportHostEdit(int index, double normalized) {
@@ -223,10 +226,7 @@ void IEffectCLAP::ReportHostEdit(int index, double normalized) {
     QueueEdit(CLAP_EVENT_PARAM_VALUE, index, param->PlainForNormalized(normalized));
 }
 
-void IEffectCLAP::EndHostEdit(int index) {
-  QueueEdit(CLAP_EVENT_PARAM_GESTURE_END, index, 0.0);
-  if (hostParams_ != nullptr && hostParams_->request_flush != nullptr) hostParams_->request_flush(host_);
-}
+void IEffectCLAP::EndHostEdit(int index) { QueueEdit(CLAP_EVENT_PARAM_GESTURE_END, index, 0.0); }
 
 std::uint32_t IEffectCLAP::PortCount(bool isInput) const {
   return (isInput ? InputChannelCount() : OutputChannelCount()) > 0 ? 1 : 0;

@@ -1,7 +1,7 @@
 // The CLAP face of a plug-in object: the clap_plugin_t a host drives, with
 // the extensions audio-ports, params, state, latency, render,
 // gain-adjustment-metering, preset-load and gui (ClapEditor; on Linux with
-// timer-support and posix-fd-support).
+// timer-support and posix-fd-support where the host offers them).
 // It applies parameter events at their sample position (the block is
 // processed in pieces between them), binds the host's 32-bit or 64-bit
 // buffers, carries the state and sends the editor's edits to the host as
@@ -53,7 +53,7 @@ class IEffectCLAP : public IHostCore {
   void StopProcessing() {}
   clap::clap_process_status Process(const clap::clap_process_t& process);
   const void* Extension(const char* id) const;
-  void OnMainThread() {}
+  void OnMainThread() { editor_.OnMainThread(); }
 
   // audio-ports. Main thread.
   std::uint32_t PortCount(bool isInput) const;
@@ -93,8 +93,8 @@ class IEffectCLAP : public IHostCore {
   ClapEditor& Editor() { return editor_; }
 
   // Plug-in base operations that need the host. The edits run on the main
-  // thread, outside ParameterLock: they queue events and ask the host for a
-  // flush (ReportHostEdit only queues).
+  // thread: each queues its event (taking ParameterLock for that) and asks
+  // the host for a flush.
   void BeginHostEdit(int index) override;
   void ReportHostEdit(int index, double normalized) override;
   void EndHostEdit(int index) override;

@@ -4,6 +4,7 @@
 // the suite; input is synthesized with XTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -12,6 +13,8 @@
 #include "tests/clap/ClapTestHost.h"
 #include "tests/clap/GestureCheck.h"
 #include "tests/editor/TamblorPanel.h"
+#include "tests/support/CallCounters.h"
+#include "tests/support/ProcessThreads.h"
 #include "tests/x11/HostDisplay.h"
 
 namespace tamblor::claptest {
@@ -21,6 +24,7 @@ using namespace clap;
 using panel::CentreOf;
 
 constexpr int kTicksMs = 200;
+static_assert(kGainReductionId == kTamblorParameterCount);
 
 class EditorThroughGui : public ::testing::Test {
  protected:
@@ -50,6 +54,34 @@ class EditorThroughGui : public ::testing::Test {
 
   std::vector<::Window> Children() { return display_.Children(parent_); }
 
+  // Five steps down from the knob's centre, each served by the host's loop
+  // and followed by `afterStep`.
+  template <class AfterStep>
+  void DragDown(int param, AfterStep&& afterStep) {
+    const panel::Point knob = CentreOf(param);
+    display_.MoveTo(knob);
+    display_.Button(Button1, true);
+    for (int step = 1; step <= 5; ++step) {
+      display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
+      host_.RunLoop(*instance_->plugin, 10);
+      afterStep();
+    }
+    display_.Button(Button1, false);
+    Run();
+  }
+
+  void DragDownAndExpectTheGesture(int param) {
+    const double before = instance_->Value(clap_id(param));
+    const int flushRequests = host_.flushRequests;
+    DragDown(param, [] {});
+    EXPECT_GE(host_.flushRequests - flushRequests, 2);
+
+    OutputEvents out;
+    instance_->Flush(InputEvents(), &out);
+    ExpectGesture(out, clap_id(param), instance_->Value(clap_id(param)));
+    EXPECT_LT(instance_->Value(clap_id(param)), before);
+  }
+
   // The instance's current values, normalized as the effect's own parameters do.
   panel::Values Normalized() {
     Tamblor reference{nullptr};
@@ -65,13 +97,15 @@ class EditorThroughGui : public ::testing::Test {
   std::unique_ptr<ClapInstance> instance_;
 };
 
-TEST_F(EditorThroughGui, OffersEmbeddedX11OnlyWithTheHostsTimer) {
+// Some hosts ask once, of an instance whose host offers no timer, and never
+// offer the editor again: x11 is offered whatever the host supports.
+TEST_F(EditorThroughGui, OffersEmbeddedX11WhateverTheHostSupports) {
   host_.offerTimersAndFds = false;
   {
     ClapInstance withoutTimers(host_);
     const auto& gui = withoutTimers.Get<clap_plugin_gui_t>(CLAP_EXT_GUI);
-    EXPECT_FALSE(gui.is_api_supported(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
-    EXPECT_FALSE(gui.create(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(gui.is_api_supported(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
+    EXPECT_TRUE(gui.create(withoutTimers.plugin, CLAP_WINDOW_API_X11, false));
   }
   host_.offerTimersAndFds = true;
   instance_ = std::make_unique<ClapInstance>(host_);
@@ -154,22 +188,115 @@ TEST_F(EditorThroughGui, SetScaleOfTwoGivesTheTwiceSizedWindowAndItsPicture) {
 // parameter only, the last value being the parameter's.
 TEST_F(EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd) {
   Open();
-  const double before = instance_->Value(kThreshold);
-  const panel::Point knob = CentreOf(kThreshold);
-  display_.MoveTo(knob);
-  display_.Button(Button1, true);
-  for (int step = 1; step <= 5; ++step) {
-    display_.MoveTo(panel::Point{knob.x, knob.y + 4 * step});
-    host_.RunLoop(*instance_->plugin, 10);
-  }
-  display_.Button(Button1, false);
-  Run();
-  EXPECT_GE(host_.flushRequests, 2);
+  DragDownAndExpectTheGesture(kThreshold);
+}
 
+// A host without timer and descriptor support: the editor's own thread
+// watches the connection and keeps the tick, and the host's main-thread
+// callback serves them. The window paints, a drag reaches the host, and
+// destroy ends the thread.
+TEST_F(EditorThroughGui, WithoutTheHostsTimersTheEditorRunsItsOwnLoop) {
+  host_.offerTimersAndFds = false;
+  Open();
+  EXPECT_TRUE(host_.timers.empty());
+  EXPECT_TRUE(host_.fds.empty());
+  EXPECT_EQ(threads::ThreadsNamed("editor-loop").size(), 1u);
+  const std::vector<::Window> children = Children();
+  ASSERT_EQ(children.size(), 1u);
+  const panel::Picture expected = panel::ReferencePicture(Normalized());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (display_.Capture(children[0]) != expected && std::chrono::steady_clock::now() < deadline) Run();
+  EXPECT_EQ(display_.Capture(children[0]), expected);
+
+  DragDownAndExpectTheGesture(kThreshold);
+
+  Gui().destroy(instance_->plugin);
+  XSync(display_.get(), False);
+  EXPECT_TRUE(Children().empty());
+  EXPECT_TRUE(threads::ThreadsNamed("editor-loop").empty());
+}
+
+// A host that answers the loop's request at once, on the loop's thread: the
+// editor is not served there (a drag meanwhile reaches neither the plug-in
+// nor the host), and serves again once the host answers on its main thread.
+TEST_F(EditorThroughGui, AHostCallingBackOnTheLoopsThreadDoesNotServeTheEditorThere) {
+  host_.offerTimersAndFds = false;
+  Open();
+  const double before = instance_->Value(kThreshold);
+  const int flushRequests = host_.flushRequests;
+  host_.answerCallbacksAtOnceFor = instance_->plugin;
+  DragDown(kThreshold, [] {});
+  EXPECT_EQ(instance_->Value(kThreshold), before);
+  EXPECT_EQ(host_.flushRequests, flushRequests);
+
+  // The drag's events, served late, and then a drag of its own.
+  host_.answerCallbacksAtOnceFor = nullptr;
+  Run();
+  instance_->Flush(InputEvents());
+  DragDownAndExpectTheGesture(kThreshold);
+}
+
+// The audio thread sends the edits that wait, allocating nothing and
+// starting no thread, while the editor's own loop runs beside it.
+TEST_F(EditorThroughGui, ProcessSendsTheWaitingEditsWithoutAllocating) {
+  host_.offerTimersAndFds = false;
+  Open();
+  instance_->Start();
+  MonoBlock<float> block(std::vector<float>(256, 0.25f));
   OutputEvents out;
-  instance_->Flush(InputEvents(), &out);
+  out.events.reserve(64);
+  auto countedBlock = [&] {
+    const counters::Counted counted = counters::CountedCallsOf([&] { block.Run(*instance_->plugin, nullptr, &out); });
+    EXPECT_EQ(counted.allocations, 0);
+    EXPECT_EQ(counted.threadsStarted, 0);
+  };
+  DragDown(kThreshold, countedBlock);
+  countedBlock();
   ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
-  EXPECT_LT(instance_->Value(kThreshold), before);
+}
+
+// A drag far longer than the plug-in's edit queue, its motions arriving in
+// bursts between the host's turns. A host that follows the rules flushes an
+// inactive plug-in when asked to and processes an active one all the time;
+// either way it must hear the drag end at the value the plug-in has.
+TEST_F(EditorThroughGui, ALongDragEndsAtItsLastValueAtTheHostAndInThePlugIn) {
+  constexpr int kSteps = 3000, kBurst = 1000;
+  for (const bool active : {false, true}) {
+    SCOPED_TRACE(active ? "active" : "inactive");
+    Open();
+    if (active) instance_->Start();
+    OutputEvents out;
+    int flushesSeen = host_.flushRequests;
+    auto hostTurn = [&] {
+      host_.RunLoop(*instance_->plugin, 20);
+      if (active) {
+        instance_->Process(std::vector<float>(64, 0.0f), nullptr, &out);
+      } else if (host_.flushRequests != flushesSeen) {
+        flushesSeen = host_.flushRequests;
+        instance_->Flush(InputEvents(), &out);
+      }
+    };
+    const double before = instance_->Value(kThreshold);
+    const panel::Point knob = CentreOf(kThreshold);
+    display_.MoveTo(knob);
+    display_.Button(Button1, true);
+    hostTurn();
+    for (int step = 1; step <= kSteps; ++step) {
+      // Up and down by 3 pixels, drifting down by one every 20 steps.
+      display_.MoveTo(panel::Point{knob.x, knob.y + step / 20 + (step % 2) * 3});
+      if (step % kBurst == 0) hostTurn();
+    }
+    display_.Button(Button1, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const OutputEvents::Event end{CLAP_EVENT_PARAM_GESTURE_END, kThreshold, 0.0};
+    while (std::find(out.events.begin(), out.events.end(), end) == out.events.end() &&
+           std::chrono::steady_clock::now() < deadline)
+      hostTurn();
+
+    ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
+    EXPECT_LT(instance_->Value(kThreshold), before);
+    instance_.reset();
+  }
 }
 
 }  // namespace

@@ -154,7 +154,12 @@ TestHost::TestHost() {
   host_.get_extension = HostExtension;
   host_.request_restart = [](const clap_host_t*) {};
   host_.request_process = [](const clap_host_t*) {};
-  host_.request_callback = [](const clap_host_t*) {};
+  host_.request_callback = [](const clap_host_t* host) {
+    if (const clap_plugin_t* plugin = HostOf(host).answerCallbacksAtOnceFor.load())
+      plugin->on_main_thread(plugin);
+    else
+      ++HostOf(host).callbackRequests;
+  };
 }
 
 void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {
@@ -181,6 +186,7 @@ void TestHost::RunLoop(const clap_plugin_t& plugin, int milliseconds) {
       due[k] = Clock::now() + std::chrono::milliseconds(timers[k].periodMs);
       timerSupport->on_timer(&plugin, timers[k].id);
     }
+    if (callbackRequests.exchange(0) > 0) plugin.on_main_thread(&plugin);
   }
 }
 

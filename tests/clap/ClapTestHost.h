@@ -5,6 +5,7 @@
 // mono processing blocks.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -71,10 +72,16 @@ class TestHost {
   bool offerTimersAndFds = true;
   std::vector<Timer> timers;
   std::vector<int> fds;
+  // Set by request_callback, from any thread; the main loop answers it.
+  std::atomic<int> callbackRequests{0};
+  // A host that breaks the rules: when set, request_callback calls this
+  // plug-in's on_main_thread at once, on the thread that asked.
+  std::atomic<const clap::clap_plugin_t*> answerCallbacksAtOnceFor{nullptr};
   // The sizes the plug-in asked for through the host's gui extension (granted).
   std::vector<std::vector<std::uint32_t>> resizeRequests;
   // The main loop for `milliseconds`: the registered descriptors when
-  // readable, the timers when due, as a host's event loop calls them.
+  // readable, the timers when due and on_main_thread when asked for, as a
+  // host's event loop calls them.
   void RunLoop(const clap::clap_plugin_t& plugin, int milliseconds);
 
  private:

@@ -4,12 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tests/clap/ClapTestHost.h"
 
 namespace tamblor::claptest {
 
+// The gain reduction, the read-only output whose value every block with
+// audio sends beside the editor's edits.
+inline constexpr clap::clap_id kGainReductionId = 11;
+
 inline void ExpectGesture(const OutputEvents& out, clap::clap_id param, double finalValue) {
-  const auto& events = out.events;
+  std::vector<OutputEvents::Event> events = out.events;
+  std::erase_if(events, [](const OutputEvents::Event& event) { return event.id == kGainReductionId; });
   ASSERT_GE(events.size(), 3u);
   EXPECT_EQ(events.front().type, clap::CLAP_EVENT_PARAM_GESTURE_BEGIN);
   EXPECT_EQ(events.back().type, clap::CLAP_EVENT_PARAM_GESTURE_END);

@@ -356,7 +356,7 @@ TEST_F(TamblorHost, ControllerDescribesFourteenParameters) {
   ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
   EXPECT_EQ(info.id, kPresetId);
   EXPECT_EQ(std::u16string(info.title), u"Preset");
-  EXPECT_EQ(info.stepCount, 6);
+  EXPECT_EQ(info.stepCount, 5);  // one step between each two of the six programs
   EXPECT_EQ(info.flags, kParameterIsProgramChange | kParameterIsList);
   ASSERT_EQ(controller->getParameterInfo(1, info), kResultOk);
   EXPECT_EQ(info.id, kBypassId);
@@ -391,7 +391,7 @@ TEST_F(TamblorHost, ControllerDescribesFourteenParameters) {
   }
   EXPECT_EQ(parameterText(controller, kThreshold, 0.5), u"-20.0");
   EXPECT_EQ(parameterText(controller, 1, 0.5), u"25.8");
-  EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"<none>");
+  EXPECT_EQ(parameterText(controller, kBypassId, 1.0), u"On");
   // The preset selector reads as the preset each value recalls.
   EXPECT_EQ(parameterText(controller, kPresetId, 0.0), u"Serial Expansion");
   EXPECT_EQ(parameterText(controller, kPresetId, 0.2), u"Parallel Expansion");
@@ -479,6 +479,59 @@ TEST_F(TamblorHost, UnitInfoNamesTheFactoryPresets) {
   }
   ASSERT_EQ(units->getProgramName(list.id, 6, name), kResultOk);
   EXPECT_EQ(std::u16string(name), u"");
+  units->release();
+}
+
+// Bypass and the preset selector read as texts and parse back; the selector
+// is the program list: program i at i / (count - 1), its plain value i, its
+// text the program's name, however many programs the list has.
+TEST_F(TamblorHost, BypassAndPresetSelectorTextsAndValuesFollowTheProgramList) {
+  IEditController* controller = plugin.controller;
+  auto valueOf = [&](ParamID id, std::u16string text, ParamValue& normalized) {
+    String128 typed{};
+    text.copy(typed, 127);
+    return controller->getParamValueByString(id, typed, normalized);
+  };
+  struct BypassCase {
+    ParamValue normalized;
+    const char16_t* text;
+  };
+  for (const BypassCase& c :
+       {BypassCase{0.0, u"Off"}, BypassCase{0.3, u"Off"}, BypassCase{0.7, u"On"}, BypassCase{1.0, u"On"}}) {
+    EXPECT_EQ(parameterText(controller, kBypassId, c.normalized), c.text) << c.normalized;
+    ParamValue parsed = -1.0;
+    ASSERT_EQ(valueOf(kBypassId, c.text, parsed), kResultOk) << c.normalized;
+    EXPECT_EQ(parsed, std::round(c.normalized));
+  }
+
+  auto* units = Query<IUnitInfo>(plugin.component);
+  ASSERT_NE(units, nullptr);
+  ProgramListInfo list{};
+  ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
+  ASSERT_GE(list.programCount, 2);
+  ParameterInfo info{};
+  ASSERT_EQ(controller->getParameterInfo(0, info), kResultOk);
+  ASSERT_EQ(info.id, kPresetId);
+  EXPECT_EQ(info.stepCount, list.programCount - 1);
+  for (std::int32_t program = 0; program < list.programCount; ++program) {
+    SCOPED_TRACE(program);
+    String128 name{};
+    ASSERT_EQ(units->getProgramName(list.id, program, name), kResultOk);
+    const ParamValue normalized = ParamValue(program) / (list.programCount - 1);
+    EXPECT_EQ(parameterText(controller, kPresetId, normalized), std::u16string(name));
+    ParamValue parsed = -1.0;
+    ASSERT_EQ(valueOf(kPresetId, name, parsed), kResultOk);
+    EXPECT_DOUBLE_EQ(parsed, normalized);
+    EXPECT_DOUBLE_EQ(controller->normalizedParamToPlain(kPresetId, normalized), program);
+    EXPECT_DOUBLE_EQ(controller->plainParamToNormalized(kPresetId, program), normalized);
+    // The value recalls the program it names: the selector then reads as it.
+    plugin.change(kPresetId, normalized);
+    EXPECT_EQ(parameterText(controller, kPresetId, controller->getParamNormalized(kPresetId)), std::u16string(name));
+  }
+  ParamValue untouched = 0.25;
+  EXPECT_EQ(valueOf(kPresetId, u"No Such Preset", untouched), kResultFalse);
+  EXPECT_EQ(valueOf(kBypassId, u"maybe", untouched), kResultFalse);
+  EXPECT_EQ(untouched, 0.25);
   units->release();
 }
 

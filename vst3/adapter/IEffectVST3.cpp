@@ -124,13 +124,18 @@ tresult VST3_CALLCONV IEffectVST3::initialize(FUnknown* context) {
 // Every parameter's default is the value it holds now, right after the first
 // preset was recalled: the host's "reset to default" and the editor's
 // double-click then give the value a fresh instance runs with.
+// The preset selector is the list of the programs: program i is i / (count -
+// 1), its plain value i, its text the program's name.
 void IEffectVST3::ExportParameters() {
-  if (PresetCount() > 0)
-    exportedParameters_.add(std::make_unique<vst3::Parameter>(ParameterDescription{
-        PresetParameterId, "Preset", "", PresetCount(), 0.0, kParameterIsProgramChange | kParameterIsList}));
+  if (PresetCount() > 0) {
+    std::vector<std::string> names;
+    for (int preset = 0; preset < PresetCount(); ++preset) names.emplace_back(PresetName(preset));
+    exportedParameters_.add(std::make_unique<StringListParameter>(
+        ParameterDescription{PresetParameterId, "Preset", "", 0, 0.0, kParameterIsProgramChange}, std::move(names)));
+  }
   exportedParameters_.add(std::make_unique<StringListParameter>(
       ParameterDescription{BypassParameterId, "Bypass", "", 0, 0.0, kParameterCanAutomate | kParameterIsBypass},
-      std::vector<std::string>{"off", "on"}));
+      std::vector<std::string>{"Off", "On"}));
   for (std::int32_t index = 0; index < ParameterCount(); ++index) {
     const IParam& param = *Parameter(index);
     const ParameterDescription description{static_cast<ParamID>(index),
@@ -382,11 +387,11 @@ HostAudio IEffectVST3::AudioOf(const ProcessData& data) {
 
 bool IEffectVST3::IsEffectParameter(ParamID id) const noexcept { return id < static_cast<ParamID>(ParameterCount()); }
 
-// Preset i is trunc(value x preset count): a host that sends i / step count
-// (the step count is the preset count) recalls preset i. Hosts that follow
-// the platform's program lists send i / (preset count - 1) instead, which
-// lands on the same presets except the last one, sent as 1.0: the top of the
-// range is therefore the last preset too.
+// Preset i is trunc(value x preset count): a host that follows the
+// platform's program lists sends i / (preset count - 1), the selector's step;
+// one that divides by the preset count sends i / preset count. Both land on
+// preset i, the last one sent as 1.0 by the first kind: the top of the range
+// is therefore the last preset too.
 int IEffectVST3::PresetSelectedBy(ParamValue value) const noexcept {
   if (value == 1.0) return PresetCount() - 1;
   const double preset = std::trunc(ShapedPlain(value, 0.0, PresetCount(), 1.0));
@@ -407,6 +412,7 @@ tresult VST3_CALLCONV IEffectVST3::getParamStringByValue(ParamID id, ParamValue 
     widenInto(string, 128, preset >= 0 ? PresetName(preset) : "");
     return kResultOk;
   }
+  if (id == BypassParameterId) return SingleComponentEffect::getParamStringByValue(id, valueNormalized, string);
   const IParam* param = PublishedParameter(id);
   if (param == nullptr) return kResultFalse;
   return AtBoundary([&] {
@@ -424,7 +430,8 @@ tresult VST3_CALLCONV IEffectVST3::getParamValueByString(ParamID id, char16* str
 
 ParamValue VST3_CALLCONV IEffectVST3::plainParamToNormalized(ParamID id, ParamValue plainValue) {
   const IParam* param = PublishedParameter(id);
-  return param != nullptr ? param->NormalizeValue(plainValue) : plainValue;
+  return param != nullptr ? param->NormalizeValue(plainValue)
+                          : SingleComponentEffect::plainParamToNormalized(id, plainValue);
 }
 
 ParamValue VST3_CALLCONV IEffectVST3::getParamNormalized(ParamID id) {

@@ -37,8 +37,8 @@ inline constexpr int kContinuous = 0x7fffffff;
 inline constexpr int kFirstEffectParameter = 2;
 
 inline constexpr std::array<Parameter, 14> kParameters = {{
-    {"Preset", kPresetId, "", false, 7, 0.0, "Serial Expansion", 0.0, "Serial Expansion", 0, 0, 0},
-    {"Bypass", kBypassId, "", true, 2, 0.0, nullptr, 0.0, nullptr, 0, 0, 0},
+    {"Preset", kPresetId, "", false, 6, 0.0, "Serial Expansion", 0.0, "Serial Expansion", 0, 0, 0},
+    {"Bypass", kBypassId, "", true, 2, 0.0, "Off", 0.0, "Off", 0, 0, 0},
     {"Power", 0, "ms", true, kContinuous, 0.31622776601683794, "10.0", 0.31622776601683794, "10.0", 0, 100, 2},
     {"Attack", 1, "ms", true, kContinuous, 0.30151134457776363, "10.0", 0.30151134457776363, "10.0", 1, 100, 2},
     {"Release", 2, "ms", true, kContinuous, 0.30151134457776363, "10.0", 0.30151134457776363, "10.0", 1, 100, 2},
