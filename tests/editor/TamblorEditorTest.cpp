@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/EditorPicture.h"
@@ -319,7 +321,10 @@ TEST(TamblorEditorBufferTest, AnInstanceWithoutAViewHoldsNoDrawBufferUntilSometh
   auto* own = dynamic_cast<IGraphics*>(withOwnEditor.EditorSurface());
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->BackBuffer(), nullptr);
-  const auto path = std::filesystem::temp_directory_path() / "tamblor-editor-buffer-test.png";
+  // A name of its own: test runs of other checkouts share the folder.
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tamblor-editor-buffer-test-" +
+                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".png");
   ASSERT_TRUE(WriteEditorPicture(withOwnEditor, path.string().c_str()));
   std::filesystem::remove(path);
   ASSERT_NE(own->BackBuffer(), nullptr);
