@@ -2,8 +2,11 @@
 JOBS ?= $(shell nproc)
 TEST_PRESETS ?= release asan tsan fuzz
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
+# Runs one step: its message on the terminal, the step's own output in a log
+# under build/logs/ that is shown when it fails.
+STEP := tools/step.sh
 
-.PHONY: all deps build test bench demo install fuzz format clean
+.PHONY: all deps build check test bench demo install fuzz format clean
 
 all: build
 
@@ -14,24 +17,30 @@ build: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-test: deps windows-deps
-	@set -e; for p in $(TEST_PRESETS); do \
-	  echo "== $$p: configure, build, test"; \
-	  cmake --preset $$p >/dev/null; \
-	  cmake --build --preset $$p -j $(JOBS) >/dev/null; \
-	  ctest --preset $$p -j $(JOBS); \
-	done
-	@tools/windows/run-tests.sh $(JOBS) $(WINDOWS_PRESETS)
+# The fast loop while changing code: the release build and every test of it
+# that starts no third-party host and no X server (ctest preset check).
+check: deps
+	@$(STEP) build/logs/check-configure.log "Configuring build/release" cmake --preset release
+	@$(STEP) build/logs/check-build.log "Building build/release" cmake --build --preset release -j $(JOBS)
+	@ctest --preset check -j $(JOBS) --progress
 
-bench: build windows-deps
-	@cmake --build --preset release --target run-benchmarks
+# Every leg (each Linux preset, each Windows architecture under Wine) side by
+# side; a summary per leg at the end, every test's lines in build/test-logs/.
+test: deps windows-deps
+	@tools/test-legs.sh $(TEST_PRESETS) $(WINDOWS_PRESETS)
+
+bench: deps windows-deps
+	@$(STEP) build/logs/bench-configure.log "Configuring build/release" cmake --preset release
+	@$(STEP) build/logs/bench-build.log "Building the benchmarks" cmake --build --preset release -j $(JOBS)
+	@build/release/bench/run-benchmarks.sh
 	@tools/windows/run-bench.sh $(JOBS) $(WINDOWS_PRESETS)
 
 # Synthesizes a demo input, renders it with the first factory preset and plots it, all into out/.
 RENDER := build/release/tools/render/tamblor-render
 demo: deps
-	@cmake --preset release >/dev/null
-	@cmake --build --preset release -j $(JOBS) --target tamblor-render >/dev/null
+	@$(STEP) build/logs/demo-configure.log "Configuring the release build in build/release" cmake --preset release
+	@$(STEP) build/logs/demo-build.log "Building the plug-in and tamblor-render (a minute or two the first time)" \
+	  cmake --build --preset release -j $(JOBS) --target tamblor-render
 	@mkdir -p out
 	@$(RENDER) --synth-demo out/demo-input.wav
 	@$(RENDER) --preset 0 --plot out/demo-plot.png out/demo-input.wav out/demo-output.wav

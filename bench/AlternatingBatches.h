@@ -37,6 +37,10 @@ struct Contender {
   }
 };
 
+/// Deduces a contender from its braces (clang before 17 deduces no aggregate).
+template <class Processor, class Sample>
+Contender(Processor&, const std::vector<Sample>&, const char*) -> Contender<Processor, Sample>;
+
 /// True when `first` equals `second` rounded to its sample type over the
 /// first batch, sample for sample.
 template <class FirstSample, class SecondSample>

@@ -19,6 +19,8 @@ class BenchTamblor : public Tamblor {
     RecallPreset(0);
     while (!gain_filter.is_idle()) gain_filter.wait_for_rebuild();
   }
+  // The plug-in's own process stays callable beside this one.
+  using Tamblor::process;
   void process(const double* input, double* output, std::int64_t frames) {
     std::lock_guard lock(ParameterLock());
     ProcessSamples(&input, &output, static_cast<std::int32_t>(frames));
@@ -29,6 +31,8 @@ class BenchTamblor : public Tamblor {
 // the plug-in base around it.
 class BenchChain : public BenchTamblor {
  public:
+  // The plug-in's own process stays callable beside this one.
+  using Tamblor::process;
   void process(const double* input, double* output, std::int64_t frames) {
     input_filter.set_array(input, frames);
     output_filter.set_array(output, frames);

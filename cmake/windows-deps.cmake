@@ -41,10 +41,11 @@ function(tamblor_build_dependency name source)
   file(WRITE ${stamp} "${key}")
 endfunction()
 
-# Unpacks a pinned Debian source package (shared by all Windows builds of the
-# checkout) and puts its tree's path into <out>.
-function(tamblor_debian_source out package version)
-  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/windows/fetch-source.sh ${package} ${version}
+# Unpacks the newest version of a Debian source package that the archive
+# offers, of the upstream series given (shared by all Windows builds of the
+# checkout), and puts its tree's path into <out>.
+function(tamblor_debian_source out package series)
+  execute_process(COMMAND ${CMAKE_SOURCE_DIR}/tools/windows/fetch-source.sh ${package} ${series}
                           ${CMAKE_SOURCE_DIR}/build/windows-sources/${package}
                   OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
   if(failed)
@@ -58,7 +59,7 @@ set(ZLIB_INCLUDE_DIR /usr/${TAMBLOR_MINGW_TRIPLE}/include CACHE PATH "")
 set(ZLIB_LIBRARY /usr/${TAMBLOR_MINGW_TRIPLE}/lib/libz.a CACHE FILEPATH "")
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
-tamblor_debian_source(libpng_source libpng1.6 1.6.39-2+deb12u5)
+tamblor_debian_source(libpng_source libpng1.6 1.6)
 tamblor_build_dependency(libpng ${libpng_source}
   -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF)
 if(NOT DEFINED TAMBLOR_BUILD_TESTS OR TAMBLOR_BUILD_TESTS)

@@ -8,6 +8,18 @@
 namespace Ombra {
 /// A block-processing node of the filter graph: numbered ports, sampling
 /// rates and the pull that computes every upstream filter once per block.
+///
+/// Lifecycle, in this order:
+///  1. construct (the port counts; `set_*_port_count` to change them);
+///  2. `connect_input` for every input port; the rates on both sides of a
+///     link must be equal, and all start at 0, so wiring comes before them;
+///  3. `set_input_rate` and `set_output_rate` on every filter of the graph;
+///  4. `setup`: the running state cleared (it ends with `after_setup`);
+///  5. `reserve(n)`, after an optional `prepare_reserve(n)` that may run
+///     beside processing: the buffers for blocks of up to n samples;
+///  6. `process(size)` on the last filter, once a block: it pulls every
+///     filter upstream once (`stage_inputs`, `stage_outputs`, `compute`).
+/// A new rate goes back to 3, a restart to 4, longer blocks to 5.
 class BaseFilter {
  public:
   BaseFilter(std::int32_t input_port_count, std::int32_t output_port_count);

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "effect/TamblorChainWiring.h"
 #include "effect/TamblorConfig.h"
 #include "effect/TamblorParameters.h"
 #include "effect/TamblorEditorAttachment.h"
@@ -61,23 +62,12 @@ Tamblor::Tamblor(void* instanceInfo)
   DeclareTamblorParameters(*this);
   AttachTamblorEditor(*this);
   DefineTamblorPresets(*this);
-  ConnectChain();
+  ConnectTamblorChain({input_filter, power_filter, attack_release_filter, gain_filter, apply_gain_filter, volume_filter,
+                       dry_wet_filter, output_filter});
   OnReset();
 }
 
 Tamblor::~Tamblor() = default;
-
-void Tamblor::ConnectChain() {
-  power_filter.connect_input(0, input_filter, 0);
-  attack_release_filter.connect_input(0, power_filter, 0);
-  gain_filter.connect_input(0, attack_release_filter, 0);
-  apply_gain_filter.connect_input(0, gain_filter, 0);
-  apply_gain_filter.connect_input(1, input_filter, 0);
-  volume_filter.connect_input(0, apply_gain_filter, 0);
-  dry_wet_filter.connect_input(0, volume_filter, 0);
-  dry_wet_filter.connect_input(1, input_filter, 0);
-  output_filter.connect_input(0, dry_wet_filter, 0);
-}
 
 std::array<Ombra::BaseFilter*, 8> Tamblor::Chain() {
   return {&input_filter,      &power_filter,  &attack_release_filter, &gain_filter,

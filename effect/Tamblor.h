@@ -50,7 +50,6 @@ class Tamblor : public TamblorBase {
 
  private:
   std::array<Ombra::BaseFilter*, 8> Chain();
-  void ConnectChain();
   void SetChainRate(std::int32_t rate);
   // The base's sample rate, or the chain's own when the base's is unusable.
   double TimeConstantRate() const;

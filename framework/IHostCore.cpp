@@ -17,12 +17,18 @@ bool IHostCore::IsRunnableRate(double rate) {
   return std::isfinite(rate) && rate >= 1.0 && rate <= std::numeric_limits<std::int32_t>::max();
 }
 
-void IHostCore::SizeScratch(std::int64_t maxFrames) {
-  SetMaxBlockSize(static_cast<std::int32_t>(std::min<std::int64_t>(maxFrames, kLargestScratchBlock)));
+std::vector<double> IHostCore::SizeScratch(std::int64_t maxFrames) {
+  const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(maxFrames, kLargestScratchBlock));
+  SetMaxBlockSize(frames);
+  return std::vector<double>(static_cast<std::size_t>(frames) * outputs64_.size());
 }
 
-void IHostCore::ApplyRate(double rate) {
+// The old buffer of the unprocessed side leaves with `unprocessed`, freed
+// after ParameterLock.
+void IHostCore::ApplyRate(double rate, std::vector<double>& unprocessed) {
   SetSampleRate(rate);
+  unprocessed_.swap(unprocessed);
+  fade_.SetRate(rate, IsBypassed());
   OnReset();
 }
 
@@ -57,6 +63,7 @@ void IHostCore::SetActive(bool active) {
 
 void IHostCore::Reset() {
   std::lock_guard lock(ParameterLock());
+  fade_.Settle(IsBypassed());
   OnReset();
 }
 

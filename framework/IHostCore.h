@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "framework/BypassFade.h"
 #include "framework/DeliveredState.h"
 #include "framework/HostAudio.h"
 #include "framework/IEffectBase.h"
@@ -36,9 +37,9 @@ class IHostCore : public IEffectBase {
   template <class UnderLock>
   bool SetUp(double rate, std::int64_t maxFrames, UnderLock&& alsoUnderLock) {
     if (!IsRunnableRate(rate) || maxFrames < 1) return false;
-    SizeScratch(maxFrames);
+    std::vector<double> unprocessed = SizeScratch(maxFrames);
     std::lock_guard lock(ParameterLock());
-    ApplyRate(rate);
+    ApplyRate(rate, unprocessed);
     alsoUnderLock();
     return true;
   }
@@ -57,7 +58,8 @@ class IHostCore : public IEffectBase {
   // state, which IsActive reads on any thread.
   void SetActive(bool active);
   bool IsActive() const { return active_.load(std::memory_order_acquire); }
-  // Main or audio thread; the effect restarts under ParameterLock.
+  // Main or audio thread; the effect restarts under ParameterLock, and a
+  // bypass fade under way ends where it leads.
   void Reset();
 
   // A host's value for a parameter: normalized (limited to [0, 1]) or plain
@@ -87,18 +89,24 @@ class IHostCore : public IEffectBase {
 
   // Processes frames of a host block: between the changes' frames (each
   // applied at its frame) and in pieces of at most the block size, bypassed
-  // pieces copied through. Nothing before a setup. A block with frames makes
-  // its largest reduction the ReductionOutput's value, which the format then
-  // reports to its host. Audio thread, under ParameterLock held by the
-  // caller; never allocates.
+  // pieces copied through. A bypass switch crossfades linearly from the frame
+  // where it arrives over BypassFade::kSeconds, the effect running through
+  // the fade; a setup ends a fade at once. Nothing before a setup. A block
+  // with frames makes its largest reduction the ReductionOutput's value,
+  // which the format then reports to its host. Audio thread, under
+  // ParameterLock held by the caller; never allocates.
   void ProcessHostBlock(const HostAudio& audio, std::uint32_t frames, TimedChanges* changes = nullptr);
 
  private:
-  void SizeScratch(std::int64_t maxFrames);
-  void ApplyRate(double rate);
+  // Sizes the base's scratch buffers and gives the buffer for the
+  // unprocessed side of a fade, which ApplyRate takes under ParameterLock.
+  std::vector<double> SizeScratch(std::int64_t maxFrames);
+  void ApplyRate(double rate, std::vector<double>& unprocessed);
   void ShowOnEditor(int index, const IParam& param);
   void ProcessRange(const HostAudio& audio, std::uint32_t start, std::uint32_t frames);
   void ProcessPiece(const HostAudio& audio, std::uint32_t start, std::int32_t frames);
+  void BindPiece(const HostAudio& audio, std::uint32_t start, std::int32_t frames);
+  void CrossfadePiece(const HostAudio& audio, std::uint32_t start, std::int32_t frames, bool bypassed);
 
   std::atomic<bool> active_{false};
   std::vector<double> defaults_;
@@ -108,6 +116,9 @@ class IHostCore : public IEffectBase {
   std::vector<const double*> inputs64_;
   std::vector<float*> outputs32_;
   std::vector<double*> outputs64_;
+  BypassFade fade_;
+  // The unprocessed output of a fading piece, BlockSize() frames a channel.
+  std::vector<double> unprocessed_;
 };
 
 }  // namespace tamblor

@@ -6,10 +6,11 @@ set -eu
 cd "$(dirname "$0")/.."
 files=$(git ls-files '*.c' '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
-  status=0
-  for f in $files; do
-    clang-format --style=file "$f" | cmp -s - "$f" || { echo "$f"; status=1; }
-  done
-  exit $status
+  # A few files to each of as many clang-format runs at once as there are cores.
+  differing=$(echo "$files" | xargs -P "$(nproc)" -n 16 sh -c \
+    'for f; do clang-format --style=file "$f" | cmp -s - "$f" || echo "$f"; done' check)
+  [ -z "$differing" ] && exit 0
+  echo "$differing" | sort
+  exit 1
 fi
 echo "$files" | xargs clang-format --style=file -i

@@ -12,11 +12,12 @@ while read -r pkg; do
   [[ "$status" == "install ok installed" ]] || missing+=("$pkg")
 done <"$list"
 ((${#missing[@]} == 0)) && exit 0
-echo "Installing: ${missing[*]}"
 sudo=""
 ((EUID == 0)) || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+echo "Updating the package lists (apt-get update)"
 $sudo apt-get update -qq
 # Finishes packages that an interrupted run left unpacked but not configured.
 $sudo dpkg --configure -a
+echo "Installing ${#missing[@]} Debian packages (a few minutes on a fresh machine): ${missing[*]}"
 $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -44,6 +44,27 @@ BENCHMARK(table_rebuild)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
 
+// A new filter with the effect's table, as every new instance of the effect
+// makes one: with the settings of the filter made before it (the table is
+// copied), or with other settings each time (the table is built).
+void new_filter(benchmark::State& state) {
+  const bool same_settings = state.range(0) == 1;
+  GainMaxColoredExpanderFilter::Settings settings{2.0, 1.0, -60.0, 0.0, 0.01};
+  for (auto _ : state) {
+    if (!same_settings) settings.ratio = settings.ratio == 2 ? 2.0000001 : 2;
+    const GainMaxColoredExpanderFilter filter(1, 262144, 1024, settings);
+    benchmark::DoNotOptimize(filter.get_gain_table().data());
+  }
+}
+BENCHMARK(new_filter)
+    ->ArgName("same_settings")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
 /// Pulls blocks of 512 levels through the gain filter alone.
 void pull_gain(benchmark::State& state, Ombra::GainFilter& filter) {
   constexpr std::int64_t block = 512;

@@ -27,12 +27,14 @@ struct clap_audio_port_info_t {
 };
 
 struct clap_plugin_audio_ports_t {
+  // [main thread]
   std::uint32_t(CLAP_CALLCONV* count)(const clap_plugin_t* plugin, bool is_input);
   bool(CLAP_CALLCONV* get)(const clap_plugin_t* plugin, std::uint32_t index, bool is_input,
                            clap_audio_port_info_t* info);
 };
 
 struct clap_host_audio_ports_t {
+  // [main thread]
   bool(CLAP_CALLCONV* is_rescan_flag_supported)(const clap_host_t* host, std::uint32_t flag);
   void(CLAP_CALLCONV* rescan)(const clap_host_t* host, std::uint32_t flags);
 };

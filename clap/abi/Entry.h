@@ -12,6 +12,7 @@ inline constexpr char CLAP_PLUGIN_FACTORY_ID[] = "clap.plugin-factory";
 
 struct clap_plugin_entry_t {
   clap_version_t clap_version;
+  // [any thread], never beside another call into the library
   bool(CLAP_CALLCONV* init)(const char* plugin_path);
   void(CLAP_CALLCONV* deinit)(void);
   const void*(CLAP_CALLCONV* get_factory)(const char* factory_id);
@@ -31,6 +32,7 @@ struct clap_plugin_descriptor_t {
 };
 
 struct clap_plugin_factory_t {
+  // [any thread]
   std::uint32_t(CLAP_CALLCONV* get_plugin_count)(const clap_plugin_factory_t* factory);
   const clap_plugin_descriptor_t*(CLAP_CALLCONV* get_plugin_descriptor)(const clap_plugin_factory_t* factory,
                                                                         std::uint32_t index);

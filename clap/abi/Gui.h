@@ -38,6 +38,7 @@ struct clap_gui_resize_hints_t {
 };
 
 struct clap_plugin_gui_t {
+  // [main thread]
   bool(CLAP_CALLCONV* is_api_supported)(const clap_plugin_t* plugin, const char* api, bool is_floating);
   bool(CLAP_CALLCONV* get_preferred_api)(const clap_plugin_t* plugin, const char** api, bool* is_floating);
   bool(CLAP_CALLCONV* create)(const clap_plugin_t* plugin, const char* api, bool is_floating);
@@ -56,6 +57,7 @@ struct clap_plugin_gui_t {
 };
 
 struct clap_host_gui_t {
+  // [any thread]
   void(CLAP_CALLCONV* resize_hints_changed)(const clap_host_t* host);
   bool(CLAP_CALLCONV* request_resize)(const clap_host_t* host, std::uint32_t width, std::uint32_t height);
   bool(CLAP_CALLCONV* request_show)(const clap_host_t* host);
@@ -64,10 +66,12 @@ struct clap_host_gui_t {
 };
 
 struct clap_plugin_timer_support_t {
+  // [main thread]
   void(CLAP_CALLCONV* on_timer)(const clap_plugin_t* plugin, clap_id timer_id);
 };
 
 struct clap_host_timer_support_t {
+  // [main thread]
   bool(CLAP_CALLCONV* register_timer)(const clap_host_t* host, std::uint32_t period_ms, clap_id* timer_id);
   bool(CLAP_CALLCONV* unregister_timer)(const clap_host_t* host, clap_id timer_id);
 };
@@ -78,10 +82,12 @@ inline constexpr clap_posix_fd_flags_t CLAP_POSIX_FD_WRITE = 1u << 1;
 inline constexpr clap_posix_fd_flags_t CLAP_POSIX_FD_ERROR = 1u << 2;
 
 struct clap_plugin_posix_fd_support_t {
+  // [main thread]
   void(CLAP_CALLCONV* on_fd)(const clap_plugin_t* plugin, int fd, clap_posix_fd_flags_t flags);
 };
 
 struct clap_host_posix_fd_support_t {
+  // [main thread]
   bool(CLAP_CALLCONV* register_fd)(const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);
   bool(CLAP_CALLCONV* modify_fd)(const clap_host_t* host, int fd, clap_posix_fd_flags_t flags);
   bool(CLAP_CALLCONV* unregister_fd)(const clap_host_t* host, int fd);

@@ -17,14 +17,17 @@ inline constexpr char CLAP_EXT_LOG[] = "clap.log";
 inline constexpr char CLAP_EXT_GAIN_ADJUSTMENT_METERING[] = "clap.gain-adjustment-metering/0";
 
 struct clap_plugin_latency_t {
+  // [main thread]
   std::uint32_t(CLAP_CALLCONV* get)(const clap_plugin_t* plugin);
 };
 
 struct clap_host_latency_t {
+  // [main thread]
   void(CLAP_CALLCONV* changed)(const clap_host_t* host);
 };
 
 struct clap_plugin_tail_t {
+  // [main thread], [audio thread]
   std::uint32_t(CLAP_CALLCONV* get)(const clap_plugin_t* plugin);
 };
 
@@ -39,11 +42,13 @@ inline constexpr clap_plugin_render_mode CLAP_RENDER_REALTIME = 0;
 inline constexpr clap_plugin_render_mode CLAP_RENDER_OFFLINE = 1;
 
 struct clap_plugin_render_t {
+  // [main thread]
   bool(CLAP_CALLCONV* has_hard_realtime_requirement)(const clap_plugin_t* plugin);
   bool(CLAP_CALLCONV* set)(const clap_plugin_t* plugin, clap_plugin_render_mode mode);
 };
 
 struct clap_host_thread_check_t {
+  // [any thread]
   bool(CLAP_CALLCONV* is_main_thread)(const clap_host_t* host);
   bool(CLAP_CALLCONV* is_audio_thread)(const clap_host_t* host);
 };
@@ -58,6 +63,7 @@ inline constexpr clap_log_severity CLAP_LOG_HOST_MISBEHAVING = 5;
 inline constexpr clap_log_severity CLAP_LOG_PLUGIN_MISBEHAVING = 6;
 
 struct clap_host_log_t {
+  // [any thread]
   void(CLAP_CALLCONV* log)(const clap_host_t* host, clap_log_severity severity, const char* msg);
 };
 

@@ -42,6 +42,7 @@ struct clap_param_info_t {
 };
 
 struct clap_plugin_params_t {
+  // [main thread]
   std::uint32_t(CLAP_CALLCONV* count)(const clap_plugin_t* plugin);
   bool(CLAP_CALLCONV* get_info)(const clap_plugin_t* plugin, std::uint32_t param_index, clap_param_info_t* param_info);
   bool(CLAP_CALLCONV* get_value)(const clap_plugin_t* plugin, clap_id param_id, double* out_value);
@@ -49,13 +50,16 @@ struct clap_plugin_params_t {
                                      std::uint32_t out_buffer_capacity);
   bool(CLAP_CALLCONV* text_to_value)(const clap_plugin_t* plugin, clap_id param_id, const char* param_value_text,
                                      double* out_value);
+  // [audio thread] while active, else [main thread]
   void(CLAP_CALLCONV* flush)(const clap_plugin_t* plugin, const clap_input_events_t* in,
                              const clap_output_events_t* out);
 };
 
 struct clap_host_params_t {
+  // [main thread]
   void(CLAP_CALLCONV* rescan)(const clap_host_t* host, std::uint32_t flags);
   void(CLAP_CALLCONV* clear)(const clap_host_t* host, clap_id param_id, std::uint32_t flags);
+  // [any thread] but the audio thread
   void(CLAP_CALLCONV* request_flush)(const clap_host_t* host);
 };
 

@@ -1,6 +1,10 @@
 // Platform conventions of the CLAP binary interface: calling convention,
 // scalar types, the version our declarations follow, and the layout check
 // every declaration header uses.
+//
+// In the declaration headers, a thread tag in a comment ([main thread],
+// [audio thread], [any thread]) names the thread the calls after it come on,
+// up to the next tag or the end of the interface.
 #pragma once
 
 #include <cstddef>

@@ -13,6 +13,7 @@ struct clap_host_t {
   const char* vendor;
   const char* url;
   const char* version;
+  // [any thread]
   const void*(CLAP_CALLCONV* get_extension)(const clap_host_t* host, const char* extension_id);
   void(CLAP_CALLCONV* request_restart)(const clap_host_t* host);
   void(CLAP_CALLCONV* request_process)(const clap_host_t* host);
@@ -22,16 +23,20 @@ struct clap_host_t {
 struct clap_plugin_t {
   const clap_plugin_descriptor_t* desc;
   void* plugin_data;
+  // [main thread]
   bool(CLAP_CALLCONV* init)(const clap_plugin_t* plugin);
   void(CLAP_CALLCONV* destroy)(const clap_plugin_t* plugin);
   bool(CLAP_CALLCONV* activate)(const clap_plugin_t* plugin, double sample_rate, std::uint32_t min_frames_count,
                                 std::uint32_t max_frames_count);
   void(CLAP_CALLCONV* deactivate)(const clap_plugin_t* plugin);
+  // [audio thread]
   bool(CLAP_CALLCONV* start_processing)(const clap_plugin_t* plugin);
   void(CLAP_CALLCONV* stop_processing)(const clap_plugin_t* plugin);
   void(CLAP_CALLCONV* reset)(const clap_plugin_t* plugin);
   clap_process_status(CLAP_CALLCONV* process)(const clap_plugin_t* plugin, const clap_process_t* process);
+  // [any thread]
   const void*(CLAP_CALLCONV* get_extension)(const clap_plugin_t* plugin, const char* id);
+  // [main thread]
   void(CLAP_CALLCONV* on_main_thread)(const clap_plugin_t* plugin);
 };
 

@@ -56,6 +56,7 @@ struct clap_preset_discovery_soundpack_t {
 
 struct clap_preset_discovery_metadata_receiver_t {
   void* receiver_data;
+  // [any thread], one call at a time
   void(CLAP_CALLCONV* on_error)(const clap_preset_discovery_metadata_receiver_t* receiver, std::int32_t os_error,
                                 const char* error_message);
   bool(CLAP_CALLCONV* begin_preset)(const clap_preset_discovery_metadata_receiver_t* receiver, const char* name,
@@ -82,6 +83,7 @@ struct clap_preset_discovery_indexer_t {
   const char* url;
   const char* version;
   void* indexer_data;
+  // from the provider's init
   bool(CLAP_CALLCONV* declare_filetype)(const clap_preset_discovery_indexer_t* indexer,
                                         const clap_preset_discovery_filetype_t* filetype);
   bool(CLAP_CALLCONV* declare_location)(const clap_preset_discovery_indexer_t* indexer,
@@ -101,6 +103,7 @@ struct clap_preset_discovery_provider_descriptor_t {
 struct clap_preset_discovery_provider_t {
   const clap_preset_discovery_provider_descriptor_t* desc;
   void* provider_data;
+  // [any thread], one call at a time
   bool(CLAP_CALLCONV* init)(const clap_preset_discovery_provider_t* provider);
   void(CLAP_CALLCONV* destroy)(const clap_preset_discovery_provider_t* provider);
   bool(CLAP_CALLCONV* get_metadata)(const clap_preset_discovery_provider_t* provider, std::uint32_t location_kind,
@@ -110,6 +113,7 @@ struct clap_preset_discovery_provider_t {
 };
 
 struct clap_preset_discovery_factory_t {
+  // [any thread]
   std::uint32_t(CLAP_CALLCONV* count)(const clap_preset_discovery_factory_t* factory);
   const clap_preset_discovery_provider_descriptor_t*(CLAP_CALLCONV* get_descriptor)(
       const clap_preset_discovery_factory_t* factory, std::uint32_t index);
@@ -119,11 +123,13 @@ struct clap_preset_discovery_factory_t {
 };
 
 struct clap_plugin_preset_load_t {
+  // [main thread]
   bool(CLAP_CALLCONV* from_location)(const clap_plugin_t* plugin, std::uint32_t location_kind, const char* location,
                                      const char* load_key);
 };
 
 struct clap_host_preset_load_t {
+  // [main thread]
   void(CLAP_CALLCONV* on_error)(const clap_host_t* host, std::uint32_t location_kind, const char* location,
                                 const char* load_key, std::int32_t os_error, const char* msg);
   void(CLAP_CALLCONV* loaded)(const clap_host_t* host, std::uint32_t location_kind, const char* location,

@@ -66,12 +66,14 @@ struct clap_event_transport_t {
 
 struct clap_input_events_t {
   void* ctx;
+  // [audio thread] (or the thread of the flush that hands the list out)
   std::uint32_t(CLAP_CALLCONV* size)(const clap_input_events_t* list);
   const clap_event_header_t*(CLAP_CALLCONV* get)(const clap_input_events_t* list, std::uint32_t index);
 };
 
 struct clap_output_events_t {
   void* ctx;
+  // [audio thread] (or the thread of the flush that hands the list out)
   bool(CLAP_CALLCONV* try_push)(const clap_output_events_t* list, const clap_event_header_t* event);
 };
 

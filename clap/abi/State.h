@@ -12,22 +12,26 @@ inline constexpr char CLAP_EXT_STATE[] = "clap.state";
 
 struct clap_istream_t {
   void* ctx;
+  // [main thread] (for the state)
   // Bytes read (possibly fewer than asked), 0 at the end, -1 on error.
   std::int64_t(CLAP_CALLCONV* read)(const clap_istream_t* stream, void* buffer, std::uint64_t size);
 };
 
 struct clap_ostream_t {
   void* ctx;
+  // [main thread] (for the state)
   // Bytes written (possibly fewer than asked), -1 on error.
   std::int64_t(CLAP_CALLCONV* write)(const clap_ostream_t* stream, const void* buffer, std::uint64_t size);
 };
 
 struct clap_plugin_state_t {
+  // [main thread]
   bool(CLAP_CALLCONV* save)(const clap_plugin_t* plugin, const clap_ostream_t* stream);
   bool(CLAP_CALLCONV* load)(const clap_plugin_t* plugin, const clap_istream_t* stream);
 };
 
 struct clap_host_state_t {
+  // [main thread]
   void(CLAP_CALLCONV* mark_dirty)(const clap_host_t* host);
 };
 

@@ -245,7 +245,7 @@ InputStream::InputStream(std::vector<std::uint8_t> content, std::size_t perCall)
     auto& self = *static_cast<InputStream*>(stream->ctx);
     if (self.position >= self.failAfter) return -1;
     const std::size_t count = std::min<std::uint64_t>({size, self.bytesPerCall, self.bytes.size() - self.position});
-    std::memcpy(buffer, self.bytes.data() + self.position, count);
+    if (count > 0) std::memcpy(buffer, self.bytes.data() + self.position, count);  // an empty vector has no data
     self.position += count;
     return static_cast<std::int64_t>(count);
   };

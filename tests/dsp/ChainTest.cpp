@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "tests/dsp/EffectChain.h"
@@ -28,10 +29,18 @@ std::vector<double> passage_then_silence() {
 }
 }  // namespace
 
-class ChainSettings : public ::testing::TestWithParam<ExpanderSettings> {};
+// Settings with the name the test carries.
+struct NamedSettings {
+  const char* name;
+  ExpanderSettings settings;
+};
+
+void PrintTo(const NamedSettings& named, std::ostream* out) { *out << named.name; }
+
+class ChainSettings : public ::testing::TestWithParam<NamedSettings> {};
 
 TEST_P(ChainSettings, EqualsTheArithmeticSampleBySampleWhateverTheBlockLengths) {
-  const ExpanderSettings& settings = GetParam();
+  const ExpanderSettings& settings = GetParam().settings;
   const std::vector<double> input = passage_then_silence();
   const auto total = static_cast<std::int64_t>(input.size());
 
@@ -58,7 +67,9 @@ ExpanderSettings varied() {
   return settings;
 }
 
-INSTANTIATE_TEST_SUITE_P(PresetAndVaried, ChainSettings, ::testing::Values(ExpanderSettings{}, varied()));
+INSTANTIATE_TEST_SUITE_P(PresetAndVaried, ChainSettings,
+                         ::testing::Values(NamedSettings{"preset", ExpanderSettings{}},
+                                           NamedSettings{"varied", varied()}));
 
 TEST(Chain, DryOnlyMixReturnsTheInput) {
   ExpanderSettings settings;

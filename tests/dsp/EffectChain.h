@@ -9,10 +9,11 @@
 #include "dsp/PointerFilters.h"
 #include "dsp/PowerFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "effect/TamblorChainWiring.h"
 #include "tests/support/BareExpander.h"
 
 namespace Ombra::testing {
-/// The eight filters of the effect, wired as the effect wires them.
+/// The eight filters of the effect, wired by the effect's own wiring.
 struct EffectChain {
   InPointerFilter input{nullptr, 1, 0, false};
   PowerFilter power{1};
@@ -24,15 +25,7 @@ struct EffectChain {
   OutPointerFilter output{nullptr, 1, 0, false};
 
   explicit EffectChain(const ExpanderSettings& settings) {
-    power.connect_input(0, input, 0);
-    attack_release.connect_input(0, power, 0);
-    gain.connect_input(0, attack_release, 0);
-    apply_gain.connect_input(0, gain, 0);
-    apply_gain.connect_input(1, input, 0);
-    volume.connect_input(0, apply_gain, 0);
-    dry_wet.connect_input(0, volume, 0);
-    dry_wet.connect_input(1, input, 0);
-    output.connect_input(0, dry_wet, 0);
+    tamblor::ConnectTamblorChain({input, power, attack_release, gain, apply_gain, volume, dry_wet, output});
     for (BaseFilter* filter : std::initializer_list<BaseFilter*>{&input, &power, &attack_release, &gain, &apply_gain,
                                                                  &volume, &dry_wet, &output}) {
       filter->set_input_rate(settings.rate);

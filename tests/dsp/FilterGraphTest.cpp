@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <numeric>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -165,6 +166,12 @@ struct HistoryCase {
   std::int64_t history;
   std::vector<std::int64_t> blocks;
 };
+
+// The case in the test's name: input-history-3-blocks-5-1-2.
+void PrintTo(const HistoryCase& c, std::ostream* out) {
+  *out << (c.on_input ? "input" : "output") << "-history-" << c.history << "-blocks";
+  for (std::int64_t size : c.blocks) *out << "-" << size;
+}
 
 class FilterHistory : public ::testing::TestWithParam<HistoryCase> {};
 

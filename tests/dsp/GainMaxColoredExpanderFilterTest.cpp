@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "tests/dsp/FilterHarness.h"
 #include "tests/support/TestCurves.h"
@@ -84,6 +86,54 @@ TEST_F(PresetExpander, TableHoldsTheCurveOnItsGrid) {
   const std::vector<double>& table = filter.get_gain_table();
   for (std::uint32_t entry : {0u, 1u, 512u, 1024u, 100000u, 262143u}) {
     EXPECT_EQ(table[entry], filter.evaluate_gain(entry / 1024.0)) << entry;
+  }
+}
+
+// A filter made with the settings of the one made before copies its table;
+// every other must build its own. Each case differs from the one before in
+// one thing only, so that a copy for a mere look-alike shows; each table,
+// both grids, is compared with one built afresh for its case (after a filter
+// of other settings, so that nothing is left to copy).
+TEST(GainMaxColoredExpanderFilter, EachNewFilterHoldsItsOwnCurveWhateverWasMadeBefore) {
+  using Settings = GainMaxColoredExpanderFilter::Settings;
+  struct Case {
+    std::uint32_t table_size;
+    std::uint32_t resolution;
+    Settings settings;
+  };
+  const Settings preset{2.0, 0.01, -60.0, 0.0, 0.1};
+  const Settings colored{2.0, 0.01, -60.0, 0.3, 0.1};
+  const Case cases[] = {
+      {262144, 1024, preset},
+      {262144, 1024, preset},
+      {262144, 1024, {3.0, 0.01, -60.0, 0.0, 0.1}},
+      {262144, 1024, preset},
+      {262144, 1024, {2.0, 0.5, -60.0, 0.0, 0.1}},
+      {262144, 1024, preset},
+      {262144, 1024, {2.0, 0.01, -20.0, 0.0, 0.1}},
+      {262144, 1024, preset},
+      {262144, 1024, colored},
+      {262144, 1024, {2.0, 0.01, -60.0, 0.3, 0.02}},
+      {262144, 1024, colored},
+      {262144, 2048, colored},
+      {4096, 2048, colored},
+  };
+  const Settings other{5.0, 0.2, -30.0, -0.2, 0.05};
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.table_size) + " at " + std::to_string(c.resolution) + ", ratio " +
+                              std::to_string(c.settings.ratio) + ", softness " + std::to_string(c.settings.softness) +
+                              ", floor " + std::to_string(c.settings.max_reduction_decibels) + ", color " +
+                              std::to_string(c.settings.color) + ", quality " + std::to_string(c.settings.quality);
+    const GainMaxColoredExpanderFilter made(1, c.table_size, c.resolution, c.settings);
+    ASSERT_TRUE(made.is_idle()) << label;
+    const GainMaxColoredExpanderFilter spoiler(1, c.table_size, c.resolution, other);
+    const GainMaxColoredExpanderFilter afresh(1, c.table_size, c.resolution, c.settings);
+    const std::vector<double>& table = made.get_gain_table();
+    const std::vector<double>& expected = afresh.get_gain_table();
+    ASSERT_EQ(table.size(), expected.size()) << label;
+    ASSERT_NE(spoiler.get_gain_table(), expected) << label;
+    const auto differs = std::mismatch(table.begin(), table.end(), expected.begin());
+    EXPECT_EQ(differs.first, table.end()) << "entry " << differs.first - table.begin() << " of " << label;
   }
 }
 

@@ -3,14 +3,13 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
-#include <thread>
 #include <vector>
 
 #include "tests/fuzz/ModuleInstance.h"
+#include "tests/support/GainTableWait.h"
 #include "tests/support/CallCounters.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/MonoBlocks.h"
@@ -27,14 +26,20 @@ using vst3::host::MonoBlocks;
 
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {
-  StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock) : blocks(sampleSize) {
-    plugin.StartAsHostDoes(sampleSize, maxBlock);
+  StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock)
+      : setup{kRealtime, sampleSize, maxBlock, 48000.0}, blocks(sampleSize) {
+    plugin.StartAsHostDoes(sampleSize, maxBlock, setup.sampleRate);
   }
   void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true,
                IParameterChanges* outputChanges = nullptr) {
     blocks.Process(*plugin.processor, frames, changes, withInput, outputChanges);
   }
+  // Until the gain table serves the current curve.
+  tresult WaitForGainTable() {
+    return support::WaitForGainTable(*plugin.component, *plugin.processor, setup, [this] { Process(1, nullptr); });
+  }
 
+  ProcessSetup setup;
   ModuleInstance plugin;
   MonoBlocks blocks;
 };
@@ -74,8 +79,6 @@ TEST(CountingThreads, SeesThreadsStartedOnTheCountingThread) {
 // host's output changes.
 TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
   constexpr ParamID kSlope = 4, kMaxReduction = 8, kReductionId = 11;
-  // Far more than a rebuild of the gain table takes.
-  constexpr auto kRebuildTime = std::chrono::milliseconds(100);
   for (const std::int32_t sampleSize : {kSample64, kSample32}) {
     SCOPED_TRACE(sampleSize);
     StartedInstance instance(sampleSize, 512);
@@ -97,29 +100,37 @@ TEST(SteadyState, ProcessAllocatesNothingAndStartsNoThread) {
     std::deque<host::ParameterChanges> outputs(64);
     for (host::ParameterChanges& output : outputs) output.addQueue(kReductionId).reserve(1);
     for (int warm = 0; warm < 4; ++warm) instance.Process(512, nullptr);
-    const Counted counted = CountedCallsOf([&] {
+    const Counted automated = CountedCallsOf([&] {
       for (int b = 0; b < 64; ++b) {
         const std::int32_t frames[] = {512, 1, 0, 100, 513, 2048};
         instance.Process(frames[b % 6], &automation[static_cast<std::size_t>(b) % automation.size()], b % 5 != 0,
                          &outputs[static_cast<std::size_t>(b)]);
       }
-      for (host::ParameterChanges& change : curveChanges) {
-        std::this_thread::sleep_for(kRebuildTime);
+    });
+    EXPECT_EQ(automated.allocations, 0);
+    EXPECT_EQ(automated.threadsStarted, 0);
+    for (host::ParameterChanges& change : curveChanges) {
+      ASSERT_EQ(instance.WaitForGainTable(), kResultOk);
+      const Counted counted = CountedCallsOf([&] {
         instance.Process(512, &change);
         instance.Process(512, nullptr);
-      }
-      // A floor 80 dB down (the table's fine grid) with one sample beyond
-      // any audio (the detector's restart), written in place.
-      for (std::size_t i = 0; i < instance.blocks.input64.size(); ++i) {
-        instance.blocks.input64[i] = i % 2 == 0 ? 1e-4 : -1e-4;
-        instance.blocks.input32[i] = static_cast<float>(instance.blocks.input64[i]);
-      }
-      instance.blocks.input64[300] = 1e20;
-      instance.blocks.input32[300] = 1e20f;
+      });
+      EXPECT_EQ(counted.allocations, 0) << "curve change " << &change - &curveChanges.front();
+      EXPECT_EQ(counted.threadsStarted, 0) << "curve change " << &change - &curveChanges.front();
+    }
+    // A floor 80 dB down (the table's fine grid) with one sample beyond
+    // any audio (the detector's restart), written in place.
+    for (std::size_t i = 0; i < instance.blocks.input64.size(); ++i) {
+      instance.blocks.input64[i] = i % 2 == 0 ? 1e-4 : -1e-4;
+      instance.blocks.input32[i] = static_cast<float>(instance.blocks.input64[i]);
+    }
+    instance.blocks.input64[300] = 1e20;
+    instance.blocks.input32[300] = 1e20f;
+    const Counted quiet = CountedCallsOf([&] {
       for (int b = 0; b < 4; ++b) instance.Process(512, nullptr);
     });
-    EXPECT_EQ(counted.allocations, 0);
-    EXPECT_EQ(counted.threadsStarted, 0);
+    EXPECT_EQ(quiet.allocations, 0);
+    EXPECT_EQ(quiet.threadsStarted, 0);
     EXPECT_EQ(outputs.front().getParameterData(0)->getPointCount(), 1);
   }
 }

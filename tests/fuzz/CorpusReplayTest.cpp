@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <string>
+#include <ostream>
 #include <vector>
 
 #include "tests/fuzz/FuzzTargets.h"
@@ -18,6 +18,9 @@ struct Target {
   const char* name;
   void (*run)(const std::uint8_t*, std::size_t);
 };
+
+// The target's name is the test's.
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
 
 class CorpusReplay : public testing::TestWithParam<Target> {};
 
@@ -46,7 +49,9 @@ TEST_P(CorpusReplay, EveryInputRunsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
                          testing::Values(Target{"state", tamblor::fuzz::RunStateInput},
                                          Target{"process", tamblor::fuzz::RunProcessInput},
-                                         Target{"lifecycle", tamblor::fuzz::RunLifecycleInput}),
-                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+                                         Target{"lifecycle", tamblor::fuzz::RunLifecycleInput},
+                                         Target{"clap", tamblor::fuzz::RunClapInput},
+                                         Target{"lv2", tamblor::fuzz::RunLv2Input},
+                                         Target{"soundfile", tamblor::fuzz::RunSoundFileInput}));
 
 }  // namespace

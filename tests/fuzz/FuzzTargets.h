@@ -14,5 +14,16 @@ void RunStateInput(const std::uint8_t* data, std::size_t size);
 void RunProcessInput(const std::uint8_t* data, std::size_t size);
 // A fresh instance and any order of host calls.
 void RunLifecycleInput(const std::uint8_t* data, std::size_t size);
+// A fresh CLAP instance and host calls in the orders CLAP allows.
+void RunClapInput(const std::uint8_t* data, std::size_t size);
+// An LV2 instance at any rate, its ports set and moved, runs of any length.
+void RunLv2Input(const std::uint8_t* data, std::size_t size);
+// Any bytes as a sound file, through tamblor-render's reader.
+void RunSoundFileInput(const std::uint8_t* data, std::size_t size);
+
+// Load a target's module before fuzzing starts, so that its coverage counters
+// are known from the first input on (the VST 3 module: TamblorModule).
+void LoadClapModule();
+void LoadLv2Module();
 
 }  // namespace tamblor::fuzz

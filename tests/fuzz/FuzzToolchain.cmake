@@ -10,7 +10,7 @@ execute_process(COMMAND clang++ -print-file-name=libclang_rt.asan-x86_64.so
 get_filename_component(tamblor_sanitizer_dir "${tamblor_asan_runtime}" DIRECTORY)
 
 set(tamblor_sanitize "-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer")
-string(APPEND tamblor_sanitize " -fsanitize-coverage-ignorelist=${CMAKE_CURRENT_LIST_DIR}/coverage-ignore.txt")
+# The functions libFuzzer is not told about: CoverageIgnore.cmake.
 set(CMAKE_C_FLAGS_INIT "-O1 -g ${tamblor_sanitize}")
 set(CMAKE_CXX_FLAGS_INIT "-O1 -g ${tamblor_sanitize}")
 set(tamblor_sanitize_link "-fsanitize=address,undefined -shared-libasan -Wl,-rpath,${tamblor_sanitizer_dir}")

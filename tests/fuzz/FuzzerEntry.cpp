@@ -5,10 +5,11 @@
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/ModuleInstance.h"
 
-// The module is loaded before fuzzing starts, so that its coverage counters
-// are known from the first input on.
+// The module, if the target has one, is loaded before fuzzing starts.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  tamblor::fuzz::TamblorModule();
+#ifdef TAMBLOR_FUZZ_LOAD
+  TAMBLOR_FUZZ_LOAD();
+#endif
   return 0;
 }
 

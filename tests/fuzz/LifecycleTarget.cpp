@@ -11,6 +11,7 @@
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/FuzzedBlock.h"
 #include "tests/fuzz/ModuleInstance.h"
+#include "tests/fuzz/OddNumbers.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/abi/PlugView.h"
 #include "vst3/abi/UnitInfo.h"
@@ -20,26 +21,9 @@ namespace {
 
 constexpr int kMaxCalls = 48;
 
-double OddRate(ByteSource& in) {
-  const double rates[] = {44100.0,      48000.0,
-                          0.0,          -48000.0,
-                          std::nan(""), std::numeric_limits<double>::infinity(),
-                          1.0,          0.5,
-                          1e-300,       8000.0,
-                          192000.0,     1e7,
-                          2147483647.0, 2147483648.0,
-                          1e300,        std::numeric_limits<double>::denorm_min()};
-  return in.flag() ? in.pick(rates) : in.raw<double>();
-}
-
 ParamID AnyId(ByteSource& in) {
   const ParamID ids[] = {0, 3, 10, 11, kPresetId, kBypassId, 0xFFFFFFFF};
   return in.flag() ? in.pick(ids) : in.raw<ParamID>();
-}
-
-double AnyValue(ByteSource& in) {
-  const double values[] = {0.0, 0.5, 1.0, -1.0, 2.0, std::nan(""), std::numeric_limits<double>::infinity(), -1e300};
-  return in.flag() ? in.pick(values) : in.raw<double>();
 }
 
 // A zero-terminated text of up to 128 characters.
@@ -237,6 +221,11 @@ class Session {
 }  // namespace
 
 void RunLifecycleInput(const std::uint8_t* data, std::size_t size) {
+  // A host keeps other instances while one comes and goes, and so does this
+  // target: the plug-in's rebuild workers, shared by its instances, then
+  // start once per process instead of once per input, which cost most of
+  // an input's time.
+  static const ModuleInstance resident;
   ByteSource in(data, size);
   Session session;
   for (int call = 0; call < kMaxCalls && !in.empty(); ++call) session.Call(in);

@@ -77,3 +77,66 @@ write("lifecycle", "controller", bytes([0, 11, 1, 3, 1, 5, 12, 1, 2, 1, 6, 1, 1,
                                         14, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 15, 0, 0, 17, 1, 0, 0, 0,
                                         1, 0, 0, 0, 1, 2, 0, 0, 0, 18, 3, 16, 0, 3]))
 write("lifecycle", "terminate-first", bytes([3, 8, 0, 4, 0, 0, 0, 0, 0, 9, 0, 0, 0, 3, 3]))
+
+
+def u32(value):
+    return struct.pack("<I", value)
+
+
+# clap: one byte per host call (modulo 10, see ClapTarget.cpp), then its
+# arguments: scans and texts while inactive, activation (flag 1: a table
+# limit, table rate), processing with and without events, state both ways.
+ACTIVATE = bytes([6, 1, 3]) + u32(512) + bytes([1, 1])  # 512 frames at most, 48 kHz
+START = bytes([6])
+BLOCK_64 = bytes([8]) + u32(255) + bytes([1]) + u32(0) + bytes([1])
+BLOCK_EVENTS = (bytes([8]) + u32(127) + bytes([2]) + u32(3) + u32(5) + u32(60) + u32(90)
+                + bytes([0, 0, 0, 1, 1, 3, 1, 2]) + bytes([1, 0, 0, 1, 2, 1]) + bytes([3, 0, 0, 0, 7]) + bytes([0]))
+write("clap", "host-order", ACTIVATE + START + BLOCK_64 * 3 + bytes([9, 7, 7, 3, 8]) + bytes([4, 1, 8, 0, 0, 0]))
+write("clap", "events", ACTIVATE + START + BLOCK_EVENTS * 2 + bytes([2]) + u32(2) + bytes([0, 1, 1, 3, 1, 5]))
+write("clap", "inactive-scans", bytes([0]) + u32(3) + bytes([1, 1, 1]) + u32(1) + bytes([1]) + u32(40) + bytes([1, 0, 1, 1])
+      + bytes([2]) + u32(4) + bytes([3, 1, 1, 2, 1, 0]) * 4 + bytes([3]) + u32(5) + bytes([4, 0]) + u32(30) + b"\x01" * 30)
+write("clap", "odd-activations", bytes([6, 0]) + u32(9000) + u32(1) + bytes([1, 2]) + bytes([6, 0]) + u32(3) + u32(7)
+      + bytes([0]) + struct.pack("<d", 1e-300) + START + BLOCK_64 + bytes([7, 7, 5, 1]) + ACTIVATE + START + BLOCK_64)
+
+# lv2: a rate (flag 1: table pick), then one byte per call (modulo 6, see
+# Lv2Target.cpp): controls set, buffers moved, in place, runs.
+LV2_RATE = bytes([1, 1])  # 48 kHz
+RUN = bytes([5]) + u32(256)
+write("lv2", "plain", LV2_RATE + bytes([3]) + RUN * 4 + bytes([4]))
+write("lv2", "controls", LV2_RATE + bytes([3]) + bytes([0]) + u32(3) + bytes([1, 8]) + bytes([1]) + u32(12) + bytes([0])
+      + struct.pack("<f", 1e9) + RUN + bytes([0]) + u32(6) + bytes([1, 9]) + RUN)
+write("lv2", "buffers", LV2_RATE + bytes([3, 2, 1, 4, 1, 0, 2, 1, 5, 1, 5]) + RUN + bytes([2, 1, 1, 2, 2]) + RUN
+      + bytes([2, 0]) + u32(7) + bytes([3, 1]) + RUN + bytes([4, 3]) + RUN)
+write("lv2", "odd-rate", bytes([0]) + struct.pack("<d", 2147483647.0) + bytes([3]) + RUN)
+
+
+# soundfile: small files of the formats libsndfile tells from their bytes,
+# whole and cut short, and headers with odd rates and channel counts.
+def wav(samples, rate=48000, channels=1, bits=16, tag=1):
+    width = bits // 8
+    data = b"".join(struct.pack("<f" if tag == 3 else "<h", s) for s in samples)
+    fmt = struct.pack("<HHIIHH", tag, channels, rate, rate * channels * width, channels * width, bits)
+    return b"RIFF" + u32(36 + len(data)) + b"WAVEfmt " + u32(16) + fmt + b"data" + u32(len(data)) + data
+
+
+def aiff(samples, rate=44100):
+    data = b"".join(struct.pack(">h", s) for s in samples)
+    exponent, mantissa = 16383 + 15, rate << 16  # 80-bit extended rate for rates below 65536
+    while mantissa < (1 << 31):
+        mantissa <<= 1
+        exponent -= 1
+    comm = struct.pack(">hIh", 1, len(samples), 16) + struct.pack(">HQ", exponent, mantissa << 32)
+    ssnd = struct.pack(">II", 0, 0) + data
+    body = b"AIFF" + b"COMM" + struct.pack(">I", len(comm)) + comm + b"SSND" + struct.pack(">I", len(ssnd)) + ssnd
+    return b"FORM" + struct.pack(">I", len(body)) + body
+
+
+TONE = [int(8000 * math.sin(i / 5)) for i in range(64)]
+write("soundfile", "pcm16", wav(TONE))
+write("soundfile", "float", wav([s / 32768 for s in TONE] + [math.inf, math.nan], bits=32, tag=3))
+write("soundfile", "stereo", wav(TONE, channels=2))
+write("soundfile", "truncated", wav(TONE)[:60])
+write("soundfile", "absurd-rate", wav(TONE, rate=2147483647))
+write("soundfile", "aiff", aiff(TONE))
+write("soundfile", "flac-magic", b"fLaC\x00\x00\x00\x22" + bytes(34))
+write("soundfile", "ogg-magic", b"OggS\x00\x02" + bytes(22))

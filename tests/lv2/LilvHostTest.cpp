@@ -17,6 +17,7 @@
 #include "tests/lv2/LilvHost.h"
 #include "tests/support/ReductionSignal.h"
 #include "tests/support/BuiltModule.h"
+#include "tests/support/SwitchProbe.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
 
@@ -290,6 +291,21 @@ TEST_F(LilvHost, DisabledPassesTheInputThroughExactly) {
   EXPECT_EQ(FirstDifference(plugin.RunBlocks(input, kUnevenBlocks), input), -1);
   plugin.controls[kEnabledPort] = 1.0f;
   EXPECT_NE(FirstDifference(plugin.RunBlocks(input, kUnevenBlocks), input), -1);
+}
+
+// Switching the enabled port either way crossfades: little energy above
+// 4 kHz around the switch on a quiet sine.
+TEST_F(LilvHost, EnabledSwitchKeepsTheHighBandUnder70Decibels) {
+  const std::vector<float> input = tamblor::test::ProbeSine<float>(48000);
+  constexpr std::size_t kSwitchRun = 47;  // frame 24064 in runs of 512
+  for (const bool toDisabled : {true, false}) {
+    SCOPED_TRACE(toDisabled);
+    TamblorPlugin plugin(world, tamblor::test::kProbeRate);
+    const std::vector<float> output = plugin.RunBlocks(input, {512}, [&](std::size_t run) {
+      plugin.controls[kEnabledPort] = (run < kSwitchRun) == toDisabled ? 1.0f : 0.0f;
+    });
+    EXPECT_LE(tamblor::test::HighBandShareDb(output, kSwitchRun * 512), -70.0);
+  }
 }
 
 TEST_F(LilvHost, InstantiatesOnlyAtRatesTheEffectRunsAt) {

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <numbers>
 #include <sstream>
+#include <thread>
 
 namespace tamblor::render::testing {
 namespace {
@@ -87,6 +89,19 @@ pid_t RenderToolTest::start(const std::vector<std::string>& arguments, const std
 int RenderToolTest::wait_for_exit(pid_t process) {
   int status = 0;
   if (waitpid(process, &status, 0) != process) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::optional<int> RenderToolTest::wait_for_exit(pid_t process, std::chrono::steady_clock::time_point deadline) {
+  int status = 0;
+  while (waitpid(process, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(process, SIGKILL);
+      waitpid(process, &status, 0);
+      return std::nullopt;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ class RenderToolTest : public ::testing::Test {
   pid_t start(const std::vector<std::string>& arguments, const std::filesystem::path& err) const;
   // The exit code of a started run; -1 when a signal ended it.
   static int wait_for_exit(pid_t process);
+  // The same, or nullopt (and the run killed) when it has not ended by the deadline.
+  static std::optional<int> wait_for_exit(pid_t process, std::chrono::steady_clock::time_point deadline);
   // Runs and expects success; the output's samples.
   std::vector<double> render(const std::vector<std::string>& arguments) const;
   std::vector<std::string> folder_listing() const;

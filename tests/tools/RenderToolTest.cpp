@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <sstream>
 
@@ -241,6 +242,51 @@ TEST_F(RenderTest, ClippingInAnIntegerFormatIsReportedAndFloatOutputKeepsThePeak
   EXPECT_NE(integer_run.err.find("Makeup Gain"), std::string::npos);
   EXPECT_EQ(std::count(integer_run.err.begin(), integer_run.err.end(), '\n'), 1) << integer_run.err;
   for (const double sample : read_audio(out("loud.flac")).samples) ASSERT_LE(std::abs(sample), 1.0);
+}
+
+// The outputs are written under hidden temporary names beside them, which
+// must fit the file system's limit (255 bytes here) however long the names are.
+TEST_F(RenderTest, OutputNamesAsLongAsTheFileSystemTakesAreWritten) {
+  std::string accented;
+  for (int i = 0; i < 125; ++i) accented += "\u00e9";  // two bytes each
+  const std::string names[] = {std::string(236, 'n') + ".wav", std::string(251, 'n') + ".wav", accented + ".wav"};
+  for (const std::string& name : names) {
+    const std::string state = std::string(255 - 6, 's') + ".state";
+    const ToolRun result = run({"--save-state", file(state), in(), file(name)});
+    EXPECT_EQ(result.exit_code, 0) << name.size() << ": " << result.err;
+    std::vector<std::string> expected{"in.wav", name, state};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folder_listing(), expected) << name.size();
+    EXPECT_EQ(read_audio(file(name)).samples.size(), input_.size()) << name.size();
+    std::filesystem::remove(file(name));
+    std::filesystem::remove(file(state));
+  }
+}
+
+// A broken file with NaN and infinite samples still renders: what the
+// plug-in made of them is written as 0, both counts are reported, and the
+// summary's figures stay numbers.
+TEST_F(RenderTest, NonFiniteInputSamplesAreCountedAndTheirNonFiniteOutputIsWrittenAsZero) {
+  std::vector<double> broken = input_;
+  const std::size_t bad[] = {1000, 1001, 5000};
+  broken[bad[0]] = std::numeric_limits<double>::infinity();
+  broken[bad[1]] = -std::numeric_limits<double>::infinity();
+  broken[bad[2]] = std::numeric_limits<double>::quiet_NaN();
+  write_audio(file("broken.wav"), {broken});
+  // Float samples as the input's, and integers, which clip what is beyond full scale.
+  for (const char* output : {"out.wav", "out.flac"}) {
+    const ToolRun result = run({"--plot", file("plot.png"), file("broken.wav"), file(output)});
+    ASSERT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "tamblor-render: 3 samples of the input were not finite (NaN or infinite), measured as 0; "
+              "3 samples of the output were not finite, written as 0 to " +
+                  file(output).string() + "\n");
+    const std::vector<double> rendered = read_audio(file(output)).samples;
+    ASSERT_EQ(rendered.size(), broken.size());
+    EXPECT_TRUE(std::all_of(rendered.begin(), rendered.end(), [](double sample) { return std::isfinite(sample); }));
+    for (const std::size_t index : bad) EXPECT_EQ(rendered[index], 0.0) << index;
+    for (const char* word : {"nan", "inf"}) EXPECT_EQ(result.out.find(word), std::string::npos) << result.out;
+  }
 }
 
 TEST_F(RenderTest, HelpListsEveryParameterAsSetTakesItWithItsRangeAndThePresets) {

@@ -4,21 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "vst3/host/ComponentHandler.h"
 #include "vst3/host/HostApplication.h"
 #include "vst3/host/MemoryStream.h"
+#include "tests/support/GainTableWait.h"
 #include "tests/support/ReductionSignal.h"
 #include "tests/vst3/ModuleUnderTest.h"
 #include "vst3/host/MonoBlock.h"
 #include "vst3/host/ParameterChanges.h"
+#include "tests/support/SwitchProbe.h"
 #include "vst3/abi/AudioProcessor.h"
 #include "vst3/abi/Component.h"
 #include "vst3/abi/EditController.h"
@@ -40,6 +41,8 @@ constexpr ParamID kThreshold = 3;
 constexpr ParamID kDryWet = 10;
 constexpr ParamID kReductionId = 11;
 constexpr std::int32_t kMaxBlock = 512;
+// A bypass switch's crossfade at the instances' 48 kHz.
+constexpr std::ptrdiff_t kFadeFrames = 240;
 
 // The class id F2AEE70D-00DE4F4E-51727678-6C767532, as the module writes it:
 // in COM byte order on Windows.
@@ -95,6 +98,14 @@ class Instance {
     const tresult result = processor->setupProcessing(processSetup);
     component->setActive(1);
     return result;
+  }
+  // Until the gain table serves the current curve, for an instance set up
+  // by setup() with Sample's size.
+  template <class Sample>
+  tresult waitForGainTable() {
+    const ProcessSetup realtime{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, kMaxBlock, 48000.0};
+    return tamblor::support::WaitForGainTable(*component, *processor, realtime,
+                                              [this] { process(std::vector<Sample>(1)); });
   }
   // Processes `input` as one block; the output has the input's sample type.
   template <class Sample>
@@ -229,7 +240,9 @@ void checkSilenceAndBypass(Instance& plugin) {
   const std::vector<Sample> input = sine<Sample>(kMaxBlock);
   ParameterChanges on;
   on.add(kBypassId, 0, 0.7);
-  EXPECT_EQ(plugin.process(input, &on), input);
+  // Past the switch's fade of 5 ms (240 frames at 48 kHz), the input exactly.
+  const std::vector<Sample> switched = plugin.process(input, &on);
+  EXPECT_TRUE(std::equal(switched.begin() + kFadeFrames, switched.end(), input.begin() + kFadeFrames));
   EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 1.0);
   ParameterChanges off;
   off.add(kBypassId, 0, 0.3);
@@ -246,12 +259,58 @@ TEST_F(TamblorHost, SilenceStaysSilentAndBypassPassesTheInputThroughIn32Bit) {
   checkSilenceAndBypass<float>(plugin);
 }
 
+// Switching the bypass either way crossfades: little energy above 4 kHz
+// around the switch on a quiet sine, in both sample sizes.
+template <class Sample>
+double bypassSwitchShare(bool toBypass) {
+  Instance plugin;
+  plugin.setup(sizeof(Sample) == sizeof(float) ? kSample32 : kSample64);
+  const std::vector<Sample> input = tamblor::test::ProbeSine<Sample>(48000);
+  constexpr std::size_t kSwitch = 47 * kMaxBlock;
+  std::vector<Sample> output;
+  for (std::size_t start = 0; start < input.size(); start += kMaxBlock) {
+    ParameterChanges changes;
+    if (start == 0 || start == kSwitch) changes.add(kBypassId, 0, (start == kSwitch) == toBypass ? 1.0 : 0.0);
+    const auto end = static_cast<std::ptrdiff_t>(std::min(input.size(), start + kMaxBlock));
+    const std::vector<Sample> block = plugin.process(
+        std::vector<Sample>(input.begin() + static_cast<std::ptrdiff_t>(start), input.begin() + end), &changes);
+    output.insert(output.end(), block.begin(), block.end());
+  }
+  return tamblor::test::HighBandShareDb(output, kSwitch);
+}
+
+TEST_F(TamblorHost, BypassSwitchKeepsTheHighBandUnder70Decibels) {
+  for (const bool toBypass : {true, false}) {
+    SCOPED_TRACE(toBypass);
+    EXPECT_LE(bypassSwitchShare<double>(toBypass), -70.0);
+    EXPECT_LE(bypassSwitchShare<float>(toBypass), -70.0);
+  }
+}
+
+// The bypass queue's point acts at its offset: the frames before it are what
+// an instance that never switches gives. A block without audio takes it too.
+TEST_F(TamblorHost, BypassActsAtItsPointsOffset) {
+  Instance steady;
+  const std::vector<double> input = sine<double>(kMaxBlock);
+  plugin.process(input);
+  steady.process(input);
+  ParameterChanges on;
+  on.add(kBypassId, 200, 1.0);
+  const std::vector<double> expected = steady.process(input);
+  const std::vector<double> output = plugin.process(input, &on);
+  EXPECT_EQ(std::mismatch(output.begin(), output.end(), expected.begin()).first - output.begin(), 200);
+  EXPECT_EQ(output.back(), input.back());
+  plugin.change(kBypassId, 0.0);
+  EXPECT_EQ(plugin.controller->getParamNormalized(kBypassId), 0.0);
+}
+
 TEST_F(TamblorHost, ProcessesIn32BitAsIn64Bit) {
   Instance other;
   ASSERT_EQ(other.setup(kSample32), kResultOk);
-  // Both gain tables rebuilt after the preset recall of initialize (a few
-  // milliseconds of work), so that both instances take the table path.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Both gain tables rebuilt after the preset recall of initialize, so that
+  // both instances take the table path.
+  ASSERT_EQ(plugin.waitForGainTable<double>(), kResultOk);
+  ASSERT_EQ(other.waitForGainTable<float>(), kResultOk);
   const std::vector<double> input = sine<double>(kMaxBlock);
   const std::vector<float> input32(input.begin(), input.end());
   double peak = 0.0;
@@ -587,7 +646,9 @@ TEST(TamblorThreads, InstancesProcessOnSeveralThreadsAtOnce) {
       }
       ParameterChanges bypass;
       bypass.add(kBypassId, 0, 1.0);
-      ok[static_cast<std::size_t>(t)] = finite && plugin.process(input, &bypass) == input ? 1 : 0;
+      const std::vector<double> switched = plugin.process(input, &bypass);
+      const bool through = std::equal(switched.begin() + kFadeFrames, switched.end(), input.begin() + kFadeFrames);
+      ok[static_cast<std::size_t>(t)] = finite && through ? 1 : 0;
     });
   }
   for (auto& thread : threads) thread.join();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,21 +57,41 @@ POINT CentreOf(int param) { return Native(panel::CentreOf(param)); }
 POINT TextOf(int param) { return Native(panel::TextOf(param)); }
 const POINT kGapBetweenKnobs = Native(panel::kGapBetweenKnobs);
 
-// Runs the thread's messages (the editor's timer among them) for a while.
-void Pump(DWORD milliseconds) {
-  const ULONGLONG end = GetTickCount64() + milliseconds;
-  for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+// The ticks of the editor's timer so far: the WM_TIMER messages run.
+long timerTicks = 0;
+
+// Runs the thread's messages that are there; whether there were any.
+bool RunWaitingMessages() {
+  bool any = false;
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    any = true;
+    if (message.message == WM_TIMER) ++timerTicks;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
   }
+  return any;
 }
 
-// Long enough for two ticks of the 40 ms timer.
-constexpr DWORD kTicks = 150;
+// Runs the thread's messages (the editor's timer among them) until `done`
+// holds, for at most 10 s; whether it holds.
+bool PumpUntil(const std::function<bool()>& done) {
+  const ULONGLONG end = GetTickCount64() + 10000;
+  for (RunWaitingMessages(); !done(); RunWaitingMessages()) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(end - now), QS_ALLINPUT);
+  }
+  return true;
+}
+
+// Runs the messages posted so far, then until the editor's timer has ticked
+// `count` times more.
+void Settle(int count = 2) {
+  RunWaitingMessages();
+  const long until = timerTicks + count;
+  EXPECT_TRUE(PumpUntil([until] { return timerTicks >= until; })) << "the editor's timer does not run";
+}
 
 LPARAM Point(POINT p) { return MAKELPARAM(p.x, p.y); }
 
@@ -199,7 +220,7 @@ class ModuleEditor : public ::testing::Test {
     ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
     editor = EditorIn(hostWindow.window);
     ASSERT_NE(editor, nullptr);
-    Pump(kTicks);
+    Settle();
   }
   void TearDown() override {
     if (view != nullptr) {
@@ -212,7 +233,7 @@ class ModuleEditor : public ::testing::Test {
       component->release();
     }
     if (factory != nullptr) factory->release();
-    Pump(kTicks);
+    RunWaitingMessages();
   }
 
   double Normalized(int param) { return controller->getParamNormalized(vst3::ParamID(param)); }
@@ -256,31 +277,21 @@ class ModuleEditor : public ::testing::Test {
     ClientToScreen(editor, &at);
     SetCursorPos(at.x, at.y);
   }
-  // Runs the thread's messages until the condition holds, for at most two seconds.
-  template <class Condition>
-  static bool PumpUntil(Condition holds) {
-    const ULONGLONG deadline = GetTickCount64() + 2000;
-    while (!holds()) {
-      if (GetTickCount64() > deadline) return false;
-      Pump(10);
-    }
-    return true;
-  }
   void Click(POINT at) {
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(at));
     PostMessageW(editor, WM_LBUTTONUP, 0, Point(at));
-    Pump(kTicks);
+    Settle();
   }
   // The wheel message carries screen coordinates.
   void Wheel(POINT at, int notches) {
     ClientToScreen(editor, &at);
     PostMessageW(editor, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(notches * WHEEL_DELTA)), Point(at));
-    Pump(kTicks);
+    Settle();
   }
   void Type(const char* text) {
     HWND box = EntryBox();
     for (const char* c = text; *c; ++c) PostMessageW(box, WM_CHAR, WPARAM(*c), 1);
-    Pump(20);
+    RunWaitingMessages();
   }
   std::string EntryText() {
     char text[32] = {};
@@ -350,15 +361,15 @@ TEST_F(ModuleEditor, DraggingAKnobBracketsItsEditsWithBeginAndEnd) {
     PostMessageW(editor, WM_LBUTTONDOWN, MK_LBUTTON, Point(knob));
     for (int step = 1; step <= 5; ++step)
       PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(knob.x, knob.y + 4 * step));
-    Pump(kTicks);
+    Settle();
     const double dragged = Normalized(param);
     const std::size_t editsWhileDragging = handler.edits.size();
     PostMessageW(editor, WM_MOUSEMOVE, MK_MBUTTON, MAKELPARAM(knob.x, knob.y + 60));  // middle button alone: nothing
-    Pump(kTicks);
+    Settle();
     EXPECT_EQ(handler.edits.size(), editsWhileDragging);
     EXPECT_EQ(Normalized(param), dragged);
     PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(knob.x, knob.y + 20));
-    Pump(kTicks);
+    Settle();
 
     const auto& edits = handler.edits;
     ASSERT_GE(edits.size(), 3u);
@@ -397,12 +408,12 @@ TEST_F(ModuleEditor, AWheelNotchRightAfterAutomationStartsFromTheAutomatedValue)
 
 TEST_F(ModuleEditor, TheEntryBoxOpensWithThePowerTheRestoredStateHolds) {
   RestoreWith(kPower, 2.75);
-  Pump(kTicks);
+  Settle();
   Click(TextOf(kPower));
   ASSERT_NE(EntryBox(), nullptr);
   EXPECT_EQ(EntryText(), "2.8");  // 2.75 as the parameter formats it, not 2.7499… of the knob
   SendMessageW(EntryBox(), WM_KEYDOWN, VK_ESCAPE, 1);
-  Pump(kTicks);
+  Settle();
 }
 
 TEST_F(ModuleEditor, DoubleClickReturnsDryWetToOne) {
@@ -411,7 +422,7 @@ TEST_F(ModuleEditor, DoubleClickReturnsDryWetToOne) {
   ASSERT_LT(Plain(kDryWet), 1.0);
   PostMessageW(editor, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(knob));
   PostMessageW(editor, WM_LBUTTONUP, 0, Point(knob));
-  Pump(kTicks);
+  Settle();
   EXPECT_EQ(Plain(kDryWet), 1.0);
 }
 
@@ -430,7 +441,7 @@ TEST_F(ModuleEditor, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
   SendMessageW(box, WM_KEYDOWN, VK_RETURN, 1);  // handled, but no tick has run yet
   EXPECT_EQ(Normalized(kPower), before);
   EXPECT_TRUE(IsWindow(box));
-  Pump(kTicks);
+  Settle();
   EXPECT_FALSE(IsWindow(box));
   EXPECT_EQ(EntryBox(), nullptr);
   EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
@@ -441,7 +452,7 @@ TEST_F(ModuleEditor, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
   Type("12345678");  // the eighth character is refused
   EXPECT_EQ(EntryText(), "1234567");
   SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1);
-  Pump(kTicks);
+  Settle();
   EXPECT_FALSE(IsWindow(box));
   EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
 }
@@ -453,7 +464,7 @@ TEST_F(ModuleEditor, AnEntryStillOpenEndsWithTheWindowWhetherTheViewIsRemovedOrT
   EXPECT_EQ(view->removed(), kResultTrue);
   EXPECT_FALSE(IsWindow(editor));
   EXPECT_FALSE(IsWindow(box));
-  Pump(kTicks);
+  RunWaitingMessages();  // no editor, no ticks: what its closing left
 
   // Destroyed together with the host's window, without being removed first.
   ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
@@ -465,9 +476,9 @@ TEST_F(ModuleEditor, AnEntryStillOpenEndsWithTheWindowWhetherTheViewIsRemovedOrT
   DestroyWindow(hostWindow.window);
   EXPECT_FALSE(IsWindow(editor));
   EXPECT_FALSE(IsWindow(box));
-  Pump(kTicks);
+  RunWaitingMessages();
   EXPECT_EQ(view->removed(), kResultTrue);
-  Pump(kTicks);
+  RunWaitingMessages();
 
   // Nothing of either entry is left: a new window opens a new entry.
   HostWindow another;
@@ -483,7 +494,7 @@ TEST_F(ModuleEditor, AnEntryStillOpenEndsWithTheWindowWhetherTheViewIsRemovedOrT
 TEST_F(ModuleEditor, KeysNoControlTakesReachTheHostsTopLevelWindow) {
   PostMessageW(editor, WM_KEYDOWN, 'A', 1);
   PostMessageW(editor, WM_KEYDOWN, VK_F5, 1);
-  Pump(20);
+  RunWaitingMessages();
   EXPECT_EQ(HostWindow::keys, (std::vector<WPARAM>{'A', VK_F5}));
 }
 
@@ -532,7 +543,7 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
   Click(TextOf(kPower));
   Type("25.5");
   SendMessageW(EntryBox(), WM_KEYDOWN, VK_RETURN, 1);
-  Pump(kTicks);
+  Settle();
   ASSERT_NEAR(Plain(kPower), 25.5, 1e-9);
   ASSERT_EQ(view->removed(), kResultTrue);
   Automate(kMakeupGain, 0.8);
@@ -540,7 +551,7 @@ TEST_F(ModuleEditor, TheScreenShowsTheReferencePictureOfTheCurrentValuesAlsoAfte
   ASSERT_EQ(view->attached(hostWindow.window, vst3::kPlatformTypeHWND), kResultTrue);
   editor = EditorIn(hostWindow.window);
   ASSERT_NE(editor, nullptr);
-  Pump(3 * kTicks);
+  Settle(6);
 
   const Picture shown = Capture();
   const Picture expected = ReferencePicture(AllNormalized());
@@ -597,7 +608,7 @@ TEST_F(ModuleEditor, AtTheHostsFactorOfTwoTheWindowIsTwiceTheSizeAndDragsTakeTwi
   const RECT placed = PlaceInParent(editor);
   EXPECT_EQ((std::vector<LONG>{placed.left, placed.top, placed.right, placed.bottom}),
             (std::vector<LONG>{0, 0, 2316, 310}));
-  Pump(3 * kTicks);
+  Settle(6);
   const Picture expected = ReferencePicture(AllNormalized(), std::nullopt, 0.0, 2.0);
   // Pixels outside the value texts that differ from the reference, and the first of them.
   const auto differences = [&](const Picture& shown, POINT& first) {

@@ -25,13 +25,9 @@
 namespace tamblor::x11test {
 namespace {
 
-using namespace std::chrono_literals;
 using namespace tamblor::panel;
 using vst3::kResultFalse;
 using vst3::kResultTrue;
-
-// Two ticks of the editor's 40 ms timer, and some.
-constexpr auto kTicks = 150ms;
 
 // Records the host menus the plug-in asks for.
 class MenuHost : public vst3::host::HostObject<vst3::IComponentHandler3> {
@@ -77,9 +73,7 @@ class EditorInX11 : public ::testing::Test {
     view = OpenView(instance, frame);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
-    loop.Run(kTicks);
-    editor = Editor();
-    ASSERT_NE(editor, 0u);
+    ASSERT_TRUE(ShowsItsWindow());
   }
   void TearDown() override {
     if (view != nullptr) {
@@ -87,6 +81,29 @@ class EditorInX11 : public ::testing::Test {
       view->setFrame(nullptr);
       view->release();
     }
+  }
+
+  // Handles the events that the test's input has made for the editor. Every
+  // input call syncs the test's connection; the server answers the sync
+  // below only after it has flushed the output of the round before, so
+  // those events are then in the editor's connection.
+  void HandleSentEvents() {
+    XSync(display.get(), False);
+    loop.RunPendingEvents();
+  }
+  // The events sent so far handled, then two ticks of the editor's timer.
+  void Settle() {
+    HandleSentEvents();
+    EXPECT_TRUE(loop.RunTicks(2)) << "the editor's timer does not run";
+  }
+
+  // Once the view is attached: its window appears in the parent, then it
+  // settles; whether it appeared.
+  bool ShowsItsWindow() {
+    if (!loop.RunUntil([&] { return Editor() != 0; })) return false;
+    editor = Editor();
+    Settle();
+    return true;
   }
 
   static void* WindowHandle(::Window window) { return reinterpret_cast<void*>(std::uintptr_t(window)); }
@@ -126,24 +143,21 @@ class EditorInX11 : public ::testing::Test {
       display.Button(notches > 0 ? Button4 : Button5, true);
       display.Button(notches > 0 ? Button4 : Button5, false);
     }
-    loop.Run(kTicks);
+    Settle();
   }
   void Click(Point at) {
     display.Click(at);
-    loop.Run(kTicks);
+    Settle();
+    lastClick = PollRunLoop::Clock::now();
   }
-  // Runs the loop until the condition holds, for at most two seconds.
-  template <class Condition>
-  bool RunUntil(Condition holds) {
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (!holds()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      loop.Run(10ms);
-    }
-    return true;
+  // A press at the place of the last click is a new click, not the second
+  // of a double-click, once the editor's double-click time has passed.
+  void WaitOutTheDoubleClickTime() {
+    constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+    loop.RunUntil([&] { return PollRunLoop::Clock::now() > lastClick + kDoubleClickTime; });
   }
   bool ShowsSoon(const Picture& expected) {
-    return RunUntil([&] { return display.Capture(editor) == expected; });
+    return loop.RunUntil([&] { return display.Capture(editor) == expected; });
   }
   Picture ValueBoxOf(int param) {
     return AreaOf(display.Capture(editor), KnobLeft(param), kTextTop, KnobLeft(param) + kKnobWidth + 1,
@@ -158,6 +172,7 @@ class EditorInX11 : public ::testing::Test {
   ::Window parent = 0;
   vst3::IPlugView* view = nullptr;
   ::Window editor = 0;
+  PollRunLoop::Clock::time_point lastClick;
 };
 
 TEST_F(EditorInX11, TheViewOpensAnEmbeddedChildOfTheHostsWindowAndRemovedTakesItAway) {
@@ -223,9 +238,7 @@ TEST_F(EditorInX11, TheWindowShowsTheHeadlessPictureOfTheCurrentValuesAlsoAfterR
   Automate(kMakeupGain, 0.8);
   Automate(kRelease, 0.3);
   ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
-  loop.Run(kTicks);
-  editor = Editor();
-  ASSERT_NE(editor, 0u);
+  ASSERT_TRUE(ShowsItsWindow());
   EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
 }
 
@@ -252,7 +265,7 @@ TEST_F(EditorInX11, TheKnobsWithoutTextShowTheirValueWhileThePointerIsOverThemOr
   display.Button(Button1, true);
   display.MoveTo(Point{color.x, color.y + 20});
   display.MoveTo(Point{color.x, 600});
-  ASSERT_TRUE(RunUntil([&] { return Normalized(kColor) < 0.5; }));
+  ASSERT_TRUE(loop.RunUntil([&] { return Normalized(kColor) < 0.5; }));
   EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), color)));
   display.Button(Button1, false);
   EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized())));
@@ -267,7 +280,7 @@ TEST_F(EditorInX11, AClickOnTheValueOfAKnobWithoutTextOpensTheEntryBox) {
   EXPECT_NE(ValueBoxOf(kSoftness), shown);  // the box with the selected value
   display.Type("-3.5");
   display.Key(XK_Return);
-  EXPECT_TRUE(RunUntil([&] { return std::abs(Plain(kSoftness) + 3.5) < 1e-9; }));
+  EXPECT_TRUE(loop.RunUntil([&] { return std::abs(Plain(kSoftness) + 3.5) < 1e-9; }));
 }
 
 // The release comes outside the window, where only the grab brings it.
@@ -278,11 +291,11 @@ TEST_F(EditorInX11, ADragGivesBeginPerformsAndEndForItsParameterOnly) {
   display.Button(Button1, true);
   for (int step = 1; step <= 5; ++step) {
     display.MoveTo(Point{knob.x, knob.y + 4 * step});
-    loop.Run(10ms);
+    HandleSentEvents();
   }
   display.MoveTo(Point{knob.x, 600});
   display.Button(Button1, false);
-  loop.Run(kTicks);
+  Settle();
 
   const auto& edits = handler.edits;
   ASSERT_GE(edits.size(), 3u);
@@ -302,7 +315,7 @@ TEST_F(EditorInX11, ADragGivesBeginPerformsAndEndForItsParameterOnly) {
   display.Button(Button2, true);
   display.MoveTo(Point{knob.x, knob.y + 40});
   display.Button(Button2, false);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_EQ(AllNormalized(), values);
 }
 
@@ -318,12 +331,12 @@ TEST_F(EditorInX11, WheelDoubleClickAndRightClickActOnTheKnobUnderThePointer) {
   ASSERT_LT(Plain(kDryWet), 1.0);
   display.Click(CentreOf(kDryWet));
   display.Click(CentreOf(kDryWet));
-  loop.Run(kTicks);
+  Settle();
   EXPECT_EQ(Plain(kDryWet), 1.0);
 
   Click(CentreOf(kSlope));  // far apart in time from the next press at another place: no double-click
   display.Click(CentreOf(kAttack), Button3);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_EQ(handler.menus.requests, (std::vector<std::int64_t>{kAttack}));
 }
 
@@ -332,34 +345,36 @@ TEST_F(EditorInX11, TypedValuesCommitWithEnterAtTheNextTickAndEscapeCancels) {
   Click(TextOf(kPower));
   EXPECT_NE(ValueBoxOf(kPower), textBefore);  // the box with the selected value
   display.Type("2x5 .5");                     // letters and spaces are dropped for a continuous parameter
-  loop.RunEventsOnly(kTicks);
+  HandleSentEvents();
   const Picture typed = ValueBoxOf(kPower);
   display.Key(XK_Escape);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_EQ(ValueBoxOf(kPower), textBefore);
 
+  WaitOutTheDoubleClickTime();
   Click(TextOf(kPower));
   display.Type("25.5");
-  loop.RunEventsOnly(kTicks);
+  HandleSentEvents();
   EXPECT_EQ(ValueBoxOf(kPower), typed);
   const double before = Normalized(kPower);
   display.Key(XK_Return);
-  loop.RunEventsOnly(kTicks);  // taken, but no tick has run yet
+  HandleSentEvents();  // taken, but no tick has run yet
   EXPECT_EQ(Normalized(kPower), before);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
   EXPECT_EQ(display.Capture(editor), ReferencePicture(AllNormalized()));
 
+  WaitOutTheDoubleClickTime();
   Click(TextOf(kPower));
   display.Type("12345678");  // the eighth character is refused
-  loop.RunEventsOnly(kTicks);
+  HandleSentEvents();
   const Picture sevenDigits = ValueBoxOf(kPower);
   display.Key(XK_BackSpace);
   display.Type("8");
-  loop.RunEventsOnly(kTicks);
+  HandleSentEvents();
   EXPECT_NE(ValueBoxOf(kPower), sevenDigits);
   display.Key(XK_Escape);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_NEAR(Plain(kPower), 25.5, 1e-9);
 }
 
@@ -372,10 +387,10 @@ TEST_F(EditorInX11, AClickElsewhereInTheEditorCancelsTheEntryAndFocusTakenByTheH
 
   Click(TextOf(kRelease));
   display.Type("9");
-  loop.RunEventsOnly(kTicks);
+  HandleSentEvents();
   XSetInputFocus(display.get(), parent, RevertToParent, CurrentTime);
   XSync(display.get(), False);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_NEAR(Plain(kRelease), 9.0, 1e-9);
 }
 
@@ -386,20 +401,18 @@ TEST_F(EditorInX11, AnEntryStillOpenEndsWithAParentThatIsDestroyedBeforeRemoved)
   const double attack = Normalized(kAttack);
   XDestroyWindow(display.get(), parent);
   XSync(display.get(), False);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_EQ(view->removed(), kResultTrue);
   EXPECT_EQ(loop.EventHandlerCount(), 0u);
   EXPECT_EQ(Normalized(kAttack), attack);
 
   parent = display.MakeParent(0);
   ASSERT_EQ(view->attached(WindowHandle(parent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
-  loop.Run(kTicks);
-  editor = Editor();
-  ASSERT_NE(editor, 0u);
+  ASSERT_TRUE(ShowsItsWindow());
   Click(TextOf(kAttack));
   display.Type("7");
   display.Key(XK_Return);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_NEAR(Plain(kAttack), 7.0, 1e-9);
 }
 
@@ -409,14 +422,14 @@ TEST_F(EditorInX11, KeysFromTheHostFeedTheSameBoxAndOtherKeysStayWithTheHost) {
   constexpr std::int16_t kKeyReturn = 4;
   display.MoveTo(kGapBetweenKnobs);
   display.Key(XK_a);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_EQ(display.KeysAt(parent), (std::vector<KeySym>{XK_a}));
   EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
 
   Click(TextOf(kAttack));
   for (const char16_t c : std::u16string(u"12x")) EXPECT_EQ(view->onKeyDown(c, 0, 0), kResultTrue);
   EXPECT_EQ(view->onKeyDown(0, kKeyReturn, 0), kResultTrue);
-  loop.Run(kTicks);
+  Settle();
   EXPECT_NEAR(Plain(kAttack), 12.0, 1e-9);
 }
 
@@ -429,7 +442,7 @@ TEST_F(EditorInX11, TwoInstancesShowTwoWindowsAndASecondViewTakesTheWindowOver) 
   vst3::IPlugView* otherView = OpenView(other, frame);
   ASSERT_NE(otherView, nullptr);
   ASSERT_EQ(otherView->attached(WindowHandle(otherParent), vst3::kPlatformTypeX11EmbedWindowID), kResultTrue);
-  loop.Run(kTicks);
+  Settle();
   ASSERT_EQ(display.Children(otherParent).size(), 1u);
   EXPECT_EQ(display.Children(parent).size(), 1u);
   EXPECT_EQ(loop.EventHandlerCount(), 2u);
@@ -476,8 +489,7 @@ TEST_F(EditorInX11, TheMeterShowsTheReductionOfTheBlocksProcessed) {
       if (shown[At(x, kLampRow)] == 0xFFC766u) end = x + 1;
     return end;
   };
-  const auto deadline = std::chrono::steady_clock::now() + 3s;
-  while (litEnd() == kLampsLeft && std::chrono::steady_clock::now() < deadline) loop.Run(40ms);
+  loop.RunUntil([&] { return litEnd() != kLampsLeft; });
   EXPECT_NEAR(litEnd(), kLampsLeft + kLampsWidth / 3, 4);
 }
 
@@ -564,7 +576,7 @@ class EditorInX11AtTwice : public EditorInX11 {
     if (IsSkipped() || HasFatalFailure()) return;
     XResizeWindow(display.get(), parent, 2400, 400);  // as a host fits its frame to the view's size
     XSync(display.get(), False);
-    loop.Run(kTicks);
+    Settle();
   }
   void TearDown() override {
     EditorInX11::TearDown();
@@ -597,10 +609,10 @@ TEST_F(EditorInX11AtTwice, ADragOfTwiceThePixelsTurnsAKnobAsADragAtOneDoes) {
   display.Button(Button1, true);
   for (int step = 1; step <= 4; ++step) {
     display.MoveTo(Point{start.x, start.y + 20 * step});
-    loop.Run(10ms);
+    HandleSentEvents();
   }
   display.Button(Button1, false);
-  ASSERT_TRUE(RunUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
+  ASSERT_TRUE(loop.RunUntil([&] { return !handler.edits.empty() && handler.edits.back().call == "end"; }));
   EXPECT_DOUBLE_EQ(Normalized(kThreshold), expected);
   EXPECT_TRUE(ShowsSoon(ReferencePicture(AllNormalized(), start, 0.0, 2.0)));
 }

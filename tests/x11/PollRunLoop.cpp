@@ -42,37 +42,54 @@ vst3::tresult VST3_CALLCONV PollRunLoop::unregisterTimer(vst3::ITimerHandler* ha
   return vst3::kResultTrue;
 }
 
-void PollRunLoop::Run(std::chrono::milliseconds duration) { Loop(duration, true); }
-
-void PollRunLoop::RunEventsOnly(std::chrono::milliseconds duration) { Loop(duration, false); }
-
-void PollRunLoop::Loop(std::chrono::milliseconds duration, bool timers) {
-  const Clock::time_point end = Clock::now() + duration;
-  for (Clock::time_point now = Clock::now(); now < end; now = Clock::now()) {
-    Clock::time_point wake = end;
-    if (timers)
-      for (const Timer& t : timers_) wake = std::min(wake, t.due);
-    std::vector<pollfd> watched;
-    for (const Events& e : events_) watched.push_back({e.fd, POLLIN, 0});
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count();
-    poll(watched.data(), watched.size(), int(std::max<long long>(wait, 0)));
-    // A callback may unregister handlers: each is looked up again before it is called.
-    for (const pollfd& p : watched) {
-      if ((p.revents & POLLIN) == 0) continue;
-      for (const Events& e : std::vector<Events>(events_))
-        if (e.fd == p.fd &&
-            std::any_of(events_.begin(), events_.end(), [&](const Events& r) { return r.handler == e.handler; }))
-          e.handler->onFDIsSet(e.fd);
-    }
-    if (!timers) continue;
-    for (const Timer& t : std::vector<Timer>(timers_)) {
-      const auto live =
-          std::find_if(timers_.begin(), timers_.end(), [&](const Timer& r) { return r.handler == t.handler; });
-      if (live == timers_.end() || live->due > Clock::now()) continue;
-      live->due = std::max(live->due + std::chrono::milliseconds(live->milliseconds), Clock::now());
-      t.handler->onTimer();
-    }
+bool PollRunLoop::RunUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline) {
+  const Clock::time_point end = Clock::now() + deadline;
+  while (!done()) {
+    if (Clock::now() >= end) return false;
+    Round(end, true);
   }
+  return true;
+}
+
+bool PollRunLoop::RunTicks(int ticks) {
+  const long until = timer_calls_ + ticks;
+  return RunUntil([&] { return timer_calls_ >= until; });
+}
+
+void PollRunLoop::RunPendingEvents() {
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(10);
+  while (Round(Clock::now(), false) && Clock::now() < end) {
+  }
+}
+
+bool PollRunLoop::Round(Clock::time_point until, bool timers) {
+  Clock::time_point wake = until;
+  if (timers)
+    for (const Timer& t : timers_) wake = std::min(wake, t.due);
+  std::vector<pollfd> watched;
+  for (const Events& e : events_) watched.push_back({e.fd, POLLIN, 0});
+  const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - Clock::now()).count();
+  poll(watched.data(), watched.size(), int(std::max<long long>(wait, 0)));
+  // A callback may unregister handlers: each is looked up again before it is called.
+  bool readable = false;
+  for (const pollfd& p : watched) {
+    if ((p.revents & POLLIN) == 0) continue;
+    readable = true;
+    for (const Events& e : std::vector<Events>(events_))
+      if (e.fd == p.fd &&
+          std::any_of(events_.begin(), events_.end(), [&](const Events& r) { return r.handler == e.handler; }))
+        e.handler->onFDIsSet(e.fd);
+  }
+  if (!timers) return readable;
+  for (const Timer& t : std::vector<Timer>(timers_)) {
+    const auto live =
+        std::find_if(timers_.begin(), timers_.end(), [&](const Timer& r) { return r.handler == t.handler; });
+    if (live == timers_.end() || live->due > Clock::now()) continue;
+    live->due = std::max(live->due + std::chrono::milliseconds(live->milliseconds), Clock::now());
+    ++timer_calls_;
+    t.handler->onTimer();
+  }
+  return readable;
 }
 
 std::vector<int> PollRunLoop::Descriptors() const {

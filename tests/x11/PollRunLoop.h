@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "vst3/abi/PlugView.h"
@@ -23,11 +24,15 @@ class PollRunLoop : public vst3::host::HostObject<vst3::IRunLoop> {
   vst3::tresult VST3_CALLCONV registerTimer(vst3::ITimerHandler* handler, std::uint64_t milliseconds) override;
   vst3::tresult VST3_CALLCONV unregisterTimer(vst3::ITimerHandler* handler) override;
 
-  // Calls the handlers of readable descriptors and the due timers for that long.
-  void Run(std::chrono::milliseconds duration);
-  // Calls the handlers of the descriptors that are readable within that
-  // time, but no timer.
-  void RunEventsOnly(std::chrono::milliseconds duration);
+  // Calls the handlers of readable descriptors and the due timers until
+  // `done` holds, for at most `deadline`; whether it holds.
+  bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds deadline = std::chrono::seconds(10));
+  // Calls the handlers of readable descriptors and the due timers until the
+  // timers have run `ticks` times more (at most 10 s); whether they have.
+  bool RunTicks(int ticks);
+  // Calls the handlers of the descriptors, but no timer, until none is
+  // readable: the events that the server has sent are handled.
+  void RunPendingEvents();
 
   std::size_t EventHandlerCount() const { return events_.size(); }
   std::size_t TimerCount() const { return timers_.size(); }
@@ -45,10 +50,14 @@ class PollRunLoop : public vst3::host::HostObject<vst3::IRunLoop> {
     Clock::time_point due;
   };
 
-  void Loop(std::chrono::milliseconds duration, bool timers);
+  // One round: waits until a descriptor is readable, the next timer is due or
+  // `until`, then calls the handlers of the readable descriptors and, with
+  // `timers`, the due timers. Whether a descriptor was readable.
+  bool Round(Clock::time_point until, bool timers);
 
   std::vector<Events> events_;
   std::vector<Timer> timers_;
+  long timer_calls_ = 0;
 };
 
 // The host's frame: answers IRunLoop with the loop it is given, and keeps

@@ -218,9 +218,13 @@ std::string usage_text(const std::string& default_bundle) {
          "  --help                show this text\n"
          "\n"
          "Outputs appear only when everything succeeded; an output that would replace the\n"
-         "input file is refused. A summary of levels, gain reduction and speed goes to\n"
-         "standard output; samples that an integer format had to clip are reported on\n"
-         "standard error. Ctrl-C stops the render, removes its outputs and exits with 130.\n";
+         "input file, or another output, is refused, and so is an input of more than\n"
+         "10 MHz. A summary of levels, gain reduction and speed goes to standard output;\n"
+         "samples that an integer format had to clip, and samples of the input or of the\n"
+         "plug-in's output that are not finite (written as 0), are reported on standard\n"
+         "error. Ctrl-C, a closed terminal, a broken pipe or a kill stops the render,\n"
+         "removes its outputs and exits with 128 plus the signal's number (130 for\n"
+         "Ctrl-C, 129 for a hang-up, 141 for a broken pipe).\n";
 }
 
 }  // namespace tamblor::render

@@ -4,6 +4,7 @@
 #include "effect/Tamblor.h"
 #include "tools/render/ParameterCatalog.h"
 #include "tools/render/ParameterRequest.h"
+#include "tools/render/Interruption.h"
 #include "tools/render/PendingFile.h"
 #include "tools/render/PluginInstance.h"
 #include "tools/render/RenderError.h"
@@ -37,7 +38,9 @@ void write_screenshot(const RenderOptions& options, const std::filesystem::path&
   plugin.stop_processing();
   if (!WriteEditorPicture(*effect, picture.temporary_path().c_str()))
     throw RenderError("cannot write " + destination.string());
+  stop_if_interrupted();
   picture.commit();
+  end_interruptible_work();
 }
 
 }  // namespace tamblor::render

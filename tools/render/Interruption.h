@@ -1,5 +1,6 @@
-// Ctrl-C and SIGTERM stop a render between blocks, so that its temporary
-// outputs are removed instead of left behind.
+// Every signal that would end the program (Ctrl-C, a closed terminal, a
+// broken pipe, kill) stops a render between blocks instead, so that its
+// temporary outputs are removed rather than left behind.
 #pragma once
 
 #include "tools/render/RenderError.h"
@@ -17,8 +18,13 @@ class Interrupted : public RenderError {
   int signal_;
 };
 
+// Signals the program was started with ignored (nohup) stay ignored.
 void catch_interruptions();
 // Throws Interrupted once a signal has been caught.
 void stop_if_interrupted();
+// Once the outputs are in place there is nothing left to remove: signals take
+// their usual course again, and one caught since the last check ends the
+// program now.
+void end_interruptible_work();
 
 }  // namespace tamblor::render

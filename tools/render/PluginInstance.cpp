@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <type_traits>
 
+#include "tools/render/NumberText.h"
 #include "tools/render/RenderError.h"
 #include "vst3/host/MemoryStream.h"
 #include "vst3/host/StartProcessing.h"
@@ -111,10 +112,20 @@ void PluginInstance::start_processing(double sample_rate, int max_block, SampleP
     fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
   // The host kit's start sequence leaves the instance active whatever it answers.
   active_ = true;
-  if (vst3::host::StartProcessing(*component_.get(), *processor_.get(),
-                                  {vst3::kOffline, symbolic_size(precision), max_block, sample_rate}) !=
-      vst3::kResultOk)
-    fail("the effect refused mono buses, the processing setup or the activation");
+  vst3::host::StartStep refused = vst3::host::StartStep::none;
+  vst3::host::StartProcessing(*component_.get(), *processor_.get(),
+                              {vst3::kOffline, symbolic_size(precision), max_block, sample_rate}, &refused);
+  switch (refused) {
+    case vst3::host::StartStep::none:
+      break;
+    case vst3::host::StartStep::bus_arrangement:
+      fail("the effect refused a mono input and output");
+    case vst3::host::StartStep::setup:
+      fail("the effect refused to process at " + number_text(sample_rate) + " Hz in blocks of up to " +
+           std::to_string(max_block) + " samples");
+    case vst3::host::StartStep::activation:
+      fail("the effect refused to be activated");
+  }
   processor_->setProcessing(1);
   precision_ = precision;
   sample_rate_ = sample_rate;

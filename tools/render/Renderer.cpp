@@ -4,15 +4,19 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <iterator>
 #include <optional>
 #include <sndfile.h>
+#include <utility>
 
 #include "tools/render/AudioFile.h"
 #include "tools/render/Decibels.h"
 #include "tools/render/DemoSignal.h"
+#include "tools/render/FileIdentity.h"
 #include "tools/render/GainCurveSettling.h"
 #include "tools/render/Interruption.h"
 #include "tools/render/LevelTrace.h"
+#include "tools/render/NonFiniteSamples.h"
 #include "tools/render/NumberText.h"
 #include "tools/render/OutputFormat.h"
 #include "tools/render/ParameterCatalog.h"
@@ -54,6 +58,34 @@ void refuse_to_replace_input(const std::string& input, const std::optional<std::
     throw RenderError(*output + " is the input file " + input + "; give the output another name");
 }
 
+// Outputs are renamed into place one after another, so two of them naming
+// one file would leave only the last.
+void refuse_clashing_outputs(const RenderOptions& options) {
+  const std::pair<const char*, std::optional<std::string>> outputs[] = {
+      {"OUTPUT", options.output}, {"--plot", options.plot_file}, {"--save-state", options.save_state_file}};
+  for (std::size_t i = 0; i < std::size(outputs); ++i) {
+    for (std::size_t j = i + 1; j < std::size(outputs); ++j) {
+      const auto& [first_option, first] = outputs[i];
+      const auto& [second_option, second] = outputs[j];
+      if (first && second && same_file(*first, *second))
+        throw RenderError(std::string(first_option) + " " + *first + " and " + second_option + " " + *second +
+                          " are the same file; give each output its own name");
+    }
+  }
+}
+
+// The settling probe and the plot run the plug-in for a few hundred
+// milliseconds of audio per step, so their work grows with the rate: about a
+// second at the highest rate taken. Beyond it a header is broken, not a
+// recording, and would keep the tool busy for hours.
+constexpr int kHighestSampleRate = 10'000'000;
+
+void refuse_absurd_rate(const std::string& input, int sample_rate) {
+  if (sample_rate > kHighestSampleRate)
+    throw RenderError(input + " claims a sample rate of " + std::to_string(sample_rate) +
+                      " Hz; tamblor-render takes rates up to " + std::to_string(kHighestSampleRate) + " Hz");
+}
+
 // The input's channels that are processed, from 0.
 std::vector<int> processed_channels(const RenderOptions& options, int channels) {
   if (options.channel) {
@@ -72,6 +104,9 @@ struct StreamMeasurements {
   LevelMeter output;
   ReductionMeter reduction;
   std::chrono::duration<double> processing{};
+  // Measured, and written, as 0.
+  std::int64_t non_finite_input = 0;
+  std::int64_t non_finite_output = 0;
 };
 
 // The file through the plug-ins, one per processed channel, a block at a time;
@@ -106,8 +141,11 @@ void stream_through(AudioReader& reader, const std::vector<int>& channels,
       }
     }
     changes = nullptr;
-    const auto input = std::span<const double>(input_block).first(frames * count);
-    const auto output = std::span<const double>(output_block).first(frames * count);
+    // The plug-in had the input as it was.
+    const auto input = std::span(input_block).first(frames * count);
+    const auto output = std::span(output_block).first(frames * count);
+    measured.non_finite_input += zero_non_finite(input);
+    measured.non_finite_output += zero_non_finite(output);
     writer.write(output);
     measured.input.add(input);
     measured.output.add(output);
@@ -117,6 +155,24 @@ void stream_through(AudioReader& reader, const std::vector<int>& channels,
     progress.update(done);
   }
   progress.finish();
+}
+
+std::string samples_text(std::int64_t count) { return std::to_string(count) + (count == 1 ? " sample" : " samples"); }
+
+const char* were(std::int64_t count) { return count == 1 ? "was" : "were"; }
+
+// One line for both counts; the summary's figures are finite either way.
+void report_non_finite(const StreamMeasurements& measured, const std::string& output) {
+  std::string report;
+  if (measured.non_finite_input > 0)
+    report = samples_text(measured.non_finite_input) + " of the input " + were(measured.non_finite_input) +
+             " not finite (NaN or infinite), measured as 0";
+  if (measured.non_finite_output > 0) {
+    if (!report.empty()) report += "; ";
+    report += samples_text(measured.non_finite_output) + " of the output " + were(measured.non_finite_output) +
+              " not finite, written as 0 to " + output;
+  }
+  if (!report.empty()) std::cerr << "tamblor-render: " << report << "\n";
 }
 
 // The frames --plot-range asks for; a range that ends after the input is cut
@@ -134,8 +190,8 @@ FrameSpan traced_frames(const RenderOptions& options, int sample_rate, std::int6
 
 void report_clipping(const Clipping& clipping, const std::string& output) {
   if (clipping.samples == 0) return;
-  std::cerr << "tamblor-render: " << clipping.samples << (clipping.samples == 1 ? " sample" : " samples")
-            << " clipped in " << output << " (peak " << format_db(amplitude_to_db(clipping.peak))
+  std::cerr << "tamblor-render: " << samples_text(clipping.samples) << " clipped in " << output << " (peak "
+            << format_db(amplitude_to_db(clipping.peak))
             << " dBFS); write 32-bit float with --float or --format float, or lower Makeup Gain\n";
 }
 
@@ -144,8 +200,10 @@ void report_clipping(const Clipping& clipping, const std::string& output) {
 void render(const RenderOptions& options, std::ostream& summary_out) {
   for (const auto& output : {std::optional(options.output), options.plot_file, options.save_state_file})
     refuse_to_replace_input(options.input, output);
+  refuse_clashing_outputs(options);
   AudioReader reader(options.input);
   const int sample_rate = reader.format().sample_rate;
+  refuse_absurd_rate(options.input, sample_rate);
   const std::vector<int> channels = processed_channels(options, reader.format().channels);
   const int channel_count = static_cast<int>(channels.size());
   const AudioFileFormat output_format =
@@ -217,11 +275,14 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   }
   if (state_out) write_bytes(*state_out, final_state);
 
+  stop_if_interrupted();
   for (PendingFile* file : {&audio_out, state_out.get(), plot_out.get()}) {
     if (file == nullptr) continue;
     file->commit();
     summary.written.push_back(file->destination().string());
   }
+  end_interruptible_work();
+  report_non_finite(measured, options.output);
   report_clipping(writer.clipping(), options.output);
   print_summary(summary_out, summary);
 }
@@ -232,7 +293,9 @@ void write_demo_input(const std::string& path) {
   AudioWriter writer(file.temporary_path(), choose_output_format(path, {}, demo_format, 1));
   writer.write(synthesize_demo());
   writer.close();
+  stop_if_interrupted();
   file.commit();
+  end_interruptible_work();
 }
 
 }  // namespace tamblor::render

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "tools/render/Interruption.h"
+
 namespace tamblor::render {
 
 double steady_output(PluginInstance& plugin, double input, std::int64_t samples, int block,
@@ -14,6 +16,7 @@ double steady_output(PluginInstance& plugin, double input, std::int64_t samples,
   double last = 0.0;
   std::int64_t done = 0;
   do {
+    stop_if_interrupted();
     const auto frames = static_cast<std::size_t>(std::clamp<std::int64_t>(samples - done, 1, length));
     plugin.process(std::span(constant).first(frames), std::span(output).first(frames), changes);
     changes = nullptr;

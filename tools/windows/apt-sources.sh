@@ -11,7 +11,7 @@
 set -euo pipefail
 root="$1" dir="$2"
 etc="$root/etc/apt"
-# The pinned source versions (cmake/windows-deps.cmake) are bookworm's.
+# The build takes its source packages from bookworm (cmake/windows-deps.cmake).
 suite_pattern='^bookworm(-[a-z]+)?$'
 
 mkdir -p "$dir"

@@ -108,14 +108,18 @@ class IAudioProcessor : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x42043F99, 0xB7DA453C, 0xA569E79D, 0x9AAEC33D);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV setBusArrangements(SpeakerArrangement* inputs, std::int32_t numIns,
                                                    SpeakerArrangement* outputs, std::int32_t numOuts) = 0;
   virtual tresult VST3_CALLCONV getBusArrangement(BusDirection dir, std::int32_t index, SpeakerArrangement& arr) = 0;
   virtual tresult VST3_CALLCONV canProcessSampleSize(std::int32_t symbolicSampleSize) = 0;
   virtual std::uint32_t VST3_CALLCONV getLatencySamples() = 0;
   virtual tresult VST3_CALLCONV setupProcessing(ProcessSetup& setup) = 0;
+  // [any thread] (the host's main or audio thread)
   virtual tresult VST3_CALLCONV setProcessing(TBool state) = 0;
+  // [audio thread]
   virtual tresult VST3_CALLCONV process(ProcessData& data) = 0;
+  // [main thread]
   virtual std::uint32_t VST3_CALLCONV getTailSamples() = 0;
 };
 
@@ -136,6 +140,7 @@ class IProcessContextRequirements : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0);
 
+  // [main thread]
   virtual std::uint32_t VST3_CALLCONV getProcessContextRequirements() = 0;
 };
 

@@ -48,6 +48,7 @@ class IComponent : public IPluginBase {
  public:
   static constexpr Uid iid = makeUid(0xE831FF31, 0xF2D54301, 0x928EBBEE, 0x25697802);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV getControllerClassId(char* classId) = 0;
   virtual tresult VST3_CALLCONV setIoMode(std::int32_t mode) = 0;
   virtual std::int32_t VST3_CALLCONV getBusCount(MediaType type, BusDirection dir) = 0;

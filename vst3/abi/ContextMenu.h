@@ -25,6 +25,7 @@ class IContextMenuTarget : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x3CDF2E75, 0x85D34144, 0xBF86D36B, 0xD7C4894D);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV executeMenuItem(std::int32_t tag) = 0;
 };
 
@@ -32,6 +33,7 @@ class IContextMenu : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x2E93C863, 0x0C9C4588, 0x97DBECF5, 0xAD17817D);
 
+  // [main thread]
   virtual std::int32_t VST3_CALLCONV getItemCount() = 0;
   virtual tresult VST3_CALLCONV getItem(std::int32_t index, IContextMenuItem& item, IContextMenuTarget** target) = 0;
   virtual tresult VST3_CALLCONV addItem(const IContextMenuItem& item, IContextMenuTarget* target) = 0;
@@ -43,6 +45,7 @@ class IComponentHandler3 : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x69F11617, 0xD26B400D, 0xA4B6B964, 0x7B6EBBAB);
 
+  // [main thread]
   virtual IContextMenu* VST3_CALLCONV createContextMenu(IPlugView* plugView, const ParamID* paramID) = 0;
 };
 

@@ -47,6 +47,7 @@ class IComponentHandler : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV beginEdit(ParamID id) = 0;
   virtual tresult VST3_CALLCONV performEdit(ParamID id, ParamValue valueNormalized) = 0;
   virtual tresult VST3_CALLCONV endEdit(ParamID id) = 0;
@@ -57,6 +58,7 @@ class IComponentHandler2 : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV setDirty(TBool state) = 0;
   virtual tresult VST3_CALLCONV requestOpenEditor(const char* name) = 0;
   virtual tresult VST3_CALLCONV startGroupEdit() = 0;
@@ -67,6 +69,7 @@ class IEditController : public IPluginBase {
  public:
   static constexpr Uid iid = makeUid(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV setComponentState(IBStream* state) = 0;
   // Same names as IComponent's pair: in a single-component object one
   // override fills both vtable slots.
@@ -92,6 +95,7 @@ class IEditController2 : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x7F4EFE59, 0xF3204967, 0xAC27A3AE, 0xAFB63038);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV setKnobMode(std::int32_t mode) = 0;
   virtual tresult VST3_CALLCONV openHelp(TBool onlyCheck) = 0;
   virtual tresult VST3_CALLCONV openAboutBox(TBool onlyCheck) = 0;

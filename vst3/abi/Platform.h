@@ -1,5 +1,9 @@
 // Platform conventions of the VST 3 binary interface: calling convention,
 // scalar types, result codes and the byte layout of interface identifiers.
+//
+// In the declaration headers, a thread tag in a comment ([main thread],
+// [audio thread], [any thread]) names the thread the calls after it come on,
+// up to the next tag or the end of the interface.
 #pragma once
 
 #include <cstdint>

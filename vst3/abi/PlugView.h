@@ -24,6 +24,7 @@ class IPlugView : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x5BC32507, 0xD06049EA, 0xA6151B52, 0x2B755B29);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV isPlatformTypeSupported(const char* type) = 0;
   virtual tresult VST3_CALLCONV attached(void* parent, const char* type) = 0;
   virtual tresult VST3_CALLCONV removed() = 0;
@@ -52,6 +53,7 @@ class IPlugFrame : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x367FAF01, 0xAFA94693, 0x8D4DA2A0, 0xED0882A3);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV resizeView(IPlugView* view, ViewRect* newSize) = 0;
 };
 

@@ -9,6 +9,7 @@ class IPluginBase : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x22888DDB, 0x156E45AE, 0x8358B348, 0x08190625);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV initialize(FUnknown* context) = 0;
   virtual tresult VST3_CALLCONV terminate() = 0;
 };

@@ -75,6 +75,7 @@ class IPluginFactory : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x7A4D811C, 0x52114A1F, 0xAED9D2EE, 0x0B43BF9F);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV getFactoryInfo(PFactoryInfo* info) = 0;
   virtual std::int32_t VST3_CALLCONV countClasses() = 0;
   virtual tresult VST3_CALLCONV getClassInfo(std::int32_t index, PClassInfo* info) = 0;
@@ -85,6 +86,7 @@ class IPluginFactory2 : public IPluginFactory {
  public:
   static constexpr Uid iid = makeUid(0x0007B650, 0xF24B4C0B, 0xA464EDB9, 0xF00B2ABB);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV getClassInfo2(std::int32_t index, PClassInfo2* info) = 0;
 };
 
@@ -92,6 +94,7 @@ class IPluginFactory3 : public IPluginFactory2 {
  public:
   static constexpr Uid iid = makeUid(0x4555A2AB, 0xC1234E57, 0x9B122910, 0x36878931);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV getClassInfoUnicode(std::int32_t index, PClassInfoW* info) = 0;
   virtual tresult VST3_CALLCONV setHostContext(FUnknown* context) = 0;
 };

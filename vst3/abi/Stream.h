@@ -13,6 +13,7 @@ class IBStream : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0xC3BF6EA2, 0x30994752, 0x9B6BF990, 0x1EE33E9B);
 
+  // [main thread]
   virtual tresult VST3_CALLCONV read(void* buffer, std::int32_t numBytes, std::int32_t* numBytesRead) = 0;
   virtual tresult VST3_CALLCONV write(void* buffer, std::int32_t numBytes, std::int32_t* numBytesWritten) = 0;
   virtual tresult VST3_CALLCONV seek(std::int64_t pos, std::int32_t mode, std::int64_t* result) = 0;

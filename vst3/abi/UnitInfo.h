@@ -30,6 +30,7 @@ class IUnitInfo : public FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
 
+  // [main thread]
   virtual std::int32_t VST3_CALLCONV getUnitCount() = 0;
   virtual tresult VST3_CALLCONV getUnitInfo(std::int32_t unitIndex, UnitInfo& info) = 0;
   virtual std::int32_t VST3_CALLCONV getProgramListCount() = 0;

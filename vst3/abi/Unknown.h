@@ -9,6 +9,7 @@ class FUnknown {
  public:
   static constexpr Uid iid = makeUid(0x00000000, 0x00000000, 0xC0000000, 0x00000046);
 
+  // [any thread]
   virtual tresult VST3_CALLCONV queryInterface(const char* iid, void** obj) = 0;
   virtual std::uint32_t VST3_CALLCONV addRef() = 0;
   virtual std::uint32_t VST3_CALLCONV release() = 0;

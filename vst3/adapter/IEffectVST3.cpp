@@ -271,14 +271,15 @@ tresult VST3_CALLCONV IEffectVST3::process(ProcessData& data) {
   return AtBoundary([&] {
     std::lock_guard lock(ParameterLock());
     if (data.processContext != nullptr) processContext_ = *data.processContext;
-    if (data.inputParameterChanges != nullptr) ApplyParameterChanges(*data.inputParameterChanges);
-    ProcessAudio(data);
+    BypassPoint bypass(*this);
+    if (data.inputParameterChanges != nullptr) ApplyParameterChanges(*data.inputParameterChanges, bypass);
+    ProcessAudio(data, bypass);
     if (data.numSamples > 0) ReportReduction(data.outputParameterChanges);
     return kResultOk;
   });
 }
 
-void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
+void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes, BypassPoint& bypass) {
   const std::int32_t count = changes.getParameterCount();
   for (std::int32_t i = 0; i < count; ++i) {
     IParamValueQueue* queue = changes.getParameterData(i);
@@ -287,7 +288,11 @@ void IEffectVST3::ApplyParameterChanges(IParameterChanges& changes) {
     std::int32_t offset = 0;
     ParamValue value = 0.0;
     if (points < 1 || queue->getPoint(points - 1, offset, value) != kResultTrue || !std::isfinite(value)) continue;
-    ApplyParameterChange(queue->getParameterId(), value);
+    if (queue->getParameterId() == BypassParameterId) {
+      bypass.Set(offset, value > 0.5);
+    } else {
+      ApplyParameterChange(queue->getParameterId(), value);
+    }
   }
 }
 
@@ -303,14 +308,19 @@ void IEffectVST3::ApplyParameterChange(ParamID id, ParamValue value) {
   }
 }
 
-void IEffectVST3::ProcessAudio(const ProcessData& data) {
+// A block without audio (a flush of parameters) still takes the bypass.
+void IEffectVST3::ProcessAudio(const ProcessData& data, BypassPoint& bypass) {
   for (std::int32_t i = 0; data.outputs != nullptr && i < data.numOutputs; ++i) data.outputs[i].silenceFlags = 0;
-  if (data.numSamples <= 0 || data.outputs == nullptr || data.numOutputs < 1) return;
+  const bool sized = data.symbolicSampleSize == kSample32 || data.symbolicSampleSize == kSample64;
+  if (data.numSamples <= 0 || data.outputs == nullptr || data.numOutputs < 1 || !sized) {
+    if (bypass.Count() > 0) bypass.Apply(0);
+    return;
+  }
   const auto frames = static_cast<std::uint32_t>(data.numSamples);
   if (data.symbolicSampleSize == kSample32) {
-    ProcessHostBlock(AudioOf<float>(data), frames);
-  } else if (data.symbolicSampleSize == kSample64) {
-    ProcessHostBlock(AudioOf<double>(data), frames);
+    ProcessHostBlock(AudioOf<float>(data), frames, &bypass);
+  } else {
+    ProcessHostBlock(AudioOf<double>(data), frames, &bypass);
   }
   FlagSilentOutputs(data);
 }

@@ -10,6 +10,7 @@
 #include "framework/IHostCore.h"
 #include "framework/RelaxedAtomic.h"
 #include "vst3/abi/UnitInfo.h"
+#include "vst3/adapter/BypassPoint.h"
 #include "vst3/adapter/ParameterIds.h"
 #include "vst3/platform/SingleComponentEffect.h"
 
@@ -109,9 +110,11 @@ class IEffectVST3 : public IHostCore, public vst3::IUnitInfo, public vst3::Singl
 
  private:
   void ExportParameters();
-  void ApplyParameterChanges(vst3::IParameterChanges& changes);
+  // Applies the last point of every queue before the block's audio, but
+  // the bypass's, which `bypass` takes to apply at its offset.
+  void ApplyParameterChanges(vst3::IParameterChanges& changes, BypassPoint& bypass);
   void ApplyParameterChange(ParamID id, ParamValue value);
-  void ProcessAudio(const vst3::ProcessData& data);
+  void ProcessAudio(const vst3::ProcessData& data, BypassPoint& bypass);
   // The block's buses as the core takes them: the first input bus, and the
   // channels of the active output buses one after the other.
   template <class Sample>

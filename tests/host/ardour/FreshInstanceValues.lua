@@ -1,8 +1,9 @@
--- Run by ardour7-lua with the plug-in type ("VST3" or "LV2"): a new session
--- with one mono track and the plug-in on it; prints, for each input control, its name, the value the plug-in
+-- Run in ardour7-lua by RunScripts.lua with a session folder and the plug-in
+-- type ("VST3" or "LV2"): a new session with one mono track and the plug-in
+-- on it; prints, for each input control, its name, the value the plug-in
 -- holds, the value Ardour's generic controls show and the default Ardour
--- resets it to, one tab-separated line each after the word "check"
--- (Ardour prints lines of its own).
+-- resets it to, one tab-separated line each after the word "check" (Ardour
+-- prints lines of its own).
 AudioEngine:set_backend("None (Dummy)", "", "")
 local session = create_session(arg[1], "fresh-instance", 48000)
 assert(session, "no session")

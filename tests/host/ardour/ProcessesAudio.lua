@@ -1,11 +1,11 @@
--- Run by ardour7-lua with the plug-in type ("VST3" or "LV2"): a session on
--- the dummy backend's sine input, one mono track monitoring it with the
--- plug-in on it; the track's meter with the plug-in active at its fresh
--- values, with Makeup Gain at 20 dB, then deactivated: in this order the
--- level only rises, which the peak meter shows at once. The plug-in's
--- Gain Reduction output, as Ardour's generic controls read it, is the drop
--- of the level the plug-in causes. Prints the findings, one tab-separated
--- line each after the word "check".
+-- Run in ardour7-lua by RunScripts.lua with a session folder and the plug-in
+-- type ("VST3" or "LV2"): a session on the dummy backend's sine input, one
+-- mono track monitoring it with the plug-in on it; the track's meter with
+-- the plug-in active at its fresh values, with Makeup Gain at 20 dB, then
+-- deactivated: in this order the level only rises, which the peak meter
+-- shows at once. The plug-in's Gain Reduction output, as Ardour's generic
+-- controls read it, is the drop of the level the plug-in causes. Prints the
+-- findings, one tab-separated line each after the word "check".
 AudioEngine:set_backend("None (Dummy)", "", "")
 assert(AudioEngine:set_device_name("Sine Wave") == 0, "no sine input")
 local session = create_session(arg[1], "processes-audio", 48000)

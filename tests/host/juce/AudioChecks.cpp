@@ -69,12 +69,14 @@ void CheckAudio(CheckLog& log, HostedPlugin& host) {
   log.Expect(difference32.within, "32-bit audio equals the effect run directly, within float rounding",
              difference32.Describe());
 
+  host.Process(input, kPlan, true);  // the switch's crossfade
   const auto bypassed32 = CompareExactly(host.Process(input, kPlan, true), input);
   log.Expect(bypassed32.within, "32-bit bypass passes the input through", bypassed32.Describe());
   const auto resumed32 = CompareAsFloat(host.Process(input, kPlan, false), input);
   log.Expect(!resumed32.within, "32-bit bypass off processes again", resumed32.Describe());
 
   host.Prepare(kDouble);
+  host.Process(input, kPlan, true);  // the switch's crossfade
   const auto bypassed64 = CompareExactly(host.Process(input, kPlan, true), input);
   log.Expect(bypassed64.within, "64-bit bypass passes the input through", bypassed64.Describe());
 
