@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +19,7 @@
 #include "effect/editor/EmbeddedData.h"
 #include "effect/editor/TamblorEditor.h"
 #include "tests/editor/TamblorPanel.h"
+#include "tests/support/UniqueTempPath.h"
 
 namespace tamblor {
 
@@ -299,7 +299,7 @@ TEST_F(TamblorEditorTest, DoubleClickReturnsDryWetToOne) {
 }
 
 TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
-  const auto path = std::filesystem::temp_directory_path() / "tamblor-editor-picture-test.png";
+  const auto path = UniqueTempPath("tamblor-editor-picture-test", ".png");
   ASSERT_TRUE(WriteEditorPicture(effect, path.string().c_str()));
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -321,10 +321,7 @@ TEST(TamblorEditorBufferTest, AnInstanceWithoutAViewHoldsNoDrawBufferUntilSometh
   auto* own = dynamic_cast<IGraphics*>(withOwnEditor.EditorSurface());
   ASSERT_NE(own, nullptr);
   EXPECT_EQ(own->BackBuffer(), nullptr);
-  // A name of its own: test runs of other checkouts share the folder.
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("tamblor-editor-buffer-test-" +
-                     std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".png");
+  const auto path = UniqueTempPath("tamblor-editor-buffer-test", ".png");
   ASSERT_TRUE(WriteEditorPicture(withOwnEditor, path.string().c_str()));
   std::filesystem::remove(path);
   ASSERT_NE(own->BackBuffer(), nullptr);
