@@ -46,12 +46,10 @@ TEST_P(CorpusReplay, EveryInputRunsCleanly) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
-                         testing::Values(Target{"state", tamblor::fuzz::RunStateInput},
-                                         Target{"process", tamblor::fuzz::RunProcessInput},
-                                         Target{"lifecycle", tamblor::fuzz::RunLifecycleInput},
-                                         Target{"clap", tamblor::fuzz::RunClapInput},
-                                         Target{"lv2", tamblor::fuzz::RunLv2Input},
-                                         Target{"soundfile", tamblor::fuzz::RunSoundFileInput}));
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CorpusReplay,
+    testing::Values(Target{"state", tamblor::fuzz::RunStateInput}, Target{"process", tamblor::fuzz::RunProcessInput},
+                    Target{"lifecycle", tamblor::fuzz::RunLifecycleInput}, Target{"clap", tamblor::fuzz::RunClapInput},
+                    Target{"lv2", tamblor::fuzz::RunLv2Input}, Target{"soundfile", tamblor::fuzz::RunSoundFileInput}));
 
 }  // namespace
