@@ -8,7 +8,7 @@ namespace tamblor {
 
 bool WriteEditorPicture(IEffectBase& effect, const char* path) {
   auto* surface = dynamic_cast<IGraphics*>(effect.EditorSurface());
-  if (!surface || !surface->BackBuffer()) return false;
+  if (!surface || !surface->EnsureBackBuffer()) return false;
   surface->ShowCurrentValues();
   surface->MarkAllDirty();
   surface->PaintArea(Rect{0, 0, surface->Width(), surface->Height()});

@@ -68,6 +68,7 @@ void IGraphics::ResizeSurface(int width, int height) {
   dropped.clear();
   backBuffer_.reset();
   PrepareBuffers();
+  EnsureBackBuffer();
   if (plugin_) plugin_->RequestEditorSize(width, height);
 }
 
@@ -111,8 +112,12 @@ void IGraphics::SetParameterDefault(int index, double normalized) {
     if (control->ParamIndex() == index) control->SetDefaultValue(normalized);
 }
 
-void IGraphics::PrepareBuffers() {
-  backBuffer_ = std::make_unique<Image>(ScaledEdge(width_, scale_), ScaledEdge(height_, scale_), 0xFF000000u);
+void IGraphics::PrepareBuffers() { buffersWanted_ = true; }
+
+Image* IGraphics::EnsureBackBuffer() {
+  if (buffersWanted_ && !backBuffer_)
+    backBuffer_ = std::make_unique<Image>(ScaledEdge(width_, scale_), ScaledEdge(height_, scale_), 0xFF000000u);
+  return backBuffer_.get();
 }
 
 bool IGraphics::SetContentScale(double factor) {
@@ -125,7 +130,10 @@ void IGraphics::SetScale(double factor) {
   const double nearest = NearestScaleFactor(factor);
   if (nearest == scale_) return;
   scale_ = nearest;
-  if (backBuffer_) PrepareBuffers();
+  if (backBuffer_) {
+    backBuffer_.reset();
+    EnsureBackBuffer();
+  }
   MarkAllDirty();
 }
 
@@ -290,6 +298,7 @@ bool IGraphics::CollectDirty(Rect& rect) {
 }
 
 bool IGraphics::PaintArea(const Rect& area) {
+  EnsureBackBuffer();
   if (controls_.empty()) return true;
   TakePluginValues();
   drawRect_ = area;

@@ -87,6 +87,9 @@ class IGraphics : public IEditorSurface {
   // while the surface does not follow the plug-in's values.
   void ShowParameterValue(int index, double value, bool isNormalized) override;
   void SetParameterDefault(int index, double normalized) override;
+  // Only notes that the surface will draw: the back buffer (EditorWidth ×
+  // EditorHeight, a few hundred KiB) is made when something first paints, so
+  // an instance whose editor is never shown holds none.
   void PrepareBuffers() override;
   // The size of the window, in screen pixels.
   int EditorWidth() const override { return ScaledEdge(width_, scale_); }
@@ -158,8 +161,12 @@ class IGraphics : public IEditorSurface {
   int ControlCount() const { return int(controls_.size()); }
   IControl* Control(int index) const { return controls_[std::size_t(index)].get(); }
   int CaptureIndex() const { return captureIndex_; }
-  // Null until PrepareBuffers. EditorWidth × EditorHeight.
+  // Null until the first paint after PrepareBuffers, and again once a window
+  // closes. EditorWidth × EditorHeight.
   const Image* BackBuffer() const { return backBuffer_.get(); }
+  // The back buffer, made now if PrepareBuffers was called and there is none
+  // yet (for a picture drawn without a window); null before PrepareBuffers.
+  Image* EnsureBackBuffer();
 
  protected:
   // What the window does with the text typed into the entry box: for a switch
@@ -175,8 +182,11 @@ class IGraphics : public IEditorSurface {
   // window is open, so a host's automation costs the audio thread nothing
   // here meanwhile; following again shows the current values. UI thread.
   void FollowPluginValues(bool follow);
-  // For a window that draws its own widgets over the controls; null until PrepareBuffers.
+  // For a window that draws its own widgets over the controls; null until the first paint.
   Image* MutableBackBuffer() { return backBuffer_.get(); }
+  // Frees the back buffer when the last window closes; the next paint makes
+  // a new one. Painting and the buffer are the UI thread's alone.
+  void ReleaseBackBuffer() { backBuffer_.reset(); }
 
   bool pointerHidden_ = false;
   int savedPointerX_ = -1, savedPointerY_ = -1;
@@ -202,6 +212,7 @@ class IGraphics : public IEditorSurface {
   std::vector<std::unique_ptr<IControl>> controls_;
   Rect drawRect_;
   std::unique_ptr<Image> backBuffer_;
+  bool buffersWanted_ = false;
   int width_, height_, frameRate_;
   double scale_ = 1.0;
   int captureIndex_ = -1;

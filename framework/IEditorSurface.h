@@ -17,8 +17,9 @@ class IEditorSurface {
   // Makes a normalized value the default that the controls bound to the
   // parameter return to (a double-click). Main thread, from initialize.
   virtual void SetParameterDefault(int /*index*/, double /*normalized*/) {}
-  // Creates the drawing buffers. Main thread, from AttachEditor under
-  // ParameterLock; allocates.
+  // Readies the surface to draw; a surface may make its drawing buffers only
+  // when it first paints. Main thread, from AttachEditor under ParameterLock;
+  // may allocate.
   virtual void PrepareBuffers() = 0;
   // The editor's native window inside the host's parent window (an X window
   // id in a pointer's bits on X11), or null when the surface makes none;

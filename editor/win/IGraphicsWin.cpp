@@ -143,6 +143,7 @@ void IGraphicsWin::ForgetWindow() {
   watchingLeave_ = false;
   HandleMouseOut();
   --windowClassUsers;
+  ReleaseBackBuffer();
   FollowPluginValues(false);
 }
 

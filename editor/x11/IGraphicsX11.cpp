@@ -437,6 +437,7 @@ void IGraphicsX11::Close() {
   pressCanDouble_ = false;
   exposed_ = {};
   connection_.reset();
+  ReleaseBackBuffer();
   FollowPluginValues(false);
 }
 

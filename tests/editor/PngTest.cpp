@@ -9,6 +9,7 @@
 #include "editor/PngDecoder.h"
 #include "editor/PngWriter.h"
 #include "effect/editor/EmbeddedData.h"
+#include "tests/support/UniqueTempPath.h"
 
 namespace tamblor {
 
@@ -79,7 +80,7 @@ TEST(PngTest, WrittenPngDecodesToTheSamePixels) {
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 5; ++x)
       image.SetPixel(x, y, std::uint32_t(x * 50) << 24 | std::uint32_t(y * 90) << 16 | 0x1234u);
-  const auto path = std::filesystem::temp_directory_path() / "tamblor-png-roundtrip.png";
+  const auto path = UniqueTempPath("tamblor-png-roundtrip", ".png");
   ASSERT_TRUE(WritePng(image, path.string().c_str()));
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/EditorPicture.h"
@@ -18,6 +19,7 @@
 #include "effect/editor/EmbeddedData.h"
 #include "effect/editor/TamblorEditor.h"
 #include "tests/editor/TamblorPanel.h"
+#include "tests/support/UniqueTempPath.h"
 
 namespace tamblor {
 
@@ -297,7 +299,7 @@ TEST_F(TamblorEditorTest, DoubleClickReturnsDryWetToOne) {
 }
 
 TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
-  const auto path = std::filesystem::temp_directory_path() / "tamblor-editor-picture-test.png";
+  const auto path = UniqueTempPath("tamblor-editor-picture-test", ".png");
   ASSERT_TRUE(WriteEditorPicture(effect, path.string().c_str()));
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
@@ -310,6 +312,29 @@ TEST_F(TamblorEditorTest, PictureOfTheEditorIsWrittenAsPng) {
   for (int y = 0; y < 155; y += 3)
     for (int x = 0; x < 1158; x += 5) ASSERT_EQ(picture->Pixel(x, y), surface.BackBuffer()->Pixel(x, y));
   EXPECT_FALSE(WriteEditorPicture(effect, "/nonexistent-folder/editor.png"));
+}
+
+// The back buffer is most of what an instance holds: an instance whose
+// editor is never shown has none, whatever draws first makes it.
+TEST(TamblorEditorBufferTest, AnInstanceWithoutAViewHoldsNoDrawBufferUntilSomethingPaints) {
+  Tamblor withOwnEditor{nullptr};
+  auto* own = dynamic_cast<IGraphics*>(withOwnEditor.EditorSurface());
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->BackBuffer(), nullptr);
+  const auto path = UniqueTempPath("tamblor-editor-buffer-test", ".png");
+  ASSERT_TRUE(WriteEditorPicture(withOwnEditor, path.string().c_str()));
+  std::filesystem::remove(path);
+  ASSERT_NE(own->BackBuffer(), nullptr);
+  EXPECT_EQ(own->BackBuffer()->Width(), 1158);
+  EXPECT_EQ(own->BackBuffer()->Height(), 155);
+
+  Tamblor withHeadlessEditor{nullptr};
+  HeadlessGraphics& headless = AttachHeadlessTamblorEditor(withHeadlessEditor);
+  EXPECT_EQ(headless.BackBuffer(), nullptr);
+  headless.MarkAllDirty();
+  headless.Tick();
+  ASSERT_NE(headless.BackBuffer(), nullptr);
+  EXPECT_EQ(headless.BackBuffer()->Width(), 1158);
 }
 
 }  // namespace
