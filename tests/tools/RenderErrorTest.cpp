@@ -21,6 +21,12 @@ class RenderErrorTest : public RenderToolTest {
     write_audio(file("in.wav"), {decaying_tone()});
     std::ofstream(file("notes.wav")) << "these are not samples\n";
     std::ofstream(file("short.state"), std::ios::binary) << "0123456789";
+    const std::vector<double> tone = decaying_tone();
+    write_audio(file("key-44k.wav"), {tone, 1, 44100});
+    write_audio(file("key-short.wav"), {std::vector<double>(tone.begin(), tone.end() - 1)});
+    std::vector<double> stereo;
+    for (const double sample : tone) stereo.insert(stereo.end(), {sample, sample});
+    write_audio(file("key-stereo.wav"), {stereo, 2});
     std::filesystem::create_directories(file("Broken.vst3/Contents/x86_64-linux"));
     std::ofstream(file("Broken.vst3/Contents/x86_64-linux/Broken.so")) << "not a shared object";
   }
@@ -67,14 +73,22 @@ TEST_F(RenderErrorTest, EveryFailureIsOneLineAndLeavesNoOutput) {
       {{"--plot-range", "0.3:0.2"}, "in.wav", "--plot-range expects START:END in seconds"},
       {{"--plot-range", "-1:0.2"}, "in.wav", "--plot-range expects START:END in seconds"},
       {{"--plot-range", "9:10"}, "in.wav", "--plot-range starts at 9 s, after the end of " + file("in.wav").string()},
+      {{"--link"}, "in.wav", "--link renders a stereo input; " + file("in.wav").string() + " has 1 channel"},
+      {{"--link", "--channel", "1"}, "key-stereo.wav", "--link renders both channels and excludes --channel"},
+      {{"--link=yes"}, "key-stereo.wav", "--link takes no value"},
+      {{"--key", "key-44k.wav"}, "in.wav", "has a sample rate of 44100 Hz; " + file("in.wav").string() + " has 48000"},
+      {{"--key", "key-short.wav"}, "in.wav", "frames long; " + file("in.wav").string() + " is 19200"},
+      {{"--key", "key-stereo.wav"}, "in.wav", "has 2 channels; " + file("in.wav").string() + " has 1"},
+      {{"--key", "missing.wav"}, "in.wav", "cannot"},
   };
   const std::vector<std::string> before = folder_listing();
   for (const Case& c : cases) {
     std::vector<std::string> arguments;
     for (const std::string& argument : c.arguments)
-      arguments.push_back(argument == "BROKEN"           ? file("Broken.vst3").string()
-                          : argument.ends_with(".state") ? file(argument).string()
-                                                         : argument);
+      arguments.push_back(argument == "BROKEN" ? file("Broken.vst3").string()
+                          : argument.ends_with(".state") || argument.starts_with("key-") || argument == "missing.wav"
+                              ? file(argument).string()
+                              : argument);
     arguments.insert(arguments.end(),
                      {"--plot", file("plot.png"), "--save-state", file("saved.state"), file(c.input), file("out.wav")});
     const ToolRun result = run(arguments);

@@ -175,6 +175,90 @@ TEST_F(RenderTest, EveryChannelGoesThroughItsOwnInstanceOrOneChannelAlone) {
   EXPECT_EQ(read_audio(out("second.wav")).channels, 1);
 }
 
+std::vector<double> interleaved(const std::vector<double>& left, const std::vector<double>& right) {
+  std::vector<double> frames;
+  for (std::size_t i = 0; i < left.size(); ++i) frames.insert(frames.end(), {left[i], right[i]});
+  return frames;
+}
+
+std::vector<double> channel_of(const std::vector<double>& frames, std::size_t channel) {
+  std::vector<double> samples;
+  for (std::size_t i = channel; i < frames.size(); i += 2) samples.push_back(frames[i]);
+  return samples;
+}
+
+TEST_F(RenderTest, LinkedChannelsShareOneGainAndEqualChannelsGiveTheMonoOutput) {
+  const std::vector<double> mono = render({"--preset", "0", in(), out("mono.wav")});
+  write_audio(file("equal.wav"), {interleaved(input_, input_), 2});
+  const std::vector<double> equal = render({"--preset", "0", "--link", file("equal.wav"), out("equal-out.wav")});
+  EXPECT_EQ(channel_of(equal, 0), mono);
+  EXPECT_EQ(channel_of(equal, 1), mono);
+
+  // The right channel 6 dB below the left: unlinked, each channel's own
+  // detector gives the quieter one more reduction; linked, the balance holds.
+  std::vector<double> right(input_.size());
+  std::transform(input_.begin(), input_.end(), right.begin(), [](double sample) { return 0.5 * sample; });
+  write_audio(file("balanced.wav"), {interleaved(input_, right), 2});
+  const auto worst_balance_error = [](const std::vector<double>& frames) {
+    double worst = 0.0;
+    for (std::size_t i = 0; i + 1 < frames.size(); i += 2)
+      if (std::abs(frames[i]) > 1e-6) worst = std::max(worst, std::abs(frames[i + 1] / frames[i] - 0.5));
+    return worst;
+  };
+  EXPECT_LE(worst_balance_error(render({"--preset", "0", "--link", file("balanced.wav"), out("linked.wav")})), 1e-5);
+  EXPECT_GT(worst_balance_error(render({"--preset", "0", file("balanced.wav"), out("unlinked.wav")})), 0.05);
+}
+
+TEST_F(RenderTest, ALoudKeyOpensTheExpanderOnAQuietInputAndASilentKeyClosesIt) {
+  constexpr std::size_t kFrames = 24000;
+  const auto tone = [](double amplitude) {
+    std::vector<double> samples(kFrames);
+    for (std::size_t i = 0; i < kFrames; ++i)
+      samples[i] = amplitude * std::sin(2.0 * std::numbers::pi * 440.0 * i / 48000.0);
+    return samples;
+  };
+  // The level of the second half, after the detector has settled.
+  const auto settled_db = [](const std::vector<double>& samples) {
+    double energy = 0.0;
+    for (std::size_t i = samples.size() / 2; i < samples.size(); ++i) energy += samples[i] * samples[i];
+    return 10.0 * std::log10(energy / static_cast<double>(samples.size() - samples.size() / 2));
+  };
+  const std::vector<double> quiet = tone(0.003), loud = tone(0.5), silent(kFrames, 0.0);
+  const std::vector<std::string> settings = {"--set", "Threshold=-20", "--set", "Max reduction=-40"};
+  const auto with = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), settings.begin(), settings.end());
+    return arguments;
+  };
+  for (const bool linked : {false, true}) {
+    const auto file_of = [&](const std::string& name, const std::vector<double>& samples) {
+      const std::string path = file((linked ? "stereo-" : "mono-") + name);
+      write_audio(path, linked ? Audio{interleaved(samples, samples), 2} : Audio{samples});
+      return path;
+    };
+    const std::string quiet_file = file_of("quiet.wav", quiet);
+    const std::string loud_file = file_of("loud.wav", loud);
+    const std::string silent_file = file_of("silent.wav", silent);
+    std::vector<std::string> shape;
+    if (linked) shape.push_back("--link");
+    const auto keyed = [&](const std::string& key) {
+      std::vector<std::string> arguments = with(shape);
+      arguments.insert(arguments.end(), {"--key", key, quiet_file, out("keyed.wav")});
+      return channel_of(render(arguments), 0);
+    };
+    std::vector<std::string> open_arguments = with(shape);
+    open_arguments.insert(open_arguments.end(), {loud_file, out("open.wav")});
+    const double open_gain_db = settled_db(channel_of(render(open_arguments), 0)) - settled_db(loud);
+    std::vector<std::string> unkeyed_arguments = with(shape);
+    unkeyed_arguments.insert(unkeyed_arguments.end(), {quiet_file, out("unkeyed.wav")});
+    const double unkeyed_db = settled_db(channel_of(render(unkeyed_arguments), 0));
+
+    const double loud_key_db = settled_db(keyed(loud_file));
+    EXPECT_NEAR(loud_key_db - settled_db(quiet), open_gain_db, 0.1) << "linked " << linked;
+    EXPECT_LT(unkeyed_db, loud_key_db - 20.0) << "linked " << linked;
+    EXPECT_LT(settled_db(keyed(silent_file)), loud_key_db - 30.0) << "linked " << linked;
+  }
+}
+
 TEST_F(RenderTest, OutputFormatFollowsTheExtensionOrTheFormatOption) {
   write_audio(file("in.flac"), {input_, 1, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
   SF_INFO mp3{0, 48000, 1, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0, 0};
@@ -292,6 +376,8 @@ TEST_F(RenderTest, NonFiniteInputSamplesAreCountedAndTheirNonFiniteOutputIsWritt
 TEST_F(RenderTest, HelpListsEveryParameterAsSetTakesItWithItsRangeAndThePresets) {
   const ToolRun help = run({"--help"});
   ASSERT_EQ(help.exit_code, 0) << help.err;
+  for (const char* option : {"  --link ", "  --key FILE "})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
   std::istringstream lines(help.out.substr(help.out.find("Parameters (--set")));
   std::string line;
   std::getline(lines, line);

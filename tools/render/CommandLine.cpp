@@ -74,6 +74,8 @@ void check_picture_mode(const RenderOptions& options, const std::vector<std::str
   refuse(options.save_state_file.has_value(), "--save-state", mode);
   refuse(options.bypass, "--bypass", mode);
   refuse(options.channel.has_value(), "--channel", mode);
+  refuse(options.link, "--link", mode);
+  refuse(options.key_file.has_value(), "--key", mode);
   refuse(options.output_format.format.has_value(), "--format", mode);
   refuse(options.output_format.float_samples, "--float", mode);
   if (options.bundle_snapshot) {
@@ -99,6 +101,7 @@ void check_consistency(const RenderOptions& options, const std::vector<std::stri
   }
   if (options.preset && options.state_file) throw RenderError("--preset and --state exclude each other");
   if (options.plot_range && !options.plot_file) throw RenderError("--plot-range needs --plot FILE.png");
+  if (options.link && options.channel) throw RenderError("--link renders both channels and excludes --channel");
 }
 
 }  // namespace
@@ -133,6 +136,11 @@ RenderOptions parse_command_line(const std::vector<std::string>& arguments, cons
       options.bypass = true;
     } else if (option == "--channel") {
       options.channel = parse_channel(value());
+    } else if (option == "--link") {
+      if (inline_value) throw RenderError("--link takes no value");
+      options.link = true;
+    } else if (option == "--key") {
+      options.key_file = value();
     } else if (option == "--format") {
       options.output_format.format = value();
     } else if (option == "--float") {
@@ -183,8 +191,9 @@ std::string usage_text(const std::string& default_bundle) {
          "\n"
          "Runs the Tamblor expander on an audio file, offline, the way a VST 3 host does:\n"
          "every channel through an instance of its own, as a DAW runs a mono plug-in on\n"
-         "each channel of a track. The output has the input's sample rate and channels;\n"
-         "OUTPUT's extension names its format (" +
+         "each channel of a track, or with --link a stereo input through Tamblor Stereo.\n"
+         "The output has the input's sample rate and channels; OUTPUT's extension names\n"
+         "its format (" +
          supported_extensions() +
          "),\n"
          "with the input's sample encoding where that format holds it, else 24 bits.\n"
@@ -196,6 +205,11 @@ std::string usage_text(const std::string& default_bundle) {
          "                        applied after the preset or state\n"
          "  --bypass              render with the plug-in bypassed\n"
          "  --channel N           process channel N only (1 = the first); the output is mono\n"
+         "  --link                render a two-channel input through Tamblor Stereo, whose\n"
+         "                        channels share one detector and so one gain\n"
+         "  --key FILE            the detector measures FILE instead of the input; FILE has\n"
+         "                        the input's sample rate, length and channel count, and\n"
+         "                        each channel keys the same channel of the input\n"
          "  --format NAME         the output format whatever OUTPUT's extension: wav, flac,\n"
          "                        aiff, ogg, opus, mp3, or float (32-bit float WAV)\n"
          "  --float               32-bit float samples (WAV or AIFF), which never clip\n"

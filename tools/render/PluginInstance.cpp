@@ -1,6 +1,7 @@
 #include "tools/render/PluginInstance.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "tools/render/NumberText.h"
@@ -25,11 +26,11 @@ void set_channels(vst3::AudioBusBuffers& bus, Sample** channels) {
 
 }  // namespace
 
-PluginInstance::PluginInstance(const PluginModule& module, HostContext& host)
-    : failure_prefix_(module.failure_prefix()) {
+PluginInstance::PluginInstance(const PluginModule& module, HostContext& host, InstanceShape shape)
+    : failure_prefix_(module.failure_prefix()), channels_(shape.linked ? 2 : 1), keyed_(shape.keyed) {
+  const vst3::PClassInfo& effect = shape.linked ? module.stereo_class() : module.effect_class();
   void* created = nullptr;
-  if (module.factory().createInstance(module.effect_class().cid, vst3::IComponent::iid.bytes, &created) !=
-          vst3::kResultOk ||
+  if (module.factory().createInstance(effect.cid, vst3::IComponent::iid.bytes, &created) != vst3::kResultOk ||
       created == nullptr)
     fail("the factory did not create the effect");
   component_ = vst3::host::InterfacePtr<vst3::IComponent>::adopt(static_cast<vst3::IComponent*>(created));
@@ -64,6 +65,7 @@ void PluginInstance::connect(HostContext& host) {
   if (component_->getBusCount(vst3::kAudio, vst3::kInput) < 1 ||
       component_->getBusCount(vst3::kAudio, vst3::kOutput) < 1)
     fail("the effect has no audio input and output");
+  if (keyed_ && component_->getBusCount(vst3::kAudio, vst3::kInput) < 2) fail("the effect has no key input");
 }
 
 PluginInstance::~PluginInstance() { tear_down(); }
@@ -110,6 +112,9 @@ bool PluginInstance::supports(SamplePrecision precision) const {
 void PluginInstance::start_processing(double sample_rate, int max_block, SamplePrecision precision) {
   if (!supports(precision))
     fail(precision == SamplePrecision::Float32 ? "no 32-bit processing" : "no 64-bit processing");
+  // The key bus is switched on before the start sequence activates the instance.
+  if (keyed_ && component_->activateBus(vst3::kAudio, vst3::kInput, 1, 1) != vst3::kResultOk)
+    fail("the effect refused to switch its key input on");
   // The host kit's start sequence leaves the instance active whatever it answers.
   active_ = true;
   vst3::host::StartStep refused = vst3::host::StartStep::none;
@@ -119,7 +124,8 @@ void PluginInstance::start_processing(double sample_rate, int max_block, SampleP
     case vst3::host::StartStep::none:
       break;
     case vst3::host::StartStep::bus_arrangement:
-      fail("the effect refused a mono input and output");
+      fail(channels_ == 1 ? "the effect refused a mono input and output"
+                          : "the effect refused a stereo input and output");
     case vst3::host::StartStep::setup:
       fail("the effect refused to process at " + number_text(sample_rate) + " Hz in blocks of up to " +
            std::to_string(max_block) + " samples");
@@ -131,14 +137,11 @@ void PluginInstance::start_processing(double sample_rate, int max_block, SampleP
   sample_rate_ = sample_rate;
   max_block_ = max_block;
   position_ = 0;
-  const auto size = static_cast<std::size_t>(max_block);
-  if (precision == SamplePrecision::Float32) {
-    in32_.assign(size, 0.0f);
-    out32_.assign(size, 0.0f);
-  } else {
-    in64_.assign(size, 0.0);
-    out64_.assign(size, 0.0);
-  }
+  const auto size = static_cast<std::size_t>(max_block) * static_cast<std::size_t>(channels_);
+  for (auto* staged : {&staged_in_, &staged_key_, &staged_out_}) staged->assign(size, 0.0);
+  for (auto* buffer : {&in32_, &key32_, &out32_})
+    buffer->assign(precision == SamplePrecision::Float32 ? size : 0, 0.0f);
+  for (auto* buffer : {&in64_, &key64_, &out64_}) buffer->assign(precision == SamplePrecision::Float64 ? size : 0, 0.0);
 }
 
 void PluginInstance::stop_processing() {
@@ -150,27 +153,61 @@ void PluginInstance::stop_processing() {
 
 void PluginInstance::process(std::span<const double> input, std::span<double> output,
                              vst3::host::ParameterChanges* changes) {
+  const auto block = static_cast<std::size_t>(max_block_);
+  const std::size_t frames = std::min({input.size(), output.size(), block});
+  for (std::size_t c = 0; c < static_cast<std::size_t>(channels_); ++c) {
+    std::copy_n(input.begin(), frames, staged_in_.begin() + static_cast<std::ptrdiff_t>(c * block));
+    if (keyed_) std::copy_n(input.begin(), frames, staged_key_.begin() + static_cast<std::ptrdiff_t>(c * block));
+  }
+  process_staged(frames, changes);
+  std::copy_n(staged_out_.begin(), frames, output.begin());
+}
+
+void PluginInstance::process_frames(std::span<const double> input, std::span<const double> key,
+                                    std::span<double> output, vst3::host::ParameterChanges* changes) {
+  const auto block = static_cast<std::size_t>(max_block_);
+  const auto count = static_cast<std::size_t>(channels_);
+  std::size_t frames = std::min({input.size() / count, output.size() / count, block});
+  if (keyed_) frames = std::min(frames, key.size() / count);
+  for (std::size_t c = 0; c < count; ++c) {
+    for (std::size_t frame = 0; frame < frames; ++frame) {
+      staged_in_[c * block + frame] = input[frame * count + c];
+      if (keyed_) staged_key_[c * block + frame] = key[frame * count + c];
+    }
+  }
+  process_staged(frames, changes);
+  for (std::size_t c = 0; c < count; ++c)
+    for (std::size_t frame = 0; frame < frames; ++frame) output[frame * count + c] = staged_out_[c * block + frame];
+}
+
+void PluginInstance::process_staged(std::size_t frames, vst3::host::ParameterChanges* changes) {
   if (precision_ == SamplePrecision::Float32)
-    process_block(input, output, changes, in32_, out32_);
+    process_block(frames, changes, in32_, key32_, out32_);
   else
-    process_block(input, output, changes, in64_, out64_);
+    process_block(frames, changes, in64_, key64_, out64_);
 }
 
 template <class Sample>
-void PluginInstance::process_block(std::span<const double> input, std::span<double> output,
-                                   vst3::host::ParameterChanges* changes, std::vector<Sample>& in,
-                                   std::vector<Sample>& out) {
-  const std::size_t frames = std::min({input.size(), output.size(), in.size()});
-  std::transform(input.begin(), input.begin() + static_cast<std::ptrdiff_t>(frames), in.begin(),
-                 [](double sample) { return static_cast<Sample>(sample); });
-  Sample* in_channel = in.data();
-  Sample* out_channel = out.data();
-  vst3::AudioBusBuffers in_bus{};
+void PluginInstance::process_block(std::size_t frames, vst3::host::ParameterChanges* changes, std::vector<Sample>& in,
+                                   std::vector<Sample>& key, std::vector<Sample>& out) {
+  const auto to_sample = [](double sample) { return static_cast<Sample>(sample); };
+  std::transform(staged_in_.begin(), staged_in_.end(), in.begin(), to_sample);
+  if (keyed_) std::transform(staged_key_.begin(), staged_key_.end(), key.begin(), to_sample);
+  const auto block = static_cast<std::size_t>(max_block_);
+  std::array<Sample*, 2> in_channels{}, key_channels{}, out_channels{};
+  for (std::size_t c = 0; c < static_cast<std::size_t>(channels_); ++c) {
+    in_channels[c] = in.data() + c * block;
+    key_channels[c] = key.data() + c * block;
+    out_channels[c] = out.data() + c * block;
+  }
+  std::array<vst3::AudioBusBuffers, 2> in_buses{};
   vst3::AudioBusBuffers out_bus{};
-  in_bus.numChannels = 1;
-  out_bus.numChannels = 1;
-  set_channels(in_bus, &in_channel);
-  set_channels(out_bus, &out_channel);
+  in_buses[0].numChannels = channels_;
+  in_buses[1].numChannels = channels_;
+  out_bus.numChannels = channels_;
+  set_channels(in_buses[0], in_channels.data());
+  set_channels(in_buses[1], key_channels.data());
+  set_channels(out_bus, out_channels.data());
 
   vst3::ProcessContext context{};
   context.state = vst3::kPlaying;
@@ -181,15 +218,15 @@ void PluginInstance::process_block(std::span<const double> input, std::span<doub
   data.processMode = vst3::kOffline;
   data.symbolicSampleSize = symbolic_size(precision_);
   data.numSamples = static_cast<std::int32_t>(frames);
-  data.numInputs = 1;
+  data.numInputs = keyed_ ? 2 : 1;
   data.numOutputs = 1;
-  data.inputs = &in_bus;
+  data.inputs = in_buses.data();
   data.outputs = &out_bus;
   data.inputParameterChanges = changes;
   data.processContext = &context;
   if (processor_->process(data) != vst3::kResultOk) fail("the effect failed to process a block");
   position_ += static_cast<std::int64_t>(frames);
-  std::copy(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(frames), output.begin());
+  std::transform(out.begin(), out.end(), staged_out_.begin(), [](Sample sample) { return double(sample); });
 }
 
 }  // namespace tamblor::render

@@ -1,7 +1,9 @@
 // One instance of the module's effect, driven in the order a host drives it:
 // created through the factory, initialized with the host context, its
 // controller found on the same object, buses arranged, processing set up and
-// activated, then fed blocks of mono audio with parameter changes.
+// activated, then fed blocks of audio with parameter changes: mono for the
+// module's first effect, two channels for its stereo class, each optionally
+// with a key of as many channels.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +29,16 @@ struct HostContext {
   vst3::host::ComponentHandler handler;
 };
 
+// Which class an instance is made of, and whether its key input is fed.
+struct InstanceShape {
+  bool linked = false;  // the stereo class
+  bool keyed = false;
+};
+
 class PluginInstance {
  public:
   // Throws RenderError (through the module) when the plug-in does not come up.
-  PluginInstance(const PluginModule& module, HostContext& host);
+  PluginInstance(const PluginModule& module, HostContext& host, InstanceShape shape = {});
   // An effect object made by this program itself; `component` carries the
   // reference handed over. Failures are reported as "<origin>: <reason>".
   PluginInstance(vst3::host::InterfacePtr<vst3::IComponent> component, std::string origin, HostContext& host);
@@ -52,9 +60,16 @@ class PluginInstance {
   void start_processing(double sample_rate, int max_block, SamplePrecision precision);
   void stop_processing();
 
-  // One block: input.size() samples (at most max_block) in, the same count out.
+  int channels() const { return channels_; }
+
+  // One block: input.size() samples (at most max_block) in every channel, and
+  // the key when it is fed; the first channel's output.
   void process(std::span<const double> input, std::span<double> output,
                vst3::host::ParameterChanges* changes = nullptr);
+  // One block of interleaved frames of channels() samples (at most max_block
+  // frames) in and out; `key` has as many frames when the key is fed.
+  void process_frames(std::span<const double> input, std::span<const double> key, std::span<double> output,
+                      vst3::host::ParameterChanges* changes = nullptr);
 
  private:
   // initialize with the host context, then processor, controller, bus check.
@@ -63,9 +78,11 @@ class PluginInstance {
   void tear_down();
   [[noreturn]] void fail(const std::string& reason) const;
 
+  // The staged input and key through the effect, into the staged output.
+  void process_staged(std::size_t frames, vst3::host::ParameterChanges* changes);
   template <class Sample>
-  void process_block(std::span<const double> input, std::span<double> output, vst3::host::ParameterChanges* changes,
-                     std::vector<Sample>& in, std::vector<Sample>& out);
+  void process_block(std::size_t frames, vst3::host::ParameterChanges* changes, std::vector<Sample>& in,
+                     std::vector<Sample>& key, std::vector<Sample>& out);
 
   std::string failure_prefix_;
   vst3::host::InterfacePtr<vst3::IComponent> component_;
@@ -78,8 +95,13 @@ class PluginInstance {
   double sample_rate_ = 0.0;
   int max_block_ = 0;
   std::int64_t position_ = 0;
-  std::vector<float> in32_, out32_;
-  std::vector<double> in64_, out64_;
+  int channels_ = 1;
+  bool keyed_ = false;
+  // Planar, max_block samples per channel: staged in double, converted to the
+  // processed size for the effect.
+  std::vector<double> staged_in_, staged_key_, staged_out_;
+  std::vector<float> in32_, key32_, out32_;
+  std::vector<double> in64_, key64_, out64_;
 };
 
 }  // namespace tamblor::render

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "effect/TamblorIdentity.h"
 #include "tools/render/RenderError.h"
 
 namespace tamblor::render {
@@ -36,15 +37,24 @@ PluginModule::PluginModule(const std::filesystem::path& bundle) : bundle_(bundle
   factory_ = vst3::host::InterfacePtr<vst3::IPluginFactory>::adopt(module_->getFactory());
   if (!factory_) fail("GetPluginFactory gave no factory");
   const std::int32_t classes = factory_->countClasses();
+  bool found_effect = false;
   for (std::int32_t index = 0; index < classes; ++index) {
     vst3::PClassInfo info{};
     if (factory_->getClassInfo(index, &info) != vst3::kResultOk) continue;
-    if (fixed_text(info.category, sizeof info.category) == vst3::kVstAudioEffectClass) {
+    if (fixed_text(info.category, sizeof info.category) != vst3::kVstAudioEffectClass) continue;
+    if (vst3::uidEquals(info.cid, kTamblorStereoClassId)) {
+      stereo_class_ = info;
+    } else if (!found_effect) {
       effect_class_ = info;
-      return;
+      found_effect = true;
     }
   }
-  fail("its factory offers no audio effect");
+  if (!found_effect) fail("its factory offers no audio effect");
+}
+
+const vst3::PClassInfo& PluginModule::stereo_class() const {
+  if (!stereo_class_) fail("its factory offers no " + std::string(kTamblorStereoName) + " class");
+  return *stereo_class_;
 }
 
 void PluginModule::fail(const std::string& reason) const { throw RenderError(failure_prefix() + reason); }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vst3/abi/PluginFactory.h"
@@ -23,6 +24,9 @@ class PluginModule {
   vst3::IPluginFactory& factory() const { return *factory_.get(); }
   // The first class of the "Audio Module Class" category.
   const vst3::PClassInfo& effect_class() const { return effect_class_; }
+  // The stereo class whose channels share one detector; fails when the
+  // module has none.
+  const vst3::PClassInfo& stereo_class() const;
   const std::filesystem::path& bundle() const { return bundle_; }
 
   // A RenderError whose message names the bundle.
@@ -37,6 +41,7 @@ class PluginModule {
   std::unique_ptr<vst3::host::LoadedModule> module_;
   vst3::host::InterfacePtr<vst3::IPluginFactory> factory_;
   vst3::PClassInfo effect_class_{};
+  std::optional<vst3::PClassInfo> stereo_class_;
 };
 
 }  // namespace tamblor::render

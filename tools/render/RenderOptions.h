@@ -29,7 +29,9 @@ struct RenderOptions {
   std::string input;
   std::string output;
   OutputRequest output_format;
-  std::optional<int> channel;  // --channel: from 1; every channel when absent
+  std::optional<int> channel;           // --channel: from 1; every channel when absent
+  bool link = false;                    // --link: a stereo input through the stereo class
+  std::optional<std::string> key_file;  // --key: the signal the detector measures
   std::optional<std::string> preset;
   std::vector<ParameterAssignment> assignments;
   bool bypass = false;

@@ -86,12 +86,14 @@ void refuse_absurd_rate(const std::string& input, int sample_rate) {
                       " Hz; tamblor-render takes rates up to " + std::to_string(kHighestSampleRate) + " Hz");
 }
 
+std::string channels_text(int count) { return std::to_string(count) + (count == 1 ? " channel" : " channels"); }
+
 // The input's channels that are processed, from 0.
 std::vector<int> processed_channels(const RenderOptions& options, int channels) {
   if (options.channel) {
     if (*options.channel > channels)
       throw RenderError("--channel " + std::to_string(*options.channel) + ": " + options.input + " has " +
-                        std::to_string(channels) + (channels == 1 ? " channel" : " channels"));
+                        channels_text(channels));
     return {*options.channel - 1};
   }
   std::vector<int> all(static_cast<std::size_t>(channels));
@@ -109,52 +111,120 @@ struct StreamMeasurements {
   std::int64_t non_finite_output = 0;
 };
 
-// The file through the plug-ins, one per processed channel, a block at a time;
-// the first block carries `first_changes`.
-void stream_through(AudioReader& reader, const std::vector<int>& channels,
+// The processed channels of an input, or of its key, a block at a time.
+class ChannelReader {
+ public:
+  ChannelReader(AudioReader& reader, const std::vector<int>& channels, std::size_t frames_per_block)
+      : reader_(reader),
+        channels_(channels),
+        file_block_(frames_per_block * static_cast<std::size_t>(reader.format().channels)),
+        block_(frames_per_block * channels.size()) {}
+
+  // The next frames of the processed channels, interleaved; empty at the end.
+  std::span<const double> read() {
+    const auto file_channels = static_cast<std::size_t>(reader_.format().channels);
+    const std::size_t count = channels_.size();
+    const std::size_t frames = reader_.read(file_block_);
+    for (std::size_t frame = 0; frame < frames; ++frame)
+      for (std::size_t c = 0; c < count; ++c)
+        block_[frame * count + c] = file_block_[frame * file_channels + static_cast<std::size_t>(channels_[c])];
+    return std::span(block_).first(frames * count);
+  }
+
+ private:
+  AudioReader& reader_;
+  const std::vector<int>& channels_;
+  std::vector<double> file_block_;
+  std::vector<double> block_;
+};
+
+// The file through the plug-ins, each taking the next plugin->channels() of
+// the processed channels, a block at a time; the first block carries
+// `first_changes`. The key, when given, is read alongside.
+void stream_through(AudioReader& reader, AudioReader* key_reader, const std::vector<int>& channels,
                     const std::vector<std::unique_ptr<PluginInstance>>& plugins, int block,
                     vst3::host::ParameterChanges& first_changes, AudioWriter& writer, LevelTracer& tracer,
-                    StreamMeasurements& measured) {
+                    StreamMeasurements& measured, const std::string& key_path) {
   const auto frames_per_block = static_cast<std::size_t>(block);
-  const auto file_channels = static_cast<std::size_t>(reader.format().channels);
   const std::size_t count = channels.size();
-  std::vector<double> file_block(frames_per_block * file_channels);
-  std::vector<double> input_block(frames_per_block * count);
+  ChannelReader input_channels(reader, channels, frames_per_block);
+  std::optional<ChannelReader> key_channels;
+  if (key_reader != nullptr) key_channels.emplace(*key_reader, channels, frames_per_block);
   std::vector<double> output_block(frames_per_block * count);
-  std::vector<double> channel_in(frames_per_block);
-  std::vector<double> channel_out(frames_per_block);
+  std::vector<double> plugin_in(frames_per_block * count);
+  std::vector<double> plugin_key(key_reader != nullptr ? frames_per_block * count : 0);
+  std::vector<double> plugin_out(frames_per_block * count);
   ProgressBar progress("rendering", reader.frames());
   vst3::host::ParameterChanges* changes = &first_changes;
   std::int64_t done = 0;
-  while (const std::size_t frames = reader.read(file_block)) {
+  while (true) {
+    const std::span<const double> input = input_channels.read();
+    if (input.empty()) break;
     stop_if_interrupted();
-    for (std::size_t c = 0; c < count; ++c) {
-      const auto source = static_cast<std::size_t>(channels[c]);
-      for (std::size_t frame = 0; frame < frames; ++frame)
-        channel_in[frame] = file_block[frame * file_channels + source];
-      const auto started = std::chrono::steady_clock::now();
-      plugins[c]->process(std::span(channel_in).first(frames), std::span(channel_out).first(frames), changes);
-      measured.processing += std::chrono::steady_clock::now() - started;
+    const std::size_t frames = input.size() / count;
+    std::span<const double> key;
+    if (key_channels) {
+      key = key_channels->read();
+      if (key.size() != input.size()) throw RenderError("--key " + key_path + " ended before the input");
+    }
+    std::size_t first = 0;
+    for (const auto& plugin : plugins) {
+      const auto width = static_cast<std::size_t>(plugin->channels());
       for (std::size_t frame = 0; frame < frames; ++frame) {
-        input_block[frame * count + c] = channel_in[frame];
-        output_block[frame * count + c] = channel_out[frame];
+        for (std::size_t c = 0; c < width; ++c) {
+          plugin_in[frame * width + c] = input[frame * count + first + c];
+          if (!key.empty()) plugin_key[frame * width + c] = key[frame * count + first + c];
+        }
       }
+      const auto started = std::chrono::steady_clock::now();
+      plugin->process_frames(std::span(plugin_in).first(frames * width),
+                             std::span(plugin_key).first(key.empty() ? 0 : frames * width),
+                             std::span(plugin_out).first(frames * width), changes);
+      measured.processing += std::chrono::steady_clock::now() - started;
+      for (std::size_t frame = 0; frame < frames; ++frame)
+        for (std::size_t c = 0; c < width; ++c) output_block[frame * count + first + c] = plugin_out[frame * width + c];
+      first += width;
     }
     changes = nullptr;
-    // The plug-in had the input as it was.
-    const auto input = std::span(input_block).first(frames * count);
-    const auto output = std::span(output_block).first(frames * count);
-    measured.non_finite_input += zero_non_finite(input);
+    // The plug-in had the input as it was; the copy below is what is measured.
+    std::copy(input.begin(), input.end(), plugin_in.begin());
+    const auto measured_input = std::span(plugin_in).first(input.size());
+    const auto output = std::span(output_block).first(input.size());
+    measured.non_finite_input += zero_non_finite(measured_input);
     measured.non_finite_output += zero_non_finite(output);
     writer.write(output);
-    measured.input.add(input);
+    measured.input.add(measured_input);
     measured.output.add(output);
-    measured.reduction.add(input, output);
-    tracer.add(input, output);
+    measured.reduction.add(measured_input, output);
+    tracer.add(measured_input, output);
     done += static_cast<std::int64_t>(frames);
     progress.update(done);
   }
   progress.finish();
+}
+
+// A key is read like the input: its rate, length and channels must be the input's.
+std::unique_ptr<AudioReader> open_key(const RenderOptions& options, const AudioReader& input) {
+  if (!options.key_file) return nullptr;
+  auto key = std::make_unique<AudioReader>(*options.key_file);
+  const std::string named = "--key " + *options.key_file + " ";
+  const AudioFileFormat& wanted = input.format();
+  if (key->format().sample_rate != wanted.sample_rate)
+    throw RenderError(named + "has a sample rate of " + std::to_string(key->format().sample_rate) + " Hz; " +
+                      options.input + " has " + std::to_string(wanted.sample_rate) + " Hz");
+  if (key->format().channels != wanted.channels)
+    throw RenderError(named + "has " + channels_text(key->format().channels) + "; " + options.input + " has " +
+                      std::to_string(wanted.channels));
+  if (key->frames() != input.frames())
+    throw RenderError(named + "is " + std::to_string(key->frames()) + " frames long; " + options.input + " is " +
+                      std::to_string(input.frames()));
+  return key;
+}
+
+void refuse_unlinkable(const RenderOptions& options, std::size_t channels) {
+  if (options.link && channels != 2)
+    throw RenderError("--link renders a stereo input; " + options.input + " has " +
+                      channels_text(static_cast<int>(channels)));
 }
 
 std::string samples_text(std::int64_t count) { return std::to_string(count) + (count == 1 ? " sample" : " samples"); }
@@ -206,13 +276,17 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   refuse_absurd_rate(options.input, sample_rate);
   const std::vector<int> channels = processed_channels(options, reader.format().channels);
   const int channel_count = static_cast<int>(channels.size());
+  refuse_unlinkable(options, channels.size());
+  const std::unique_ptr<AudioReader> key_reader = open_key(options, reader);
+  const InstanceShape shape{options.link, key_reader != nullptr};
+  const std::size_t instance_count = options.link ? 1 : channels.size();
   const AudioFileFormat output_format =
       choose_output_format(options.output, options.output_format, reader.format(), channel_count);
 
   PluginModule module(options.bundle);
   HostContext host;
   std::vector<std::unique_ptr<PluginInstance>> plugins;
-  plugins.push_back(std::make_unique<PluginInstance>(module, host));
+  plugins.push_back(std::make_unique<PluginInstance>(module, host, shape));
   PluginInstance& lead = *plugins.front();
   ParameterCatalog catalog(lead);
   ParameterRequest request;
@@ -229,8 +303,8 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   settle_gain_curve(lead, request.changes, sample_rate, options.block_size, options.precision);
   // The other channels' instances start from the settings the first one settled on.
   const std::vector<std::uint8_t> starting_state = lead.save_state();
-  while (plugins.size() < channels.size()) {
-    plugins.push_back(std::make_unique<PluginInstance>(module, host));
+  while (plugins.size() < instance_count) {
+    plugins.push_back(std::make_unique<PluginInstance>(module, host, shape));
     plugins.back()->restore_state(starting_state);
     vst3::host::ParameterChanges no_changes;
     settle_gain_curve(*plugins.back(), no_changes, sample_rate, options.block_size, options.precision);
@@ -242,7 +316,8 @@ void render(const RenderOptions& options, std::ostream& summary_out) {
   LevelTracer tracer(sample_rate, reader.frames(), channel_count, kTraceColumns,
                      traced_frames(options, sample_rate, reader.frames()));
   StreamMeasurements measured;
-  stream_through(reader, channels, plugins, options.block_size, bypass_change, writer, tracer, measured);
+  stream_through(reader, key_reader.get(), channels, plugins, options.block_size, bypass_change, writer, tracer,
+                 measured, options.key_file.value_or(""));
   writer.close();
   const std::vector<std::uint8_t> final_state = lead.save_state();
 
