@@ -20,6 +20,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME="$scratch/home"
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME VST3_PATH LV2_PATH
+# The scripts' own Lua DSP processors, where Ardour looks for the user's.
+mkdir -p "$HOME/.config/ardour7/scripts"
+ln -s "$here/RightChannelSixDecibelsDown.lua" "$here/StereoBalanceMeter.lua" "$HOME/.config/ardour7/scripts/"
 case "$bundle" in
   *.vst3)
     type=VST3
