@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "clap/abi/AudioPorts.h"
@@ -17,6 +18,7 @@
 #include "tests/clap/ClapTestHost.h"
 #include "tests/fuzz/ByteSource.h"
 #include "tests/fuzz/FuzzCheck.h"
+#include "tests/fuzz/ModuleInstance.h"
 #include "tests/fuzz/FuzzTargets.h"
 #include "tests/fuzz/OddNumbers.h"
 
@@ -123,11 +125,12 @@ const Extension* ExtensionOf(const clap_plugin_t& plugin, const char* id) {
 
 class ClapSession {
  public:
-  ClapSession() {
+  // The factory's first descriptor is the mono class, its second the stereo one.
+  explicit ClapSession(std::uint32_t descriptorIndex) : channels_(descriptorIndex == 1 ? 2 : 1) {
     host_.offerTimersAndFds = false;
     const auto* factory = claptest::ClapUnderTest().GetFactory<clap_plugin_factory_t>(CLAP_PLUGIN_FACTORY_ID);
     TAMBLOR_FUZZ_CHECK(factory != nullptr, "the module has a plug-in factory");
-    const clap_plugin_descriptor_t* descriptor = factory->get_plugin_descriptor(factory, 0);
+    const clap_plugin_descriptor_t* descriptor = factory->get_plugin_descriptor(factory, descriptorIndex);
     TAMBLOR_FUZZ_CHECK(descriptor != nullptr, "the factory describes a plug-in");
     plugin_ = factory->create_plugin(factory, host_.Host(), descriptor->id);
     TAMBLOR_FUZZ_CHECK(plugin_ != nullptr && plugin_->init(plugin_), "a fresh instance comes up");
@@ -294,26 +297,44 @@ class ClapSession {
     clap_process_status status = CLAP_PROCESS_ERROR;
     AsAudioThread([&] {
       if (in.flag()) {
-        claptest::MonoBuses<double> buses;
-        input64_.assign(frames, level);
-        output64_.assign(frames, 0.0);
-        const clap_process_t process =
-            buses.Describe(input64_.data(), output64_.data(), frames, events_.List(), pushed_.List());
-        status = plugin_->process(plugin_, &process);
+        status = ProcessLevel(level, frames, input64_, output64_);
       } else {
-        claptest::MonoBuses<float> buses;
-        input32_.assign(frames, static_cast<float>(level));
-        output32_.assign(frames, 0.0f);
-        const clap_process_t process =
-            buses.Describe(input32_.data(), output32_.data(), frames, events_.List(), pushed_.List());
-        status = plugin_->process(plugin_, &process);
+        status = ProcessLevel(static_cast<float>(level), frames, input32_, output32_);
       }
     });
     TAMBLOR_FUZZ_CHECK(status != CLAP_PROCESS_ERROR, "a block within the activated limits is processed");
     pushed_.events.clear();
   }
 
+  // One block of a constant level in every channel of the main ports: as many
+  // channels as the class declares, one buffer per channel.
+  template <class Sample>
+  clap_process_status ProcessLevel(Sample level, std::uint32_t frames, std::vector<Sample>& input,
+                                   std::vector<Sample>& output) {
+    claptest::MonoBuses<Sample> buses;
+    input.assign(std::size_t{frames} * channels_, level);
+    output.assign(std::size_t{frames} * channels_, Sample(0));
+    clap_process_t process = buses.Describe(input.data(), output.data(), frames, events_.List(), pushed_.List());
+    if (channels_ == 1) return plugin_->process(plugin_, &process);
+    Sample* inputs[2] = {input.data(), input.data() + frames};
+    Sample* outputs[2] = {output.data(), output.data() + frames};
+    clap_audio_buffer_t inBuffer = *process.audio_inputs;
+    clap_audio_buffer_t outBuffer = *process.audio_outputs;
+    inBuffer.channel_count = outBuffer.channel_count = 2;
+    if constexpr (std::is_same_v<Sample, float>) {
+      inBuffer.data32 = inputs;
+      outBuffer.data32 = outputs;
+    } else {
+      inBuffer.data64 = inputs;
+      outBuffer.data64 = outputs;
+    }
+    process.audio_inputs = &inBuffer;
+    process.audio_outputs = &outBuffer;
+    return plugin_->process(plugin_, &process);
+  }
+
   claptest::TestHost host_;
+  std::uint32_t channels_ = 1;
   const clap_plugin_t* plugin_ = nullptr;
   const clap_plugin_params_t* params_ = nullptr;
   const clap_plugin_state_t* state_ = nullptr;
@@ -339,9 +360,9 @@ void LoadClapModule() { claptest::ClapUnderTest(); }
 void RunClapInput(const std::uint8_t* data, std::size_t size) {
   // As for the VST 3 module: one resident instance keeps the rebuild workers
   // that all instances share running between inputs.
-  static ClapSession resident;
+  static ClapSession resident(0);
   ByteSource in(data, size);
-  ClapSession session;
+  ClapSession session(DrivesStereoClass(data, size) ? 1 : 0);
   for (int call = 0; call < kMaxCalls && !in.empty(); ++call) session.Call(in);
 }
 

@@ -9,12 +9,26 @@
 
 namespace tamblor::fuzz {
 
-void RunProcessInput(const std::uint8_t* data, std::size_t size) {
-  static ModuleInstance plugin;
-  static const std::vector<unsigned char> baseline = [] {
+namespace {
+
+// An instance of one class, started as a host starts it, and the state it started with.
+struct StartedInstance {
+  explicit StartedInstance(const Uid& classId) : plugin(classId) {
     plugin.StartAsHostDoes(kSample64, 512);
-    return plugin.State();
-  }();
+    baseline = plugin.State();
+  }
+  ModuleInstance plugin;
+  std::vector<unsigned char> baseline;
+};
+
+}  // namespace
+
+void RunProcessInput(const std::uint8_t* data, std::size_t size) {
+  static StartedInstance mono(tamblor::built::kTamblorCid);
+  static StartedInstance stereo(tamblor::built::kTamblorStereoCid);
+  StartedInstance& started = DrivesStereoClass(data, size) ? stereo : mono;
+  ModuleInstance& plugin = started.plugin;
+  const std::vector<unsigned char>& baseline = started.baseline;
   ByteSource in(data, size);
   const std::int32_t sampleSizes[] = {kSample64, kSample32};
   const std::int32_t maxBlocks[] = {1, 2, 7, 64, 256, 512, 1024, 4096};
