@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <mutex>
 #include <stdexcept>
 
@@ -40,12 +39,6 @@ Ombra::GainMaxColoredExpanderFilter::Settings FirstPresetCurve() {
   curve.color = FirstPresetValue(kColor);
   curve.quality = FirstPresetValue(kQuality);
   return curve;
-}
-
-// A rate the chain can run at: at least one sample per second and within
-// the filters' 32-bit rates.
-bool IsUsableRate(double rate) {
-  return rate >= 1.0 && rate < static_cast<double>(std::numeric_limits<std::int32_t>::max()) + 1.0;
 }
 
 }  // namespace
@@ -111,13 +104,13 @@ void Tamblor::SetChainRate(std::int32_t rate) {
 }
 
 double Tamblor::TimeConstantRate() const {
-  return IsUsableRate(SampleRate()) ? SampleRate() : output_filter.get_output_rate();
+  return IsRunnableRate(SampleRate()) ? SampleRate() : output_filter.get_output_rate();
 }
 
 void Tamblor::OnReset() {
   std::lock_guard lock(ParameterLock());
   // A rate the chain cannot run at leaves it at its current rate.
-  if (IsUsableRate(SampleRate())) {
+  if (IsRunnableRate(SampleRate())) {
     const auto rate = static_cast<std::int32_t>(SampleRate());
     if (rate != output_filter.get_output_rate()) {
       SetChainRate(rate);

@@ -12,9 +12,9 @@ using namespace lv2;
 
 IEffectLV2::IEffectLV2(const EffectConfig& config, void* instanceInfo)
     : IHostCore(config, kFormatLV2, instanceInfo),
+      audioChannels_(std::min(InputChannelCount(), OutputChannelCount()) >= 2 ? 2 : 1),
       parameterPorts_(static_cast<std::size_t>(ParameterCount()), nullptr),
-      appliedValues_(static_cast<std::size_t>(ParameterCount()), 0.0f),
-      audioChannels_(std::min(InputChannelCount(), OutputChannelCount()) >= 2 ? 2 : 1) {
+      appliedValues_(static_cast<std::size_t>(ParameterCount()), 0.0f) {
   // The ports carry one or two channels each way; further channels hear silence.
   ConnectInputChannels(0, audioChannels_, true);
   ConnectInputChannels(audioChannels_, InputChannelCount() - audioChannels_, false);
