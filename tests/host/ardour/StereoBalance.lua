@@ -44,13 +44,26 @@ assert(track:add_processor_by_index(meter, 1, nil, true) == 0, "the balance mete
 meter:activate()
 
 -- The smallest and largest left-right balance (dB) the meter saw in the
--- blocks of about three seconds. Its memory is looked up afresh: Ardour
--- sets the processor up again when the chain changes.
-local function balance_range()
+-- blocks of `microseconds`. Its memory is looked up afresh: Ardour sets the
+-- processor up again when the chain changes.
+local function balance_range(microseconds)
   local balance = meter:to_insert():plugin(0):to_luaproc():shmem():to_float(0):array()
   balance[1], balance[2] = 1000, -1000
-  ARDOUR.LuaAPI.usleep(3000000)
+  ARDOUR.LuaAPI.usleep(microseconds)
   return balance[1], balance[2]
+end
+
+-- Until the chain runs as it now stands: a change reaches the engine some
+-- blocks later, so the balance is read in short windows until two running
+-- agree (within 0.01 dB), for at most ten seconds.
+local function settled()
+  local last_low, last_high = balance_range(100000)
+  for _ = 1, 100 do
+    local low, high = balance_range(100000)
+    if math.abs(low - last_low) < 0.01 and math.abs(high - last_high) < 0.01 and low < 1000 then return end
+    last_low, last_high = low, high
+  end
+  error("the balance did not settle")
 end
 
 -- How far the balance strays from the input's with the named plug-in on
@@ -61,9 +74,10 @@ local function balance_drift(name)
   assert(track:add_processor_by_index(processor, 1, nil, true) == 0, name .. " was not added")
   assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named(processor, "Threshold"), -6), "no Threshold")
   processor:deactivate()
-  local input_low, input_high = balance_range()
+  settled()
+  local input_low, input_high = balance_range(3000000)
   processor:activate()
-  local low, high = balance_range()
+  local low, high = balance_range(3000000)
   track:remove_processor(processor, nil, true)
   return math.max(math.abs(high - input_low), math.abs(input_high - low), input_high - input_low),
          (input_low + input_high) / 2
