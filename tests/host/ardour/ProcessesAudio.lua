@@ -23,19 +23,6 @@ local function level()
   return track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
 end
 
--- The control index of a parameter, as the Lua parameter calls count them.
-local function control_named(name)
-  local plugin = processor:to_plugininsert():plugin(0)
-  local control = 0
-  for i = 0, plugin:parameter_count() - 1 do
-    if plugin:parameter_is_input(i) and plugin:parameter_is_control(i) then
-      if plugin:parameter_label(i) == name then return control end
-      control = control + 1
-    end
-  end
-  error("no parameter " .. name)
-end
-
 -- The value of the output control with that name, as Ardour holds it; the
 -- parameter calls reach it at its place after every input control.
 local function output_named(name)
@@ -54,7 +41,7 @@ end
 
 local processed = level()
 local reduction = output_named("Gain Reduction")
-assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named("Makeup Gain"), 20), "Makeup Gain not set")
+assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named(processor, "Makeup Gain"), 20), "Makeup Gain not set")
 local raised = level()
 processor:deactivate()
 local unprocessed = level()

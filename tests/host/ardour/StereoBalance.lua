@@ -25,19 +25,6 @@ assert(not probe:isnil(), "Ardour did not find the probe processor")
 assert(track:add_processor_by_index(probe, 0, nil, true) == 0, "the probe was not added")
 probe:activate()
 
--- The control index of a parameter, as the Lua parameter calls count them.
-local function control_named(processor, name)
-  local plugin = processor:to_plugininsert():plugin(0)
-  local control = 0
-  for i = 0, plugin:parameter_count() - 1 do
-    if plugin:parameter_is_input(i) and plugin:parameter_is_control(i) then
-      if plugin:parameter_label(i) == name then return control end
-      control = control + 1
-    end
-  end
-  error("no parameter " .. name)
-end
-
 local meter = ARDOUR.LuaAPI.new_luaproc(session, "Tamblor Probe Balance Meter")
 assert(not meter:isnil(), "Ardour did not find the balance meter")
 assert(track:add_processor_by_index(meter, 1, nil, true) == 0, "the balance meter was not added")
@@ -53,17 +40,16 @@ local function balance_range(microseconds)
   return balance[1], balance[2]
 end
 
--- Until the chain runs as it now stands: a change reaches the engine some
--- blocks later, so the balance is read in short windows until two running
--- agree (within 0.01 dB), for at most ten seconds.
+-- Until the chain runs as it now stands, with the plug-in deactivated: a
+-- change reaches the engine some blocks later, so the balance is read in
+-- short windows until one shows the probe's 6 dB alone (within 0.05 dB), for
+-- at most twenty seconds.
 local function settled()
-  local last_low, last_high = balance_range(100000)
-  for _ = 1, 100 do
+  for _ = 1, 200 do
     local low, high = balance_range(100000)
-    if math.abs(low - last_low) < 0.01 and math.abs(high - last_high) < 0.01 and low < 1000 then return end
-    last_low, last_high = low, high
+    if math.abs(low - 6.02) < 0.05 and math.abs(high - 6.02) < 0.05 then return end
   end
-  error("the balance did not settle")
+  error("the chain did not settle at the probe's balance")
 end
 
 -- How far the balance strays from the input's with the named plug-in on
