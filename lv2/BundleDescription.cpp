@@ -105,15 +105,13 @@ void WriteSwitchPort(std::ostringstream& out, std::uint32_t port, const char* sy
       << "\t\tlv2:portProperty lv2:toggled , lv2:integer" << extraProperty << "\n";
 }
 
-// An audio port; `direction` is lv2:InputPort or lv2:OutputPort. A key port
-// is a side chain the host may leave unconnected.
+// An audio port; `direction` is lv2:InputPort or lv2:OutputPort.
 void WriteAudioPort(std::ostringstream& out, std::uint32_t port, const char* direction, const char* symbol,
-                    const char* name, bool key = false) {
+                    const char* name) {
   out << "\t\ta " << direction << " , lv2:AudioPort ;\n"
       << "\t\tlv2:index " << port << " ;\n"
-      << "\t\tlv2:symbol \"" << symbol << "\" ;\n";
-  if (key) out << "\t\tlv2:portProperty lv2:isSideChain , lv2:connectionOptional ;\n";
-  out << "\t\tlv2:name \"" << name << "\"\n";
+      << "\t\tlv2:symbol \"" << symbol << "\" ;\n"
+      << "\t\tlv2:name \"" << name << "\"\n";
 }
 
 std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) {
@@ -142,7 +140,7 @@ std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) 
   return out.str();
 }
 
-std::string Plugin(const PluginIdentity& identity, const IHostCore& effect) {
+std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
   const std::int32_t count = effect.ParameterCount();
   std::ostringstream out;
   out << kPrefixes << "<" << identity.uri << ">\n"
@@ -178,15 +176,6 @@ std::string Plugin(const PluginIdentity& identity, const IHostCore& effect) {
     WriteAudioPort(out, RightAudioInputPort(count), "lv2:InputPort", "in_r", "Right Input");
     out << "\t] , [\n";
     WriteAudioPort(out, RightAudioOutputPort(count), "lv2:OutputPort", "out_r", "Right Output");
-  }
-  const std::int32_t audioChannels = stereo ? 2 : 1;
-  const std::int32_t keyChannels = std::min<std::int32_t>(effect.KeyChannelCount(), 2);
-  for (std::int32_t channel = 0; channel < keyChannels; ++channel) {
-    const bool pair = keyChannels == 2;
-    out << "\t] , [\n";
-    WriteAudioPort(out, KeyPort(count, audioChannels, channel), "lv2:InputPort",
-                   pair ? (channel == 0 ? "key_l" : "key_r") : "key",
-                   pair ? (channel == 0 ? "Key Left" : "Key Right") : kKeyInputName, true);
   }
   out << "\t] .\n";
   return out.str();
@@ -233,7 +222,7 @@ std::string PortSymbol(const char* name) {
   return symbol;
 }
 
-BundleFiles DescribeBundle(const PluginIdentity& identity, IHostCore& effect) {
+BundleFiles DescribeBundle(const PluginIdentity& identity, IEffectBase& effect) {
   std::lock_guard lock(effect.ParameterLock());
   BundleFiles files{Manifest(identity, effect), Plugin(identity, effect), ""};
   files.presets = Presets(identity, effect);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/IHostCore.h"
+#include "framework/IEffectBase.h"
 
 namespace tamblor::lv2 {
 
@@ -48,6 +48,6 @@ std::string PortSymbol(const char* name);
 // channel counts give the audio ports (one or two each way).
 // Recalls every factory preset to read its values, so the effect is left at
 // the last one.
-BundleFiles DescribeBundle(const PluginIdentity& identity, IHostCore& effect);
+BundleFiles DescribeBundle(const PluginIdentity& identity, IEffectBase& effect);
 
 }  // namespace tamblor::lv2

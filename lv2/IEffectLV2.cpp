@@ -50,12 +50,8 @@ void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
     freeWheelingPort_ = static_cast<const float*>(data);
   } else if (port == GainReductionPort(count)) {
     gainReductionPort_ = static_cast<float*>(data);
-  } else if (port >= KeyPort(count, audioChannels_, 0) && port < KeyPort(count, audioChannels_, KeyChannels())) {
-    keyPorts_[port - KeyPort(count, audioChannels_, 0)] = static_cast<const float*>(data);
   }
 }
-
-std::int32_t IEffectLV2::KeyChannels() const { return std::min<std::int32_t>(KeyChannelCount(), 2); }
 
 void IEffectLV2::Activate() {
   Reset();
@@ -75,11 +71,6 @@ void IEffectLV2::Run(std::uint32_t frames) {
   audio.inputChannels = static_cast<std::uint32_t>(audioChannels_);
   audio.outputs32 = audioOutputs_;
   audio.outputChannels = static_cast<std::uint32_t>(audioChannels_);
-  // A key port left unconnected is silent while another one is connected.
-  if (std::any_of(keyPorts_, keyPorts_ + KeyChannels(), [](const float* key) { return key != nullptr; })) {
-    audio.key32 = keyPorts_;
-    audio.keyChannels = static_cast<std::uint32_t>(KeyChannels());
-  }
   ProcessHostBlock(audio, frames);
   if (gainReductionPort_ != nullptr) *gainReductionPort_ = static_cast<float>(ReductionOutput().Decibels());
 }

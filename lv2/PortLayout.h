@@ -3,8 +3,7 @@
 // parameter in index order (plain values), the enabled switch (bypass), the
 // free-wheeling flag and the gain reduction, a control output; a stereo
 // plug-in's right input and output follow, so that the control ports are
-// numbered alike in every plug-in; last come the key's optional inputs, one
-// per key channel. The description, the adapter and the UI
+// numbered alike in every plug-in. The description, the adapter and the UI
 // all number the ports this way.
 #pragma once
 
@@ -31,10 +30,6 @@ inline constexpr std::uint32_t PortCount(std::int32_t parameterCount) { return G
 inline constexpr std::uint32_t RightAudioInputPort(std::int32_t parameterCount) { return PortCount(parameterCount); }
 inline constexpr std::uint32_t RightAudioOutputPort(std::int32_t parameterCount) {
   return RightAudioInputPort(parameterCount) + 1;
-}
-// Key channel `channel` of a plug-in of `audioChannels` (1 or 2) each way.
-inline constexpr std::uint32_t KeyPort(std::int32_t parameterCount, std::int32_t audioChannels, std::int32_t channel) {
-  return PortCount(parameterCount) + (audioChannels == 2 ? 2u : 0u) + static_cast<std::uint32_t>(channel);
 }
 
 }  // namespace tamblor::lv2

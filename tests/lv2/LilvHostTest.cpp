@@ -125,7 +125,7 @@ TEST_F(LilvHost, FindsTheDeclaredPorts) {
   LilvNode* name = lilv_plugin_get_name(world.plugin);
   EXPECT_STREQ(lilv_node_as_string(name), "Tamblor");
   lilv_node_free(name);
-  ASSERT_EQ(lilv_plugin_get_num_ports(world.plugin), kPortCount + 1);  // the key's after the others
+  ASSERT_EQ(lilv_plugin_get_num_ports(world.plugin), kPortCount);
   EXPECT_FALSE(lilv_plugin_has_latency(world.plugin));
   EXPECT_TRUE(PortIs(0, LV2_CORE__AudioPort) && PortIs(0, LV2_CORE__InputPort));
   EXPECT_TRUE(PortIs(1, LV2_CORE__AudioPort) && PortIs(1, LV2_CORE__OutputPort));
@@ -350,7 +350,7 @@ TEST_F(LilvStereoHost, DeclaresTheMonoControlsAndTwoChannelsEachWay) {
   LilvNode* name = lilv_plugin_get_name(stereo.plugin);
   EXPECT_STREQ(lilv_node_as_string(name), "Tamblor Stereo");
   lilv_node_free(name);
-  ASSERT_EQ(lilv_plugin_get_num_ports(stereo.plugin), kPortCount + 4);
+  ASSERT_EQ(lilv_plugin_get_num_ports(stereo.plugin), kPortCount + 2);
   const struct {
     std::uint32_t port;
     const char* direction;
@@ -363,8 +363,8 @@ TEST_F(LilvStereoHost, DeclaresTheMonoControlsAndTwoChannelsEachWay) {
     EXPECT_TRUE(StereoPortIs(port.port, LV2_CORE__AudioPort) && StereoPortIs(port.port, port.direction)) << port.port;
     EXPECT_EQ(Symbol(port.port), port.symbol);
   }
-  std::vector<float> minimum(kPortCount + 1), maximum(kPortCount + 1), defaults(kPortCount + 1);
-  std::vector<float> stereoMinimum(kPortCount + 4), stereoMaximum(kPortCount + 4), stereoDefaults(kPortCount + 4);
+  std::vector<float> minimum(kPortCount), maximum(kPortCount), defaults(kPortCount);
+  std::vector<float> stereoMinimum(kPortCount + 2), stereoMaximum(kPortCount + 2), stereoDefaults(kPortCount + 2);
   lilv_plugin_get_port_ranges_float(world.plugin, minimum.data(), maximum.data(), defaults.data());
   lilv_plugin_get_port_ranges_float(stereo.plugin, stereoMinimum.data(), stereoMaximum.data(), stereoDefaults.data());
   for (std::uint32_t port = kFirstParameterPort; port < kPortCount; ++port) {
@@ -399,64 +399,6 @@ TEST_F(LilvStereoHost, EqualChannelsRunAsTheMonoPlugin) {
   }
   EXPECT_EQ(FirstDifference(left, expected), -1);
   EXPECT_EQ(FirstDifference(right, expected), -1);
-}
-
-}  // namespace
-
-namespace {
-
-constexpr char kSideChain[] = "http://lv2plug.in/ns/lv2core#isSideChain";
-
-// The key: optional side-chain inputs, one per channel of the main input.
-TEST_F(LilvStereoHost, EachPluginDeclaresOptionalKeyInputs) {
-  struct KeyPort {
-    TamblorWorld& world;
-    std::uint32_t port;
-    const char* symbol;
-  };
-  const KeyPort ports[] = {
-      {world, kMonoKeyPort, "key"}, {stereo, kStereoKeyPorts[0], "key_l"}, {stereo, kStereoKeyPorts[1], "key_r"}};
-  for (const KeyPort& key : ports) {
-    SCOPED_TRACE(key.symbol);
-    const LilvPort* port = key.world.Port(key.port);
-    ASSERT_NE(port, nullptr);
-    EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(key.world.plugin, port)), key.symbol);
-    EXPECT_TRUE(lilv_port_is_a(key.world.plugin, port, key.world.Uri(LV2_CORE__AudioPort)));
-    EXPECT_TRUE(lilv_port_is_a(key.world.plugin, port, key.world.Uri(LV2_CORE__InputPort)));
-    EXPECT_TRUE(lilv_port_has_property(key.world.plugin, port, key.world.Uri(kSideChain)));
-    EXPECT_TRUE(lilv_port_has_property(key.world.plugin, port, key.world.Uri(LV2_CORE__connectionOptional)));
-  }
-}
-
-float Rms(const std::vector<float>& samples) {
-  double sum = 0.0;
-  for (float sample : samples) sum += static_cast<double>(sample) * sample;
-  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
-}
-
-// A quiet main input (-40 dBFS) under a -20 dB threshold, the key beside it.
-TEST_F(LilvHost, TheKeyDrivesTheDetectorWhileItIsConnected) {
-  std::vector<float> main(512), loud(512), silent(512, 0.0f), output(512);
-  for (std::size_t i = 0; i < main.size(); ++i) {
-    main[i] = 0.01f * std::sin(0.05f * static_cast<float>(i));
-    loud[i] = 50.0f * main[i];
-  }
-  TamblorPlugin keyed(world, kRate);
-  TamblorPlugin plain(world, kRate);
-  keyed.Parameter(3) = plain.Parameter(3) = -20.0f;
-  std::vector<float> expected(512);
-  // Unconnected, the key changes nothing.
-  for (int run = 0; run < 4; ++run) {
-    keyed.Run(main.data(), output.data(), 512);
-    plain.Run(main.data(), expected.data(), 512);
-    EXPECT_EQ(FirstDifference(output, expected), -1) << run;
-  }
-  keyed.ConnectKey(kMonoKeyPort, loud.data());
-  for (int run = 0; run < 8; ++run) keyed.Run(main.data(), output.data(), 512);
-  EXPECT_NEAR(Rms(output) / Rms(main), 1.0f, 0.05f);
-  keyed.ConnectKey(kMonoKeyPort, silent.data());
-  for (int run = 0; run < 48; ++run) keyed.Run(main.data(), output.data(), 512);
-  EXPECT_NEAR(Rms(output) / Rms(main), 1e-3f, 1e-4f);
 }
 
 }  // namespace

@@ -40,22 +40,17 @@ TEST(SteadyState, RunAllocatesNothingAndStartsNoThread) {
   EXPECT_EQ(counted.threadsStarted, 0);
 }
 
-// The stereo plug-in, its two channels apart, with the controls changed and
-// the key connected and left unconnected.
+// The stereo plug-in, its two channels apart, with the controls changed.
 TEST(SteadyState, StereoRunAllocatesNothingAndStartsNoThread) {
   TamblorWorld world(kTamblorStereoUri);
   TamblorPlugin plugin(world, 48000.0);
   constexpr std::uint32_t kBlocks[] = {64, 1, 512, 4097, 9000, 333};
   std::vector<float> left(9000, 0.25f), right(9000, -0.5f), leftOutput(9000), rightOutput(9000);
-  std::vector<float> key(9000, 0.1f);
   const Counted counted = CountedCallsOf([&] {
     for (int run = 0; run < 24; ++run) {
       plugin.Parameter(3) = static_cast<float>(-5 * (run % 8));
       plugin.Parameter(4) = 2.0f + static_cast<float>(run % 3);
       plugin.controls[kEnabledPort] = run % 5 == 0 ? 0.0f : 1.0f;
-      // The key connected on every other run, one channel of it on every fourth.
-      plugin.ConnectKey(kStereoKeyPorts[0], run % 2 == 0 ? key.data() : nullptr);
-      plugin.ConnectKey(kStereoKeyPorts[1], run % 4 == 0 ? key.data() : nullptr);
       plugin.RunStereo(left.data(), right.data(), leftOutput.data(), rightOutput.data(), kBlocks[run % 6]);
     }
   });
