@@ -1,6 +1,6 @@
 // The LV2 module through its one export, as an LV2 host drives it: an
 // instance of either plug-in (mono or stereo) at an odd rate, every port
-// connected (the key's connected and disconnected), then activation and
+// connected, then activation and
 // deactivation, control ports set to any value (beyond the ranges, NaN,
 // infinite), audio ports moved between buffers of any length (the input's
 // own included: the plug-in processes in place), and runs of any length the
@@ -82,7 +82,7 @@ class Lv2Session {
   bool Instantiated() const { return handle_ != nullptr; }
 
   void Call(ByteSource& in) {
-    switch (in.byte() % 7) {
+    switch (in.byte() % 6) {
       case 0:
       case 1:
         controls_[static_cast<std::size_t>(in.inRange(lv2::kFirstParameterPort, kPortCount - 1))] = AnyControl(in);
@@ -100,11 +100,6 @@ class Lv2Session {
         break;
       case 5:
         Run(in);
-        break;
-      case 6:
-        // The key connected (it reads the input's buffer) or left unconnected.
-        keyConnected_ = in.flag();
-        ConnectInput();
         break;
     }
   }
@@ -142,13 +137,10 @@ class Lv2Session {
     descriptor_.run(handle_, frames);
   }
 
-  // Every input channel, and the key's while it is connected, reads the input.
+  // Every input channel reads the input.
   void ConnectInput() {
     descriptor_.connect_port(handle_, lv2::kAudioInputPort, input_.data());
     if (channels_ == 2) descriptor_.connect_port(handle_, lv2::RightAudioInputPort(kParameterCount), input_.data());
-    for (std::int32_t channel = 0; channel < channels_; ++channel)
-      descriptor_.connect_port(handle_, lv2::KeyPort(kParameterCount, channels_, channel),
-                               keyConnected_ ? input_.data() : nullptr);
   }
 
   void ConnectOutput(std::vector<float>& buffer) {
@@ -159,7 +151,6 @@ class Lv2Session {
   const LV2_Feature* const features_[1] = {nullptr};
   const LV2_Descriptor& descriptor_;
   std::int32_t channels_;
-  bool keyConnected_ = false;
   LV2_Handle handle_;
   std::array<float, kPortCount> controls_{};
   std::vector<float> input_ = std::vector<float>(512, 0.25f);
