@@ -5,8 +5,10 @@
 // other block): the cost per sample (median, p99, and what a block with the
 // change costs beside one without), the CPU the module's own threads take
 // meanwhile (as a share of one core) and the blocks that ended after their
-// deadline. And, first, what a new instance costs on one core, from
-// creation to its first block.
+// deadline. Beside every block, at the same pace and on the same core, the
+// bare loop of the chain's arithmetic runs the same block: the ratio to it
+// holds when the machine's load moves both. And, first, what a new instance
+// costs on one core, from creation to its first block.
 #include <benchmark/benchmark.h>
 
 #include <sys/prctl.h>
@@ -20,6 +22,7 @@
 
 #include "bench/MusicSignal.h"
 #include "bench/vst3/HostClock.h"
+#include "tests/support/BareExpander.h"
 #include "tests/support/BuiltModule.h"
 #include "tests/support/PinnedToCores.h"
 #include "tests/support/ProcessThreads.h"
@@ -111,6 +114,25 @@ struct PacedInstance {
   MonoBlocks blocks;
 };
 
+// The bare loop (BareExpander, the first factory preset the module runs
+// too) over the module's input block, into an output of its own.
+struct PacedBareLoop {
+  explicit PacedBareLoop(const std::vector<double>& input) : input(input) {}
+
+  // Nanoseconds per sample of one block of `block`.
+  double Process(std::int32_t block) {
+    const auto start = Clock::now();
+    bare.process(input.data(), output.data(), block);
+    const auto end = Clock::now();
+    benchmark::DoNotOptimize(output.data());
+    return Microseconds(end - start) * 1000.0 / block;
+  }
+
+  Ombra::testing::BareExpander bare{Ombra::testing::ExpanderSettings{}};
+  const std::vector<double>& input;
+  std::vector<double> output = std::vector<double>(input.size());
+};
+
 // What moves during a run. Threshold moved every other block sets the blocks
 // with a change beside those without in the same stretch of time, so that
 // their ratio does not depend on how busy the machine was in each run.
@@ -142,8 +164,10 @@ void BM_PacedOnCores(benchmark::State& state) {
   // Woken at its deadline, as audio threads are, not up to 50 us after.
   prctl(PR_SET_TIMERSLACK, 1UL);
   PacedInstance instance(block);
+  PacedBareLoop bareLoop(instance.blocks.input64);
   auto changes = ChangesPerBlock(motion, blockCount);
   std::vector<double> nanosPerSample(static_cast<std::size_t>(blockCount));
+  std::vector<double> bareNanosPerSample(static_cast<std::size_t>(blockCount));
   for (auto _ : state) {
     int late = 0;
     const double backgroundBefore = OtherThreadsCpuSeconds();
@@ -151,10 +175,16 @@ void BM_PacedOnCores(benchmark::State& state) {
     auto deadline = begun;
     for (int b = 0; b < blockCount; ++b) {
       auto* change = ChangesIn(motion, b) ? &changes[static_cast<std::size_t>(b)] : nullptr;
+      // The two take turns at running first after the sleep, two blocks
+      // each, so that neither order lines up with the blocks that change.
+      const bool bareFirst = b % 4 >= 2;
+      if (bareFirst) bareNanosPerSample[static_cast<std::size_t>(b)] = bareLoop.Process(block);
       const auto start = Clock::now();
       instance.blocks.Process(*instance.plugin.processor, block, change);
+      const auto moduleEnd = Clock::now();
+      nanosPerSample[static_cast<std::size_t>(b)] = Microseconds(moduleEnd - start) * 1000.0 / block;
+      if (!bareFirst) bareNanosPerSample[static_cast<std::size_t>(b)] = bareLoop.Process(block);
       const auto end = Clock::now();
-      nanosPerSample[static_cast<std::size_t>(b)] = Microseconds(end - start) * 1000.0 / block;
       deadline += BlockPeriod(block);
       if (end > deadline) {
         // A device that missed its deadline starts its clock afresh.
@@ -166,6 +196,8 @@ void BM_PacedOnCores(benchmark::State& state) {
     const double wallSeconds = Microseconds(Clock::now() - begun) * 1e-6;
     state.counters["median_ns"] = Quantile(nanosPerSample, 0.5);
     state.counters["p99_ns"] = Quantile(nanosPerSample, 0.99);
+    state.counters["bare_median_ns"] = Quantile(bareNanosPerSample, 0.5);
+    state.counters["bare_ratio"] = Quantile(nanosPerSample, 0.5) / Quantile(bareNanosPerSample, 0.5);
     state.counters["background_pct"] = 100.0 * (OtherThreadsCpuSeconds() - backgroundBefore) / wallSeconds;
     state.counters["late_blocks"] = late;
     if (motion == kThresholdEveryOtherBlock) {
