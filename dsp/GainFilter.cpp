@@ -151,6 +151,17 @@ void GainFilter::request_rebuild() {
 
 void GainFilter::build_table_now() { pool->rebuild_on_this_thread(*this); }
 
+void GainFilter::start_first_table(const std::optional<GainTableKey>& key) {
+  if (pool->worker_count() == 0) {
+    build_table_now();
+  } else if (take_shared_table(key)) {
+    // No worker looks at a stalled filter, so none reads `table` meanwhile.
+    rebuild_state.store(RebuildState::idle, std::memory_order_release);
+  } else {
+    request_rebuild();
+  }
+}
+
 void GainFilter::stop_rebuilds() {
   if (rebuild_state.exchange(RebuildState::retired) != RebuildState::retired) {
     pool->detach(*this);

@@ -88,6 +88,11 @@ class GainFilter : public TypedBaseFilter<double> {
   /// Fills the whole table on the calling thread and the idle workers, and
   /// returns when it is done; for the constructor of a concrete curve. Blocks.
   void build_table_now();
+  /// The first table without waiting for it, for the constructor of a
+  /// concrete curve: the live table of `key` when there is one (the filter
+  /// is idle on return), else a rebuild handed to the workers while the
+  /// blocks evaluate the curve directly. Without workers it is built now.
+  void start_first_table(const std::optional<GainTableKey>& key);
   /// Ends the rebuilds for good: a running one stops at its next entry,
   /// and on return no worker touches the filter. For the destructor of a
   /// concrete curve, before its members go. Blocks on the pool's mutex.

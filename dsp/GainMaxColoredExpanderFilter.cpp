@@ -8,7 +8,8 @@
 
 namespace Ombra {
 GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
-                                                           std::uint32_t table_resolution, const Settings& settings)
+                                                           std::uint32_t table_resolution, const Settings& settings,
+                                                           FirstTable first_table)
     : GainFilter(channels, table_size, table_resolution),
       softness(settings.softness),
       max_reduction_decibels(settings.max_reduction_decibels),
@@ -16,7 +17,11 @@ GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels
       color(settings.color),
       quality(settings.quality) {
   ratio.store(settings.ratio);
-  build_table_now();
+  if (first_table == FirstTable::built_now) {
+    build_table_now();
+  } else {
+    start_first_table(key_of(current_parameters()));
+  }
 }
 
 GainMaxColoredExpanderFilter::GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size,
@@ -53,8 +58,18 @@ void GainMaxColoredExpanderFilter::change(std::atomic<double>& parameter, double
   }
 }
 
-ExpanderCurve GainMaxColoredExpanderFilter::current_curve() const {
-  return ExpanderCurve(ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load());
+ExpanderCurve GainMaxColoredExpanderFilter::current_curve() const { return curve_of(current_parameters()); }
+
+ExpanderCurve GainMaxColoredExpanderFilter::curve_of(const std::array<double, 5>& parameters) {
+  return ExpanderCurve(parameters[0], parameters[1], parameters[2], parameters[3], parameters[4]);
+}
+
+std::array<double, 5> GainMaxColoredExpanderFilter::current_parameters() const {
+  return {ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load()};
+}
+
+GainTableKey GainMaxColoredExpanderFilter::key_of(const std::array<double, 5>& parameters) const {
+  return table_key(&curve_kind, {parameters[0], parameters[1], parameters[2], parameters[3], parameters[4]});
 }
 
 double GainMaxColoredExpanderFilter::evaluate_gain(double normalised_level) const {
@@ -86,10 +101,9 @@ void GainMaxColoredExpanderFilter::rebuild_table() {
   fill_table(
       [&] {
         // The key holds the parameters the curve is made of, each read once.
-        const double parameters[] = {ratio.load(), max_reduction.load(), softness.load(), color.load(), quality.load()};
-        curve = ExpanderCurve(parameters[0], parameters[1], parameters[2], parameters[3], parameters[4]);
-        return std::optional<GainTableKey>(
-            table_key(&curve_kind, {parameters[0], parameters[1], parameters[2], parameters[3], parameters[4]}));
+        const std::array<double, 5> parameters = current_parameters();
+        curve = curve_of(parameters);
+        return std::optional<GainTableKey>(key_of(parameters));
       },
       [&](std::uint32_t begin, std::uint32_t end) {
         double* const entries = table_being_built;

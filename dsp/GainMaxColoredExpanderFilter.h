@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -22,11 +23,15 @@ class GainMaxColoredExpanderFilter : public GainFilter {
     double quality = 0.0;
   };
 
-  /// Builds the first table, for `settings`, on this thread and the pool's
-  /// idle workers: the filter is idle when the constructor returns. The
-  /// settings are taken as given, unchecked.
+  /// When the first table is there: built before the constructor returns
+  /// (on this thread and the pool's idle workers, the filter is idle then),
+  /// or built by the workers while the first blocks evaluate the curve
+  /// directly (`GainFilter::start_first_table`).
+  enum class FirstTable { built_now, built_by_workers };
+
+  /// The first table is for `settings`, taken as given, unchecked.
   GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution,
-                               const Settings& settings);
+                               const Settings& settings, FirstTable first_table = FirstTable::built_now);
   /// With the default settings of `Settings`.
   GainMaxColoredExpanderFilter(std::int32_t channels, std::uint32_t table_size, std::uint32_t table_resolution);
   /// Waits for a rebuild still running, since it evaluates this curve.
@@ -56,6 +61,12 @@ class GainMaxColoredExpanderFilter : public GainFilter {
  private:
   /// The curve of the parameters as they are now, each read once.
   ExpanderCurve current_curve() const;
+  /// The parameters as they are now, each read once, in the order of the
+  /// curve's constructor.
+  std::array<double, 5> current_parameters() const;
+  static ExpanderCurve curve_of(const std::array<double, 5>& parameters);
+  /// The key of the table for `parameters`.
+  GainTableKey key_of(const std::array<double, 5>& parameters) const;
   /// Stores `value` and requests a rebuild, unless the parameter has it already.
   void change(std::atomic<double>& parameter, double value);
   static double power_ratio(double decibels) { return std::pow(10.0, decibels / 10); }

@@ -52,7 +52,10 @@ Tamblor::Tamblor(void* instanceInfo, TamblorLayout layout)
       right_detector_input_filter(nullptr, 1, 0, false),
       power_filter(1),
       attack_release_filter(1),
-      gain_filter(1, kGainTableSize, kGainTableResolution, FirstPresetCurve()),
+      // A real-time block does not wait for the first table; an offline one
+      // does (ProcessSamples).
+      gain_filter(1, kGainTableSize, kGainTableResolution, FirstPresetCurve(),
+                  Ombra::GainMaxColoredExpanderFilter::FirstTable::built_by_workers),
       apply_gain_filter(channels),
       volume_filter(channels),
       dry_wet_filter(channels),

@@ -98,8 +98,8 @@ TEST(ClapBypassFade, TheFadeRunsLinearlyFromTheEventsFrameFor5Milliseconds) {
   constexpr std::size_t kFade = 240;
   InputEvents on;
   on.Add(kBypass, kAt, 1.0);
-  steady.Process(input);
-  switched.Process(input);
+  steady.ProcessOffline(input);
+  switched.ProcessOffline(input);
   const std::vector<double> processed = steady.Process(input);
   const std::vector<double> output = switched.Process(input, &on);
   for (std::size_t i = 0; i < kBlock; ++i) {
@@ -136,8 +136,10 @@ TEST(ClapBypassFade, ToggledBypassLeavesTheEffectAsAnUntoggledTwin) {
     std::vector<double> input(48000 * 4);
     for (std::size_t i = 0; i < input.size(); ++i)
       input[i] = ((i / 700) % 2 == 0 ? 0.5 : 0.004) * std::sin(0.031 * static_cast<double>(i));
-    twin.Process(std::vector<double>(1), &settings);
-    toggled.Process(std::vector<double>(1), &settings);
+    // Both from their gain tables throughout, not from the curve evaluated
+    // directly until the first table is there, whenever that is.
+    twin.ProcessOffline(std::vector<double>(1), &settings);
+    toggled.ProcessOffline(std::vector<double>(1), &settings);
     const auto period = static_cast<std::size_t>(c.periodMs * 48.0);
     constexpr std::size_t kToggling = 48000;
     const std::size_t toggles = kToggling / period + (c.endBypassed == ((kToggling / period) % 2 == 0) ? 1 : 0);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/clap/ClapTestHost.h"
+#include "tests/support/GainTableWait.h"
 #include "tests/support/HostRates.h"
 #include "tests/support/ReductionSignal.h"
 #include "vst3/host/LoadedModule.h"
@@ -65,7 +66,19 @@ struct Vst3Reference {
   explicit Vst3Reference(std::int32_t sampleSize, std::int32_t mode = vst3::kRealtime)
       : factory(Vst3Module().getFactory()), instance(*factory, kTamblorCid) {
     instance.StartAsHostDoes(sampleSize, 512);
-    if (mode != vst3::kRealtime) {
+    if (mode == vst3::kRealtime) {
+      // Every block from the gain table, as the CLAP instance it is held
+      // against (ClapInstance::ProcessOffline), not from the curve evaluated
+      // directly until the first table is there.
+      const vst3::ProcessSetup setup{mode, sampleSize, 512, 48000.0};
+      support::WaitForGainTable(*instance.component, *instance.processor, setup, [&] {
+        if (sampleSize == vst3::kSample64) {
+          vst3::host::ProcessMono(*instance.processor, std::vector<double>(1));
+        } else {
+          vst3::host::ProcessMono(*instance.processor, std::vector<float>(1));
+        }
+      });
+    } else {
       instance.component->setActive(0);
       vst3::ProcessSetup setup{mode, sampleSize, 512, 48000.0};
       instance.processor->setupProcessing(setup);
@@ -103,6 +116,8 @@ void CompareWithVst3(double tolerance) {
   TestHost host;
   ClapInstance clap(host);
   clap.Start();
+  // Silence leaves the detector at rest.
+  clap.ProcessOffline(std::vector<Sample>(1));
   Vst3Reference vst3(size);
   const InputEvents events = SettingEvents();
   vst3::host::ParameterChanges changes;
@@ -389,7 +404,11 @@ TEST(ClapModule, OfflineRenderMatchesVst3Offline) {
 TEST(ClapModule, ParameterEventActsAtItsFrame) {
   TestHost host;
   ClapInstance changed(host), split(host), unchanged(host);
-  for (ClapInstance* instance : {&changed, &split, &unchanged}) instance->Start();
+  for (ClapInstance* instance : {&changed, &split, &unchanged}) {
+    instance->Start();
+    // From the gain table, all three; silence leaves the detector at rest.
+    instance->ProcessOffline(std::vector<double>(1));
+  }
   const std::vector<double> input = Bursts<double>(512);
   InputEvents at100;
   at100.Add(kThreshold, 100, -20.0);

@@ -247,6 +247,16 @@ class ClapInstance {
     if (block.Run(*plugin, in, out) != clap::CLAP_PROCESS_CONTINUE) throw std::runtime_error("process failed");
     return block.output;
   }
+  // One block rendered offline, which waits for a gain table under way (the
+  // first one included); the instance renders in real time again after it.
+  template <class Sample>
+  std::vector<Sample> ProcessOffline(std::vector<Sample> input, const InputEvents* in = nullptr) {
+    const auto& render = Get<clap::clap_plugin_render_t>(clap::CLAP_EXT_RENDER);
+    render.set(plugin, clap::CLAP_RENDER_OFFLINE);
+    std::vector<Sample> output = Process(std::move(input), in);
+    render.set(plugin, clap::CLAP_RENDER_REALTIME);
+    return output;
+  }
   // One block over the ports of PortBlock, frames long.
   template <class Sample>
   typename PortBlock<Sample>::Channels ProcessPorts(std::vector<typename PortBlock<Sample>::Channels> inputs,

@@ -55,6 +55,21 @@ TEST(SharedGainTable, FiltersShareATableExactlyWhenTheirGridAndCurveAreEqual) {
   }
 }
 
+// A first table left to the workers is the curve's once they are done, and
+// a filter whose curve has a live table takes that one before its
+// constructor returns, idle at once.
+TEST(SharedGainTable, AFirstTableLeftToTheWorkersIsTheLiveOneOrBuiltByThem) {
+  using FirstTable = GainMaxColoredExpanderFilter::FirstTable;
+  constexpr Settings curve{2.5, 1.0, -24.0, 0.125, 0.01};
+  GainMaxColoredExpanderFilter first(1, 4096, 1024, curve, FirstTable::built_by_workers);
+  first.wait_for_rebuild();
+  ASSERT_TRUE(first.is_idle());
+  EXPECT_TRUE(table_holds_the_curve(first));
+  GainMaxColoredExpanderFilter second(1, 4096, 1024, curve, FirstTable::built_by_workers);
+  ASSERT_TRUE(second.is_idle());
+  EXPECT_EQ(&second.get_gain_table(), &first.get_gain_table());
+}
+
 // A change gives the changed filter another table and leaves the other's
 // as it was; changing back takes the table the other still has; the table
 // goes with its last user.

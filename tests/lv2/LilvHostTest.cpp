@@ -386,6 +386,10 @@ TEST_F(LilvStereoHost, EqualChannelsRunAsTheMonoPlugin) {
   const std::vector<float> input = TestSignal(24000);
   TamblorPlugin mono(world, kRate);
   TamblorPlugin linked(stereo, kRate);
+  // Free-wheeling, both serve every run from their gain tables, not from the
+  // curve evaluated directly until the first table is there.
+  mono.controls[kFreeWheelingPort] = 1.0f;
+  linked.controls[kFreeWheelingPort] = 1.0f;
   std::vector<float> left(input.size()), right(input.size());
   std::size_t start = 0;
   const std::vector<float> expected =
