@@ -66,12 +66,32 @@ void InPointerFilter::set_array(const double* new_array, std::int64_t new_frames
   offset = 0;
 }
 
+void InPointerFilter::setup() {
+  use_own_buffers();
+  TypedBaseFilter<double>::setup();
+}
+
+void InPointerFilter::use_own_buffers() {
+  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+    if (output_arrays[port]) {
+      output_buffers[port] = output_arrays[port].get() + output_history;
+    }
+  }
+}
+
 void InPointerFilter::compute(std::int64_t size) {
   const std::int64_t available = frames_left(array, frames, offset, size);
   for (std::int32_t channel = 0; channel < channels; ++channel) {
-    double* output = output_buffers[static_cast<std::size_t>(channel)];
+    const auto port = static_cast<std::size_t>(channel);
+    const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
+    if (available == size && run.stride == 1 && output_history == 0) {
+      // Downstream filters only read their inputs (see the class comment).
+      output_buffers[port] = const_cast<double*>(array + run.start);
+      continue;
+    }
+    double* output = output_arrays[port].get() + output_history;
+    output_buffers[port] = output;
     if (available > 0) {
-      const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
       copy_strided(array + run.start, run.stride, output, 1, available);
     }
     std::fill(output + available, output + size, 0.0);

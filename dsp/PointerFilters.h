@@ -19,6 +19,11 @@ struct ArrayLayout {
 
 /// Source that reads an outside array into its output buffers, one output
 /// port per channel; frames past the end of the array read as zeros.
+///
+/// A block that the array holds whole, a channel's samples side by side, is
+/// not copied: the channel's output buffer is the array itself for that
+/// block, read in place by the filters downstream (none writes its inputs).
+/// The array must then stay as it is until the block has been pulled through.
 class InPointerFilter : public TypedBaseFilter<double> {
  public:
   InPointerFilter(const double* array, std::int32_t first_count, std::int64_t second_count, bool interleaved);
@@ -27,6 +32,7 @@ class InPointerFilter : public TypedBaseFilter<double> {
   /// Points the filter at a new array and rewinds to its first frame.
   void set_array(const double* new_array, std::int64_t new_frames);
 
+  void setup() override;
   void compute(std::int64_t size) override;
 
  protected:
@@ -38,6 +44,8 @@ class InPointerFilter : public TypedBaseFilter<double> {
 
  private:
   InPointerFilter(const double* array, ArrayLayout layout);
+  /// Points every output buffer back at its own array, after blocks read in place.
+  void use_own_buffers();
 };
 
 /// Sink that writes its input buffers into an outside array, one input port

@@ -64,6 +64,25 @@ TEST(InPointerFilter, FreshFilterProducesZerosAndSetArrayRewinds) {
   EXPECT_EQ(block_of(input, 0, 2), (std::vector<double>{4.0, 5.0}));
 }
 
+// A block that a planar array holds whole is read in place, with no copy; a
+// block past its end is staged in the filter's own buffer, even after a
+// restart, and the array is never written.
+TEST(InPointerFilter, ReadsWholeBlocksInPlaceAndNeverWritesTheArray) {
+  const std::vector<double> original = two_channels(false);
+  std::vector<double> array = original;
+  InPointerFilter input(array.data(), 2, 10, false);
+  input.set_input_rate(rate);
+  input.process(4);
+  EXPECT_EQ(input.get_output_buffer(1), array.data() + 10);
+  input.setup();
+  input.process(4);
+  EXPECT_EQ(input.get_output_buffer(0), array.data() + 4);
+  input.process(4);
+  EXPECT_EQ(block_of(input, 0, 4), (std::vector<double>{9.0, 10.0, 0.0, 0.0}));
+  EXPECT_EQ(block_of(input, 1, 4), (std::vector<double>{109.0, 110.0, 0.0, 0.0}));
+  EXPECT_EQ(array, original);
+}
+
 class OutPointerLayouts : public ::testing::TestWithParam<bool> {};
 
 TEST_P(OutPointerLayouts, WritesOnlyInsideItsArray) {
