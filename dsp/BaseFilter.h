@@ -62,7 +62,7 @@ class BaseFilter {
   bool is_pending() const { return pending; }
 
   /// Pulls one block of `size` samples through this filter and everything upstream.
-  void process(std::int64_t size);
+  virtual void process(std::int64_t size);
   void mark_pending();
   void process_pending(std::int64_t size);
 

@@ -66,19 +66,6 @@ void InPointerFilter::set_array(const double* new_array, std::int64_t new_frames
   offset = 0;
 }
 
-void InPointerFilter::setup() {
-  use_own_buffers();
-  TypedBaseFilter<double>::setup();
-}
-
-void InPointerFilter::use_own_buffers() {
-  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
-    if (output_arrays[port]) {
-      output_buffers[port] = output_arrays[port].get() + output_history;
-    }
-  }
-}
-
 void InPointerFilter::compute(std::int64_t size) {
   const std::int64_t available = frames_left(array, frames, offset, size);
   for (std::int32_t channel = 0; channel < channels; ++channel) {
@@ -89,8 +76,8 @@ void InPointerFilter::compute(std::int64_t size) {
       output_buffers[port] = const_cast<double*>(array + run.start);
       continue;
     }
-    double* output = output_arrays[port].get() + output_history;
-    output_buffers[port] = output;
+    use_own_output_buffer(port);
+    double* output = output_buffers[port];
     if (available > 0) {
       copy_strided(array + run.start, run.stride, output, 1, available);
     }
@@ -117,12 +104,42 @@ void OutPointerFilter::set_array(double* new_array, std::int64_t new_frames) {
   offset = 0;
 }
 
+void OutPointerFilter::process(std::int64_t size) {
+  const bool lends = size > 0 && frames_left(array, frames, offset, size) == size;
+  for (std::int32_t channel = 0; lends && channel < channels; ++channel) {
+    const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
+    if (run.stride == 1) {
+      lend_to_source(channel, array + run.start);
+    }
+  }
+  // Taken back however the pull ends: a later block must not write this array.
+  struct TakeBack {
+    OutPointerFilter& sink;
+    bool lent;
+    ~TakeBack() {
+      for (std::int32_t channel = 0; lent && channel < sink.channels; ++channel) {
+        sink.lend_to_source(channel, nullptr);
+      }
+    }
+  } take_back{*this, lends};
+  TypedBaseFilter<double>::process(size);
+}
+
+void OutPointerFilter::lend_to_source(std::int32_t channel, double* target) {
+  const Link& link = links[static_cast<std::size_t>(channel)];
+  if (link.filter != nullptr && link.filter->get_sample_type() == SampleType::float64) {
+    static_cast<TypedBaseFilter<double>*>(link.filter)->lend_output_target(link.output_port, target);
+  }
+}
+
 void OutPointerFilter::compute(std::int64_t size) {
   const std::int64_t writable = frames_left(array, frames, offset, size);
-  for (std::int32_t channel = 0; channel < channels; ++channel) {
-    if (writable > 0) {
-      const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
-      copy_strided(input_buffers[static_cast<std::size_t>(channel)], 1, array + run.start, run.stride, writable);
+  for (std::int32_t channel = 0; writable > 0 && channel < channels; ++channel) {
+    const ChannelRun run = channel_run(channel, channels, frames, offset, interleaved);
+    const double* input = input_buffers[static_cast<std::size_t>(channel)];
+    // A source that took the lend has written the array already.
+    if (input != array + run.start) {
+      copy_strided(input, 1, array + run.start, run.stride, writable);
     }
   }
   offset += size;

@@ -32,7 +32,6 @@ class InPointerFilter : public TypedBaseFilter<double> {
   /// Points the filter at a new array and rewinds to its first frame.
   void set_array(const double* new_array, std::int64_t new_frames);
 
-  void setup() override;
   void compute(std::int64_t size) override;
 
  protected:
@@ -44,12 +43,15 @@ class InPointerFilter : public TypedBaseFilter<double> {
 
  private:
   InPointerFilter(const double* array, ArrayLayout layout);
-  /// Points every output buffer back at its own array, after blocks read in place.
-  void use_own_buffers();
 };
 
 /// Sink that writes its input buffers into an outside array, one input port
 /// per channel; frames that do not fit in the array are dropped.
+///
+/// For a block that fits in the array whole, each channel whose samples
+/// stand side by side there is lent to its source as the source's output
+/// target (`TypedBaseFilter::lend_output_target`) for the pull: the source
+/// writes the array itself and nothing is copied.
 class OutPointerFilter : public TypedBaseFilter<double> {
  public:
   OutPointerFilter(double* array, std::int32_t first_count, std::int64_t second_count, bool interleaved);
@@ -58,6 +60,7 @@ class OutPointerFilter : public TypedBaseFilter<double> {
   /// Points the filter at a new array and rewinds to its first frame.
   void set_array(double* new_array, std::int64_t new_frames);
 
+  void process(std::int64_t size) override;
   void compute(std::int64_t size) override;
 
  protected:
@@ -69,5 +72,9 @@ class OutPointerFilter : public TypedBaseFilter<double> {
 
  private:
   OutPointerFilter(double* array, ArrayLayout layout);
+  /// Lends channel `channel`'s place in the array from frame `offset` on
+  /// (or null, taking the lend back) to the filter that feeds it, if that
+  /// is a filter of doubles.
+  void lend_to_source(std::int32_t channel, double* target);
 };
 }  // namespace Ombra

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,15 @@ class TypedBaseFilter : public BaseFilter {
   /// samples in front of it hold the outputs before that block.
   const DataType* get_output_buffer(std::int32_t port) const { return output_buffers[static_cast<std::size_t>(port)]; }
 
+  /// Until it is lent null again, the blocks of output port `port` are
+  /// written straight into `target` (room for each block) instead of the
+  /// port's own buffer: for a sink that would copy them there. A port that
+  /// keeps a history, or a block whose inputs overlap `target`, still goes
+  /// through the own buffer.
+  void lend_output_target(std::int32_t port, DataType* target) {
+    output_targets[static_cast<std::size_t>(port)] = target;
+  }
+
  protected:
   std::vector<std::unique_ptr<DataType[]>> input_arrays;
   std::vector<DataType*> input_buffers;
@@ -42,6 +52,14 @@ class TypedBaseFilter : public BaseFilter {
   std::vector<std::unique_ptr<DataType[]>> output_arrays;
   std::vector<DataType*> output_buffers;
   std::vector<std::int64_t> output_sizes;
+
+  /// Points output port `port` back at its own array (if it has one), after
+  /// blocks that went elsewhere.
+  void use_own_output_buffer(std::size_t port) {
+    if (output_arrays[port]) {
+      output_buffers[port] = output_arrays[port].get() + output_history;
+    }
+  }
 
  private:
   template <class>
@@ -51,6 +69,10 @@ class TypedBaseFilter : public BaseFilter {
   /// of the next block is taken from its end, not from the end of the array.
   std::vector<std::int64_t> input_block_sizes;
   std::vector<std::int64_t> output_block_sizes;
+  /// Where each output port's blocks go instead of its own buffer, or null.
+  std::vector<DataType*> output_targets;
+  /// True when a block of `size` samples at `target` would overlap an input of the block.
+  bool overlaps_inputs(const DataType* target, std::int64_t size) const;
 
   /// An array made by `prepare_reserve` for a port, for `size` samples after
   /// `history` samples; once `reserve` took it, it holds the array it
@@ -131,6 +153,7 @@ void TypedBaseFilter<DataType>::setup() {
     clear_port(input_history, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
   }
   for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+    use_own_output_buffer(port);
     clear_port(output_history, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
   }
   BaseFilter::setup();
@@ -244,6 +267,7 @@ void TypedBaseFilter<DataType>::reset_outputs() {
   output_buffers.assign(count, nullptr);
   output_sizes.assign(count, 0);
   output_block_sizes.assign(count, 0);
+  output_targets.assign(count, nullptr);
 }
 
 template <class DataType>
@@ -310,9 +334,24 @@ void TypedBaseFilter<DataType>::stage_inputs(std::int64_t size) {
 template <class DataType>
 void TypedBaseFilter<DataType>::stage_outputs(std::int64_t size) {
   for (std::size_t port = 0; port < output_buffers.size(); ++port) {
+    DataType* target = output_targets[port];
+    if (target != nullptr && output_history == 0 && !overlaps_inputs(target, size)) {
+      output_buffers[port] = target;
+      continue;
+    }
+    use_own_output_buffer(port);
     stage_port(output_history, size, output_arrays[port], output_buffers[port], output_sizes[port],
                output_block_sizes[port]);
   }
+}
+
+template <class DataType>
+bool TypedBaseFilter<DataType>::overlaps_inputs(const DataType* target, std::int64_t size) const {
+  const std::int64_t input_size = input_size_for(size);
+  const std::less<const DataType*> before;
+  return std::any_of(input_buffers.begin(), input_buffers.end(), [&](const DataType* input) {
+    return input != nullptr && before(input, target + size) && before(target, input + input_size);
+  });
 }
 
 template <class DataType>

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "dsp/PointerFilters.h"
+#include "dsp/VolumeFilter.h"
 
 namespace Ombra::testing {
 namespace {
@@ -125,5 +126,56 @@ TEST(OutPointerFilter, ReadsItsSourceInPlaceAndCopiesExactlyOneBlock) {
   output.set_array(result.data(), 3);
   output.process(3);
   EXPECT_EQ(result, samples);
+}
+
+/// An input, a volume and a sink, at the rate.
+struct VolumeChain {
+  VolumeChain(const double* input_array, std::int64_t input_frames, double* output_array, std::int64_t output_frames)
+      : input(input_array, 1, input_frames, false), output(output_array, 1, output_frames, false) {
+    volume.set_volume_decibels(6);
+    for (BaseFilter* filter :
+         {static_cast<BaseFilter*>(&input), static_cast<BaseFilter*>(&volume), static_cast<BaseFilter*>(&output)}) {
+      filter->set_input_rate(rate);
+    }
+    volume.connect_input(0, input, 0);
+    output.connect_input(0, volume, 0);
+  }
+  InPointerFilter input;
+  VolumeFilter volume{1};
+  OutPointerFilter output;
+};
+
+// The sink's array is the source's output for a block it holds whole, and
+// only for that pull: a block past its end, and the source pulled on its
+// own afterwards, leave it to the source's own buffer.
+TEST(OutPointerFilter, LendsItsArrayToItsSourceForWholeBlocksOnly) {
+  const std::vector<double> samples{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::vector<double> result(6, 0.0);
+  VolumeChain chain(samples.data(), 12, result.data(), 6);
+  chain.output.process(4);
+  EXPECT_EQ(chain.volume.get_output_buffer(0), result.data());
+  chain.output.process(4);
+  EXPECT_NE(chain.volume.get_output_buffer(0), result.data() + 4);
+  for (std::size_t frame = 0; frame < 6; ++frame) {
+    EXPECT_EQ(result[frame], samples[frame] * chain.volume.get_volume()) << frame;
+  }
+  chain.output.set_array(result.data(), 6);
+  chain.output.process(4);
+  const std::vector<double> written = result;
+  chain.volume.process(4);
+  EXPECT_EQ(result, written);
+}
+
+// In place (the sink writes the array the source reads), nothing is lent:
+// the source writes its own buffer and the sink copies it.
+TEST(OutPointerFilter, LendsNothingToASourceThatReadsTheSameArray) {
+  const std::vector<double> samples{0.5, -0.25, 0.125, 1.0};
+  std::vector<double> array = samples;
+  VolumeChain chain(array.data(), 4, array.data(), 4);
+  chain.output.process(4);
+  EXPECT_NE(chain.volume.get_output_buffer(0), array.data());
+  for (std::size_t frame = 0; frame < 4; ++frame) {
+    EXPECT_EQ(array[frame], samples[frame] * chain.volume.get_volume()) << frame;
+  }
 }
 }  // namespace Ombra::testing
