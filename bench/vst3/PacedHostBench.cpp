@@ -14,7 +14,9 @@
 #include <sys/prctl.h>
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <deque>
 #include <memory>
 #include <thread>
@@ -198,6 +200,11 @@ void BM_PacedOnCores(benchmark::State& state) {
     state.counters["p99_ns"] = Quantile(nanosPerSample, 0.99);
     state.counters["bare_median_ns"] = Quantile(bareNanosPerSample, 0.5);
     state.counters["bare_ratio"] = Quantile(nanosPerSample, 0.5) / Quantile(bareNanosPerSample, 0.5);
+    // Block by block, each beside the bare loop's run in the same period.
+    std::vector<double> pairedRatios(nanosPerSample.size());
+    std::transform(nanosPerSample.begin(), nanosPerSample.end(), bareNanosPerSample.begin(), pairedRatios.begin(),
+                   std::divides<>());
+    state.counters["paired_ratio"] = Quantile(pairedRatios, 0.5);
     state.counters["background_pct"] = 100.0 * (OtherThreadsCpuSeconds() - backgroundBefore) / wallSeconds;
     state.counters["late_blocks"] = late;
     if (motion == kThresholdEveryOtherBlock) {
