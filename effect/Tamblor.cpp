@@ -25,8 +25,6 @@ double PowerFactor(double milliseconds, double rate) {
   return milliseconds == 0.0 ? 0.0 : TimeFactor(milliseconds, rate);
 }
 
-double DecibelsToPowerRatio(double decibels) { return std::pow(10.0, decibels / 10.0); }
-
 double SoftnessFactor(double value) { return std::pow(10.0, value); }
 
 // The curve the first preset sets, converted as OnParameterChange converts:
@@ -162,7 +160,7 @@ void Tamblor::OnParameterChange(int index) {
         attack_release_filter.set_release_factor(TimeFactor(value, rate));
         break;
       case kThreshold:
-        gain_filter.set_threshold_factor(DecibelsToPowerRatio(value));
+        gain_filter.set_threshold_factor(threshold_power_(value));
         break;
       case kSlope:
         gain_filter.set_ratio_factor(value);

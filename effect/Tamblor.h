@@ -11,6 +11,7 @@
 #include "dsp/PointerFilters.h"
 #include "dsp/PowerFilter.h"
 #include "dsp/VolumeFilter.h"
+#include "effect/DecibelPowerCache.h"
 #include "effect/TamblorBase.h"
 #include "effect/TamblorConfig.h"
 
@@ -62,6 +63,9 @@ class Tamblor : public TamblorBase {
   Ombra::OutPointerFilter output_filter;
 
  private:
+  // Threshold's last conversion; under ParameterLock, as every change.
+  DecibelPowerCache threshold_power_;
+
   std::array<Ombra::BaseFilter*, 12> Chain();
   void ConnectStereoChain();
   void SetChainRate(std::int32_t rate);
