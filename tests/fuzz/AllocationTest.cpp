@@ -182,6 +182,20 @@ TEST(FirstBlockAfterSetup, AllocatesNothingAndStartsNoThread) {
   }
 }
 
+// The first blocks of a new instance run while the workers build its first
+// gain table (the curve evaluated directly), on what its setup prepared.
+TEST(FirstBlocksOfANewInstance, AllocateNothingAndStartNoThreadWhileTheFirstTableIsBuilt) {
+  for (const auto& [sampleSize, moduleClass] : EveryClassAndSampleSize()) {
+    SCOPED_TRACE(testing::Message() << sampleSize << " " << moduleClass.name);
+    StartedInstance instance(sampleSize, 512, moduleClass);
+    const Counted counted = CountedCallsOf([&] {
+      for (int b = 0; b < 4; ++b) instance.Process(512, nullptr);
+    });
+    EXPECT_EQ(counted.allocations, 0);
+    EXPECT_EQ(counted.threadsStarted, 0);
+  }
+}
+
 }  // namespace
 
 }  // namespace tamblor
