@@ -216,8 +216,12 @@ TEST(ClapModule, StereoClassWithEqualChannelsSoundsAsTheMonoClass) {
   TestHost host;
   ClapInstance stereo(host, ClapUnderTest(), 1);
   ClapInstance mono(host);
-  stereo.Start();
-  mono.Start();
+  // Offline, both serve every block from their gain tables, not from the
+  // curve evaluated directly until each one's first table is there.
+  for (ClapInstance* instance : {&stereo, &mono}) {
+    instance->Get<clap_plugin_render_t>(CLAP_EXT_RENDER).set(instance->plugin, CLAP_RENDER_OFFLINE);
+    instance->Start();
+  }
   const InputEvents events = SettingEvents();
   for (std::size_t block = 0; block < 4; ++block) {
     const std::vector<double> input = Bursts<double>(512, block * 512);

@@ -257,8 +257,12 @@ class TamblorKeyHost : public ::testing::Test {
  protected:
   static constexpr ParamValue kThresholdMinus20 = 0.5;  // -40 ... 0 dB
   TamblorKeyHost() {
-    plugin.change(kThreshold, kThresholdMinus20);
-    reference.change(kThreshold, kThresholdMinus20);
+    for (Instance* instance : {&plugin, &reference}) {
+      // Every block from the gain table, in both, not from the curve
+      // evaluated directly until each one's first table is there.
+      instance->waitForGainTable<double>();
+      instance->change(kThreshold, kThresholdMinus20);
+    }
   }
   // Blocks of the main input with the key bus given `key`; the last block's output.
   std::vector<double> Run(const std::vector<double>& key, int blocks = 8) {
