@@ -257,6 +257,9 @@ TEST(ClapKey, TheKeyDrivesTheDetectorWhileItsPortHasBuffers) {
   InputEvents threshold;
   threshold.Add(3, 0, -20.0);
   for (ClapInstance* instance : {&keyed, &plain}) {
+    // Offline, both serve every block from their gain tables, not from the
+    // curve evaluated directly until each one's first table is there.
+    instance->Get<clap_plugin_render_t>(CLAP_EXT_RENDER).set(instance->plugin, CLAP_RENDER_OFFLINE);
     instance->Start();
     instance->Flush(threshold);
   }

@@ -14,7 +14,11 @@ namespace tamblor {
 // The effect with its chain open for reading, plus the calls a host makes.
 class ObservedTamblor : public Tamblor {
  public:
-  explicit ObservedTamblor(TamblorLayout layout = TamblorLayout::kMono) : Tamblor(nullptr, layout) {}
+  // With its first gain table, which the workers build: every block of a
+  // test then comes from the table, whenever the workers get to it.
+  explicit ObservedTamblor(TamblorLayout layout = TamblorLayout::kMono) : Tamblor(nullptr, layout) {
+    WaitForGainTable();
+  }
 
   using Tamblor::apply_gain_filter;
   using Tamblor::attack_release_filter;

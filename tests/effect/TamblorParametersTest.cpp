@@ -115,12 +115,11 @@ TEST(TamblorPresets, MakingThemLeavesTheDefaultsAndTheFirstPresetsCurveInPlace) 
   EXPECT_DOUBLE_EQ(effect.power_filter.get_memory_factor(), 0.9977349953069204);
   EXPECT_DOUBLE_EQ(effect.attack_release_filter.get_attack_factor(), 0.9977349953069204);
   EXPECT_DOUBLE_EQ(effect.attack_release_filter.get_release_factor(), 0.9977349953069204);
-  // The first gain table is built for the first preset's curve, which the
-  // first recall (at initialize) then finds in place: it starts no rebuild.
+  // The gain table is built for the first preset's curve, which the first
+  // recall (at initialize) then finds in place: it starts no rebuild.
   EXPECT_EQ(effect.gain_filter.get_ratio_factor(), 2.0);
   EXPECT_EQ(effect.gain_filter.get_softness_factor(), 1.0);
   EXPECT_EQ(effect.gain_filter.get_quality_factor(), 0.01);
-  effect.gain_filter.wait_for_rebuild();
   ASSERT_TRUE(effect.gain_filter.is_idle());
   effect.RecallPreset(0);
   EXPECT_TRUE(effect.gain_filter.is_idle());
