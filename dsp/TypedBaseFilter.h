@@ -42,22 +42,18 @@ class TypedBaseFilter : public BaseFilter {
   /// keeps a history, or a block whose inputs overlap `target`, still goes
   /// through the own buffer.
   void lend_output_target(std::int32_t port, DataType* target) {
-    output_targets[static_cast<std::size_t>(port)] = target;
+    output_ports[static_cast<std::size_t>(port)].target = target;
   }
 
  protected:
-  std::vector<std::unique_ptr<DataType[]>> input_arrays;
   std::vector<DataType*> input_buffers;
-  std::vector<std::int64_t> input_sizes;
-  std::vector<std::unique_ptr<DataType[]>> output_arrays;
   std::vector<DataType*> output_buffers;
-  std::vector<std::int64_t> output_sizes;
 
   /// Points output port `port` back at its own array (if it has one), after
   /// blocks that went elsewhere.
   void use_own_output_buffer(std::size_t port) {
-    if (output_arrays[port]) {
-      output_buffers[port] = output_arrays[port].get() + output_history;
+    if (output_ports[port].array) {
+      output_buffers[port] = output_ports[port].array.get() + output_history;
     }
   }
 
@@ -65,12 +61,21 @@ class TypedBaseFilter : public BaseFilter {
   template <class>
   friend class TypedBaseFilter;
 
-  /// Length of the block last staged through each owned array: the history
-  /// of the next block is taken from its end, not from the end of the array.
-  std::vector<std::int64_t> input_block_sizes;
-  std::vector<std::int64_t> output_block_sizes;
-  /// Where each output port's blocks go instead of its own buffer, or null.
-  std::vector<DataType*> output_targets;
+  /// What a port keeps beside its buffer pointer, together, since the
+  /// staging of every block reads it together: one cache line serves a
+  /// filter's ports, where an array of each member took one each.
+  struct Port {
+    /// The port's own array: the history, then room for `capacity` samples.
+    std::unique_ptr<DataType[]> array;
+    std::int64_t capacity = 0;
+    /// Length of the block last staged through the array: the history of
+    /// the next block is taken from its end, not from the end of the array.
+    std::int64_t block_size = 0;
+    /// Where an output port's blocks go instead of its own buffer, or null.
+    DataType* target = nullptr;
+  };
+  std::vector<Port> input_ports;
+  std::vector<Port> output_ports;
   /// True when a block of `size` samples at `target` would overlap an input of the block.
   bool overlaps_inputs(const DataType* target, std::int64_t size) const;
 
@@ -149,12 +154,14 @@ void TypedBaseFilter<DataType>::set_output_port_count(std::int32_t count) {
 
 template <class DataType>
 void TypedBaseFilter<DataType>::setup() {
-  for (std::size_t port = 0; port < input_arrays.size(); ++port) {
-    clear_port(input_history, input_arrays[port], input_buffers[port], input_sizes[port], input_block_sizes[port]);
+  for (std::size_t port = 0; port < input_ports.size(); ++port) {
+    clear_port(input_history, input_ports[port].array, input_buffers[port], input_ports[port].capacity,
+               input_ports[port].block_size);
   }
-  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+  for (std::size_t port = 0; port < output_ports.size(); ++port) {
     use_own_output_buffer(port);
-    clear_port(output_history, output_arrays[port], output_buffers[port], output_sizes[port], output_block_sizes[port]);
+    clear_port(output_history, output_ports[port].array, output_buffers[port], output_ports[port].capacity,
+               output_ports[port].block_size);
   }
   BaseFilter::setup();
 }
@@ -178,17 +185,17 @@ void TypedBaseFilter<DataType>::reserve(std::int64_t max_block_size) {
     return;
   }
   const std::int64_t input_size = input_size_for(max_block_size);
-  for (std::size_t port = 0; port < input_arrays.size(); ++port) {
+  for (std::size_t port = 0; port < input_ports.size(); ++port) {
     if (has_own_input_array(port)) {
       Spare* spare = port < spare_inputs.size() ? &spare_inputs[port] : nullptr;
-      reserve_port(input_history, input_size, input_arrays[port], input_buffers[port], input_sizes[port],
-                   input_block_sizes[port], spare);
+      reserve_port(input_history, input_size, input_ports[port].array, input_buffers[port], input_ports[port].capacity,
+                   input_ports[port].block_size, spare);
     }
   }
-  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
+  for (std::size_t port = 0; port < output_ports.size(); ++port) {
     Spare* spare = port < spare_outputs.size() ? &spare_outputs[port] : nullptr;
-    reserve_port(output_history, max_block_size, output_arrays[port], output_buffers[port], output_sizes[port],
-                 output_block_sizes[port], spare);
+    reserve_port(output_history, max_block_size, output_ports[port].array, output_buffers[port],
+                 output_ports[port].capacity, output_ports[port].block_size, spare);
   }
 }
 
@@ -196,20 +203,21 @@ template <class DataType>
 void TypedBaseFilter<DataType>::prepare_reserve(std::int64_t max_block_size) {
   // Releases the spares of an earlier call, taken or not.
   spare_inputs.clear();
-  spare_inputs.resize(input_arrays.size());
+  spare_inputs.resize(input_ports.size());
   spare_outputs.clear();
-  spare_outputs.resize(output_arrays.size());
+  spare_outputs.resize(output_ports.size());
   if (max_block_size <= 0 || output_rate == 0) {
     return;
   }
   const std::int64_t input_size = input_size_for(max_block_size);
-  for (std::size_t port = 0; port < input_arrays.size(); ++port) {
+  for (std::size_t port = 0; port < input_ports.size(); ++port) {
     if (has_own_input_array(port)) {
-      prepare_port(input_history, input_size, input_arrays[port], input_sizes[port], spare_inputs[port]);
+      prepare_port(input_history, input_size, input_ports[port].array, input_ports[port].capacity, spare_inputs[port]);
     }
   }
-  for (std::size_t port = 0; port < output_arrays.size(); ++port) {
-    prepare_port(output_history, max_block_size, output_arrays[port], output_sizes[port], spare_outputs[port]);
+  for (std::size_t port = 0; port < output_ports.size(); ++port) {
+    prepare_port(output_history, max_block_size, output_ports[port].array, output_ports[port].capacity,
+                 spare_outputs[port]);
   }
 }
 
@@ -252,22 +260,17 @@ bool TypedBaseFilter<DataType>::has_own_input_array(std::size_t index) const {
 template <class DataType>
 void TypedBaseFilter<DataType>::reset_inputs() {
   const auto count = static_cast<std::size_t>(input_port_count);
-  input_arrays.clear();
-  input_arrays.resize(count);
+  input_ports.clear();
+  input_ports.resize(count);
   input_buffers.assign(count, nullptr);
-  input_sizes.assign(count, 0);
-  input_block_sizes.assign(count, 0);
 }
 
 template <class DataType>
 void TypedBaseFilter<DataType>::reset_outputs() {
   const auto count = static_cast<std::size_t>(output_port_count);
-  output_arrays.clear();
-  output_arrays.resize(count);
+  output_ports.clear();
+  output_ports.resize(count);
   output_buffers.assign(count, nullptr);
-  output_sizes.assign(count, 0);
-  output_block_sizes.assign(count, 0);
-  output_targets.assign(count, nullptr);
 }
 
 template <class DataType>
@@ -325,8 +328,8 @@ void TypedBaseFilter<DataType>::stage_inputs(std::int64_t size) {
           static_cast<const TypedBaseFilter&>(source).output_buffers[static_cast<std::size_t>(link.output_port)];
       continue;
     }
-    stage_port(input_history, size, input_arrays[index], input_buffers[index], input_sizes[index],
-               input_block_sizes[index]);
+    Port& own = input_ports[index];
+    stage_port(input_history, size, own.array, input_buffers[index], own.capacity, own.block_size);
     convert_input(source, link.output_port, input_buffers[index], size);
   }
 }
@@ -334,14 +337,13 @@ void TypedBaseFilter<DataType>::stage_inputs(std::int64_t size) {
 template <class DataType>
 void TypedBaseFilter<DataType>::stage_outputs(std::int64_t size) {
   for (std::size_t port = 0; port < output_buffers.size(); ++port) {
-    DataType* target = output_targets[port];
-    if (target != nullptr && output_history == 0 && !overlaps_inputs(target, size)) {
-      output_buffers[port] = target;
+    Port& own = output_ports[port];
+    if (own.target != nullptr && output_history == 0 && !overlaps_inputs(own.target, size)) {
+      output_buffers[port] = own.target;
       continue;
     }
     use_own_output_buffer(port);
-    stage_port(output_history, size, output_arrays[port], output_buffers[port], output_sizes[port],
-               output_block_sizes[port]);
+    stage_port(output_history, size, own.array, output_buffers[port], own.capacity, own.block_size);
   }
 }
 
