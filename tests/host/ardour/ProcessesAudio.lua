@@ -23,24 +23,8 @@ local function level()
   return track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
 end
 
--- The value of the output control with that name, as Ardour holds it; the
--- parameter calls reach it at its place after every input control.
-local function output_named(name)
-  local plugin = processor:to_plugininsert():plugin(0)
-  local control = 0
-  for i = 0, plugin:parameter_count() - 1 do
-    if plugin:parameter_is_control(i) then
-      if not plugin:parameter_is_input(i) and plugin:parameter_label(i) == name then
-        return ARDOUR.LuaAPI.get_processor_param(processor, control, true)
-      end
-      control = control + 1
-    end
-  end
-  error("no output " .. name)
-end
-
 local processed = level()
-local reduction = output_named("Gain Reduction")
+local reduction = output_named(processor, "Gain Reduction")
 assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named(processor, "Makeup Gain"), 20), "Makeup Gain not set")
 local raised = level()
 processor:deactivate()
