@@ -264,6 +264,37 @@ TEST(ClapKey, TheKeyDrivesTheDetectorWhileItsPortHasBuffers) {
   EXPECT_NEAR(rms(run({std::vector<double>(512, 0.0)}, 48)) / rms(main), 1e-3, 1e-4);
 }
 
+// The stereo class given a key port of one channel: that channel feeds both
+// channels of the detector, as the same key in both channels does.
+TEST(ClapKey, AOneChannelKeyOfTheStereoClassKeysBothChannels) {
+  TestHost host;
+  ClapInstance keyedOnce(host, ClapUnderTest(), 1);
+  ClapInstance keyedTwice(host, ClapUnderTest(), 1);
+  InputEvents threshold;
+  threshold.Add(3, 0, -20.0);
+  for (ClapInstance* instance : {&keyedOnce, &keyedTwice}) {
+    instance->Start();
+    instance->Flush(threshold);
+  }
+  std::vector<double> main(512), loud(512);
+  for (std::size_t i = 0; i < main.size(); ++i) {
+    main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
+    loud[i] = 50.0 * main[i];
+  }
+  const std::vector<double> silent(512, 0.0);
+  double opened = 0.0;
+  for (int block = 0; block < 56; ++block) {
+    const std::vector<double>& key = block < 8 ? loud : silent;
+    const auto once = keyedOnce.ProcessPorts<double>({{main, main}, {key}}, 2, main.size());
+    EXPECT_EQ(once, keyedTwice.ProcessPorts<double>({{main, main}, {key, key}}, 2, main.size())) << block;
+    if (block == 7) opened = once[0][256];
+    if (block == 55) {
+      EXPECT_LT(std::abs(once[0][256]), 2e-3 * std::abs(opened));
+    }
+  }
+  EXPECT_NEAR(opened, main[256], 0.05 * std::abs(main[256]));
+}
+
 TEST(ClapModule, PortsAndExtensions) {
   TestHost host;
   ClapInstance instance(host);
