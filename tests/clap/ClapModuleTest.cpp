@@ -230,22 +230,32 @@ TEST(ClapKey, EachClassHasAKeyPortBesideTheMainInput) {
   }
 }
 
-// A quiet main input (-40 dBFS) under a -20 dB threshold, the key beside it.
+// Instances started with a -20 dB threshold, and a quiet main input (-40
+// dBFS) under it with a loud key for it.
+struct KeyedSetup {
+  explicit KeyedSetup(std::initializer_list<ClapInstance*> instances) {
+    InputEvents threshold;
+    threshold.Add(3, 0, -20.0);
+    for (ClapInstance* instance : instances) {
+      instance->Start();
+      instance->Flush(threshold);
+    }
+    for (std::size_t i = 0; i < main.size(); ++i) {
+      main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
+      loud[i] = 50.0 * main[i];
+    }
+  }
+  std::vector<double> main = std::vector<double>(512);
+  std::vector<double> loud = std::vector<double>(512);
+};
+
 TEST(ClapKey, TheKeyDrivesTheDetectorWhileItsPortHasBuffers) {
   TestHost host;
   ClapInstance keyed(host);
   ClapInstance plain(host);
-  InputEvents threshold;
-  threshold.Add(3, 0, -20.0);
-  for (ClapInstance* instance : {&keyed, &plain}) {
-    instance->Start();
-    instance->Flush(threshold);
-  }
-  std::vector<double> main(512), loud(512);
-  for (std::size_t i = 0; i < main.size(); ++i) {
-    main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
-    loud[i] = 50.0 * main[i];
-  }
+  const KeyedSetup setup{&keyed, &plain};
+  const std::vector<double>& main = setup.main;
+  const std::vector<double>& loud = setup.loud;
   const auto rms = [](const std::vector<double>& samples) {
     double sum = 0.0;
     for (double sample : samples) sum += sample * sample;
@@ -270,17 +280,9 @@ TEST(ClapKey, AOneChannelKeyOfTheStereoClassKeysBothChannels) {
   TestHost host;
   ClapInstance keyedOnce(host, ClapUnderTest(), 1);
   ClapInstance keyedTwice(host, ClapUnderTest(), 1);
-  InputEvents threshold;
-  threshold.Add(3, 0, -20.0);
-  for (ClapInstance* instance : {&keyedOnce, &keyedTwice}) {
-    instance->Start();
-    instance->Flush(threshold);
-  }
-  std::vector<double> main(512), loud(512);
-  for (std::size_t i = 0; i < main.size(); ++i) {
-    main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
-    loud[i] = 50.0 * main[i];
-  }
+  const KeyedSetup setup{&keyedOnce, &keyedTwice};
+  const std::vector<double>& main = setup.main;
+  const std::vector<double>& loud = setup.loud;
   const std::vector<double> silent(512, 0.0);
   double opened = 0.0;
   for (int block = 0; block < 56; ++block) {

@@ -415,31 +415,28 @@ TEST_F(LilvStereoHost, EachPluginDeclaresOptionalKeyInputsAndAKeySwitch) {
     TamblorWorld& world;
     std::uint32_t port;
     const char* symbol;
+    bool sideChain;  // else the switch
   };
-  const KeyPort ports[] = {
-      {world, kMonoKeyPort, "key"}, {stereo, kStereoKeyPorts[0], "key_l"}, {stereo, kStereoKeyPorts[1], "key_r"}};
+  const KeyPort ports[] = {{world, kMonoKeyPort, "key", true},
+                           {stereo, kStereoKeyPorts[0], "key_l", true},
+                           {stereo, kStereoKeyPorts[1], "key_r", true},
+                           {world, kMonoKeySwitchPort, "key_enable", false},
+                           {stereo, kStereoKeySwitchPort, "key_enable", false}};
   for (const KeyPort& key : ports) {
-    SCOPED_TRACE(key.symbol);
-    const LilvPort* port = key.world.Port(key.port);
-    ASSERT_NE(port, nullptr);
-    EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(key.world.plugin, port)), key.symbol);
-    EXPECT_TRUE(lilv_port_is_a(key.world.plugin, port, key.world.Uri(LV2_CORE__AudioPort)));
-    EXPECT_TRUE(lilv_port_is_a(key.world.plugin, port, key.world.Uri(LV2_CORE__InputPort)));
-    EXPECT_TRUE(lilv_port_has_property(key.world.plugin, port, key.world.Uri(kSideChain)));
-    EXPECT_TRUE(lilv_port_has_property(key.world.plugin, port, key.world.Uri(LV2_CORE__connectionOptional)));
-  }
-  const KeyPort switches[] = {{world, kMonoKeySwitchPort, "key_enable"}, {stereo, kStereoKeySwitchPort, "key_enable"}};
-  for (const KeyPort& key : switches) {
     SCOPED_TRACE(key.port);
+    const LilvPlugin* plugin = key.world.plugin;
     const LilvPort* port = key.world.Port(key.port);
     ASSERT_NE(port, nullptr);
-    EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(key.world.plugin, port)), key.symbol);
-    EXPECT_TRUE(lilv_port_is_a(key.world.plugin, port, key.world.Uri(LV2_CORE__ControlPort)));
-    EXPECT_TRUE(lilv_port_is_a(key.world.plugin, port, key.world.Uri(LV2_CORE__InputPort)));
-    EXPECT_TRUE(lilv_port_has_property(key.world.plugin, port, key.world.Uri(LV2_CORE__toggled)));
-    EXPECT_FALSE(lilv_port_has_property(key.world.plugin, port, key.world.Uri(LV2_CORE__connectionOptional)));
+    EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port)), key.symbol);
+    EXPECT_TRUE(
+        lilv_port_is_a(plugin, port, key.world.Uri(key.sideChain ? LV2_CORE__AudioPort : LV2_CORE__ControlPort)));
+    EXPECT_TRUE(lilv_port_is_a(plugin, port, key.world.Uri(LV2_CORE__InputPort)));
+    EXPECT_EQ(lilv_port_has_property(plugin, port, key.world.Uri(kSideChain)), key.sideChain);
+    EXPECT_EQ(lilv_port_has_property(plugin, port, key.world.Uri(LV2_CORE__connectionOptional)), key.sideChain);
+    if (key.sideChain) continue;
+    EXPECT_TRUE(lilv_port_has_property(plugin, port, key.world.Uri(LV2_CORE__toggled)));
     LilvNode* defaultValue = nullptr;
-    lilv_port_get_range(key.world.plugin, port, &defaultValue, nullptr, nullptr);
+    lilv_port_get_range(plugin, port, &defaultValue, nullptr, nullptr);
     ASSERT_NE(defaultValue, nullptr);
     EXPECT_EQ(lilv_node_as_float(defaultValue), 0.0f);
     lilv_node_free(defaultValue);

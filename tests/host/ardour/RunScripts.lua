@@ -2,8 +2,8 @@
 -- the check scripts: runs each script in turn in this one Ardour, with a
 -- session folder of its own under the folder and the plug-in type as its
 -- arguments, after a line "script<tab><path>" that marks where its
--- findings start. It defines control_named, output_named and
--- stereo_track_on_first_capture for them.
+-- findings start. It defines control_named, output_named,
+-- stereo_track_on_first_capture and settled_level for them.
 local folder, plugin_type = arg[1], arg[2]
 
 -- For the scripts: the control index of a plug-in's input (or output)
@@ -47,6 +47,23 @@ function stereo_track_on_first_capture(session)
     assert(port:connect("system:capture_1") == 0, "the track did not take the capture port")
   end
   return track
+end
+
+-- For the scripts: the peak level (dB) of a track's first channel once it
+-- holds still, read every 50 ms until three readings in a row agree within
+-- 0.01 dB, for at most ten seconds: a change reaches the engine some blocks
+-- after the call that makes it, and a falling level falls at the meter's
+-- rate.
+function settled_level(track)
+  local last, still = nil, 0
+  for _ = 1, 200 do
+    ARDOUR.LuaAPI.usleep(50000)
+    local level = track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
+    still = last ~= nil and math.abs(level - last) < 0.01 and still + 1 or 0
+    if still == 2 then return level end
+    last = level
+  end
+  error("the track's level did not settle")
 end
 
 local scripts = {}

@@ -15,25 +15,19 @@ local processor = ARDOUR.LuaAPI.new_plugin(session, "Tamblor Stereo", ARDOUR.Plu
 assert(not processor:isnil(), "Ardour did not find the plug-in")
 assert(track:add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not added")
 
--- The meter after the engine has run a while at the current settings.
-local function level()
-  ARDOUR.LuaAPI.usleep(300000)
-  return track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
-end
-
 if arg[2] == "LV2" then
   local key_switch = control_named(processor, "Key")
   assert(ARDOUR.LuaAPI.set_processor_param(processor, key_switch, 1), "Key not set")
-  local keyed = level()
+  local keyed = settled_level(track)
   local keyed_reduction = output_named(processor, "Gain Reduction")
   assert(ARDOUR.LuaAPI.set_processor_param(processor, key_switch, 0), "Key not set")
   print(string.format("check\tswitched on, the key Ardour connects to silence closes the expander to Max reduction\t%s",
-                      tostring(math.abs(keyed_reduction + 60) < 1 and keyed < level() - 20)))
+                      tostring(math.abs(keyed_reduction + 60) < 1 and keyed < settled_level(track) - 20)))
 end
-local processed = level()
+local processed = settled_level(track)
 local reduction = output_named(processor, "Gain Reduction")
 processor:deactivate()
-local unprocessed = level()
+local unprocessed = settled_level(track)
 print(string.format("check\tthe expander lowers the quiet sine, short of Max reduction\t%s",
                     tostring(processed < unprocessed - 1 and reduction > -50)))
 print(string.format("check\tthe main input drives the detector: Gain Reduction is the level taken away (within 1 dB)\t%s",
