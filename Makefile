@@ -73,6 +73,12 @@ install: deps
 	@cp build/release/Tamblor.clap $(CLAP_DIR)/
 	@echo "Installed $(CLAP_DIR)/Tamblor.clap"
 
+# A Debian package of the plug-in and tamblor-render, built with Debian's
+# tools from debian/ into build/package/ and checked with lintian.
+.PHONY: deb
+deb: deps
+	@tools/package/build-deb.sh $(JOBS)
+
 # Windows: MinGW-w64 cross builds, tests under Wine (tools/windows/).
 .PHONY: windows-deps windows dist
 
