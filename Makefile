@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 TEST_PRESETS ?= release asan tsan fuzz
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
+# The legs that install the packages into fresh systems and check them there.
+PACKAGE_LEGS ?= package
 # Runs one step: its message on the terminal, the step's own output in a log
 # under build/logs/ that is shown when it fails.
 STEP := tools/step.sh
@@ -27,7 +29,7 @@ check: deps
 # Every leg (each Linux preset, each Windows architecture under Wine) side by
 # side; a summary per leg at the end, every test's lines in build/test-logs/.
 test: deps windows-deps
-	@tools/test-legs.sh $(TEST_PRESETS) $(WINDOWS_PRESETS)
+	@tools/test-legs.sh $(TEST_PRESETS) $(WINDOWS_PRESETS) $(PACKAGE_LEGS)
 
 bench: deps windows-deps
 	@$(STEP) build/logs/bench-configure.log "Configuring build/release" cmake --preset release
