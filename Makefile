@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 TEST_PRESETS ?= release asan tsan fuzz
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
 # The legs that install the packages into fresh systems and check them there.
-PACKAGE_LEGS ?= package
+PACKAGE_LEGS ?= package windows-installer
 # Runs one step: its message on the terminal, the step's own output in a log
 # under build/logs/ that is shown when it fails.
 STEP := tools/step.sh
@@ -92,6 +92,12 @@ windows: windows-deps
 
 dist: windows
 	@tools/windows/dist.sh
+
+# build/installer/Tamblor-<version>-setup.exe: one NSIS installer of the
+# VST 3 and CLAP plug-ins for 32-bit and 64-bit Windows (tools/windows/installer).
+.PHONY: windows-installer
+windows-installer: windows
+	@tools/windows/installer/build-installer.sh
 
 # Formats the sources with the tree's .clang-format; `tools/format.sh --check` only lists.
 format:

@@ -49,7 +49,8 @@ run_leg() {
         tools/package/check-deb.sh "$per_leg" build/release/tests/package/installed-plugin-check
       ;;
     windows-installer)
-      build_of windows-i686 && build_of windows-x86_64 && tools/windows/installer/check-installer.sh
+      build_of release && build_of windows-i686 && build_of windows-x86_64 &&
+        tools/windows/installer/check-installer.sh
       ;;
     windows-*) tools/windows/run-tests.sh "$per_leg" "$leg" ;;
     *)
