@@ -66,4 +66,4 @@ grep -q 'name="Tamblor"' "$cache"
 
 in_root purge
 rm -rf "$root"
-echo "package check: 1 passed, 0 failed"
+echo "the package check passed"

@@ -72,6 +72,10 @@ for arch in win64 win32; do
   # a CLAP module of other bytes.
   while IFS=$'\t' read -r installed _; do
     common="$drive/${installed%/CLAP/Tamblor.clap}"
+    if [[ ! -d "$common/VST3/Tamblor.vst3/Contents/Resources" || ! -f "$common/CLAP/Tamblor.clap" ]]; then
+      fail "$older installed no plug-ins into $common"
+      continue
+    fi
     echo "from $older" >"$common/VST3/Tamblor.vst3/Contents/Resources/stale-from-$older.txt"
     echo "module of $older" >"$common/CLAP/Tamblor.clap"
   done <<<"$(echo "$layout" | grep $'CLAP/Tamblor.clap\t')"
@@ -103,7 +107,7 @@ for arch in win64 win32; do
   unset WINEARCH WINEPREFIX
 done
 if ((failures > 0)); then
-  echo "installer check: 0 passed, 1 failed"
+  echo "the installer check FAILED ($failures failures)"
   exit 1
 fi
-echo "installer check: 1 passed, 0 failed"
+echo "the installer check passed"
