@@ -54,6 +54,15 @@ class EditorThroughGui : public ::testing::Test {
 
   std::vector<::Window> Children() { return display_.Children(parent_); }
 
+  // What `window` shows once it shows `expected`, or after ten seconds of
+  // the host's loop: painting waits for the loop's turns.
+  panel::Picture ShownOnceItMatches(::Window window, const panel::Picture& expected) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (display_.Capture(window) != expected && std::chrono::steady_clock::now() < deadline)
+      host_.RunLoop(*instance_->plugin, 10);
+    return display_.Capture(window);
+  }
+
   // Five steps down from the knob's centre, each served by the host's loop
   // and followed by `afterStep`.
   template <class AfterStep>
@@ -70,14 +79,34 @@ class EditorThroughGui : public ::testing::Test {
     Run();
   }
 
+  // Serves the host's loop, handing each turn's events to `turn`, until the
+  // plug-in has sent a gesture's end into `out` (or ten seconds pass): the
+  // editor sees the pointer's motion only when the X server and the loop get
+  // to it, which on a loaded machine takes longer than any fixed wait.
+  template <class Turn>
+  void ServeUntilTheGestureEnds(OutputEvents& out, Turn&& turn) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto ended = [&] {
+      return std::any_of(out.events.begin(), out.events.end(),
+                         [](const OutputEvents::Event& event) { return event.type == CLAP_EVENT_PARAM_GESTURE_END; });
+    };
+    while (!ended() && std::chrono::steady_clock::now() < deadline) {
+      host_.RunLoop(*instance_->plugin, 10);
+      turn();
+    }
+  }
+  void FlushUntilTheGestureEnds(OutputEvents& out) {
+    ServeUntilTheGestureEnds(out, [&] { instance_->Flush(InputEvents(), &out); });
+  }
+
   void DragDownAndExpectTheGesture(int param) {
     const double before = instance_->Value(clap_id(param));
     const int flushRequests = host_.flushRequests;
     DragDown(param, [] {});
-    EXPECT_GE(host_.flushRequests - flushRequests, 2);
 
     OutputEvents out;
-    instance_->Flush(InputEvents(), &out);
+    FlushUntilTheGestureEnds(out);
+    EXPECT_GE(host_.flushRequests - flushRequests, 2);
     ExpectGesture(out, clap_id(param), instance_->Value(clap_id(param)));
     EXPECT_LT(instance_->Value(clap_id(param)), before);
   }
@@ -134,7 +163,8 @@ TEST_F(EditorThroughGui, TheEmbeddedWindowShowsTheHeadlessPictureAndDestroyRemov
   ASSERT_EQ(host_.fds.size(), 1u);
   const std::vector<::Window> children = Children();
   ASSERT_EQ(children.size(), 1u);
-  EXPECT_EQ(display_.Capture(children[0]), panel::ReferencePicture(Normalized()));
+  const panel::Picture expected = panel::ReferencePicture(Normalized());
+  EXPECT_EQ(ShownOnceItMatches(children[0], expected), expected);
 
   Gui().destroy(instance_->plugin);
   XSync(display_.get(), False);
@@ -168,10 +198,7 @@ TEST_F(EditorThroughGui, SetScaleOfTwoGivesTheTwiceSizedWindowAndItsPicture) {
   ASSERT_EQ(children.size(), 1u);
   EXPECT_EQ(display_.Geometry(children[0]), (std::vector<int>{0, 0, 2316, 310}));
   const panel::Picture expected = panel::ReferencePicture(Normalized(), std::nullopt, 0.0, 2.0);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (display_.Capture(children[0]) != expected && std::chrono::steady_clock::now() < deadline)
-    host_.RunLoop(*instance_->plugin, 10);
-  const panel::Picture shown = display_.Capture(children[0]);
+  const panel::Picture shown = ShownOnceItMatches(children[0], expected);
   ASSERT_EQ(shown.size(), expected.size());
   int differences = 0;
   for (std::size_t i = 0; i < shown.size(); ++i) differences += shown[i] != expected[i];
@@ -204,9 +231,7 @@ TEST_F(EditorThroughGui, WithoutTheHostsTimersTheEditorRunsItsOwnLoop) {
   const std::vector<::Window> children = Children();
   ASSERT_EQ(children.size(), 1u);
   const panel::Picture expected = panel::ReferencePicture(Normalized());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (display_.Capture(children[0]) != expected && std::chrono::steady_clock::now() < deadline) Run();
-  EXPECT_EQ(display_.Capture(children[0]), expected);
+  EXPECT_EQ(ShownOnceItMatches(children[0], expected), expected);
 
   DragDownAndExpectTheGesture(kThreshold);
 
@@ -229,11 +254,13 @@ TEST_F(EditorThroughGui, AHostCallingBackOnTheLoopsThreadDoesNotServeTheEditorTh
   EXPECT_EQ(instance_->Value(kThreshold), before);
   EXPECT_EQ(host_.flushRequests, flushRequests);
 
-  // The drag's events, served late, and then a drag of its own.
+  // The drag's events, served late, and then a drag of its own (on another
+  // knob: a press within 400 ms on the same spot would be a double-click).
   host_.answerCallbacksAtOnceFor = nullptr;
-  Run();
-  instance_->Flush(InputEvents());
-  DragDownAndExpectTheGesture(kThreshold);
+  OutputEvents late;
+  FlushUntilTheGestureEnds(late);
+  ExpectGesture(late, kThreshold, instance_->Value(kThreshold));
+  DragDownAndExpectTheGesture(kSlope);
 }
 
 // The audio thread sends the edits that wait, allocating nothing and
@@ -251,7 +278,7 @@ TEST_F(EditorThroughGui, ProcessSendsTheWaitingEditsWithoutAllocating) {
     EXPECT_EQ(counted.threadsStarted, 0);
   };
   DragDown(kThreshold, countedBlock);
-  countedBlock();
+  ServeUntilTheGestureEnds(out, countedBlock);
   ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
 }
 

@@ -83,6 +83,13 @@ class TamblorUi {
       std::this_thread::sleep_for(10ms);
     }
   }
+  // Idles as a host does until `done` holds or ten seconds pass: what the UI
+  // shows or sends waits for the X server and the idle calls.
+  template <class Condition>
+  void IdleUntil(Condition&& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done() && std::chrono::steady_clock::now() < deadline) IdleFor(20ms);
+  }
   ::Window Widget() const { return static_cast<::Window>(reinterpret_cast<std::uintptr_t>(widget_)); }
 
   std::vector<HostCall> calls;
@@ -144,6 +151,11 @@ class LilvUiHost : public ::testing::Test {
     ui->IdleFor(150ms);
   }
 
+  void ExpectShownOnceItMatches(const Picture& expected) {
+    ui->IdleUntil([&] { return display.Capture(ui->Widget()) == expected; });
+    EXPECT_EQ(display.Capture(ui->Widget()), expected);
+  }
+
   HostDisplay display;
   TamblorWorld world;
   TamblorPlugin plugin{world, 48000.0};
@@ -151,11 +163,10 @@ class LilvUiHost : public ::testing::Test {
 };
 
 TEST_F(LilvUiHost, ShowsTheHeadlessPictureAndMovesAKnobForAPortEvent) {
-  EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
+  ExpectShownOnceItMatches(PictureOfPorts(plugin.controls));
   plugin.Parameter(kMakeupGain) = 20.0f;
   ui->PortEvent(kFirstParameterPort + kMakeupGain, 20.0f);
-  ui->IdleFor(150ms);
-  EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
+  ExpectShownOnceItMatches(PictureOfPorts(plugin.controls));
 }
 
 // The DSP side's gain reduction reaches the UI as its output port's events
@@ -163,8 +174,7 @@ TEST_F(LilvUiHost, ShowsTheHeadlessPictureAndMovesAKnobForAPortEvent) {
 TEST_F(LilvUiHost, TheMeterShowsTheGainReductionPortEvents) {
   plugin.controls[kGainReductionPort] = -32.5f;
   ui->PortEvent(kGainReductionPort, -32.5f);
-  ui->IdleFor(150ms);
-  EXPECT_EQ(display.Capture(ui->Widget()), PictureOfPorts(plugin.controls));
+  ExpectShownOnceItMatches(PictureOfPorts(plugin.controls));
 }
 
 TEST_F(LilvUiHost, ADragWritesThePortBetweenTouchBeginAndEnd) {
@@ -179,7 +189,7 @@ TEST_F(LilvUiHost, ADragWritesThePortBetweenTouchBeginAndEnd) {
     ui->IdleFor(60ms);
   }
   display.Button(Button1, false);
-  ui->IdleFor(100ms);
+  ui->IdleUntil([&] { return !ui->calls.empty() && ui->calls.back().kind == HostCall::TouchEnd; });
 
   ASSERT_GE(ui->calls.size(), 3u);
   EXPECT_EQ(ui->calls.front().kind, HostCall::TouchBegin);
@@ -213,8 +223,7 @@ TEST(LilvUiHostScaled, TheScaleFactorOptionGivesTheTwiceSizedPanel) {
   EXPECT_EQ(ui.resizes, (std::vector<std::vector<int>>{{2316, 310}}));
   EXPECT_EQ(display.Geometry(ui.Widget()), (std::vector<int>{0, 0, 2316, 310}));
   const Picture expected = PictureOfPorts(plugin.controls, 2.0);
-  const auto deadline = std::chrono::steady_clock::now() + 2s;
-  while (display.Capture(ui.Widget()) != expected && std::chrono::steady_clock::now() < deadline) ui.IdleFor(20ms);
+  ui.IdleUntil([&] { return display.Capture(ui.Widget()) == expected; });
   EXPECT_TRUE(display.Capture(ui.Widget()) == expected);
 }
 
