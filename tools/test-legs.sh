@@ -46,7 +46,7 @@ run_leg() {
   case "$leg" in
     package)
       build_of release &&
-        tools/package/check-deb.sh "$per_leg" build/release/tests/package/installed-plugin-check
+        tools/package/check-deb.sh "$per_leg" build/release
       ;;
     windows-installer)
       build_of release && build_of windows-i686 && build_of windows-x86_64 &&

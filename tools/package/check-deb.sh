@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# check-deb.sh JOBS CHECK_PROGRAM: builds the Debian package (build-deb.sh)
+# check-deb.sh JOBS RELEASE_BUILD: builds the Debian package (build-deb.sh)
 # and installs it into a fresh Debian root, as on a new machine: there
-# lv2ls finds the LV2 plug-in without LV2_PATH, CHECK_PROGRAM (our VST 3
-# host kit and our CLAP host, tests/package) finds, loads and runs the VST 3
-# bundle in /usr/lib/vst3 and the CLAP file in /usr/lib/clap,
-# tamblor-render --help lists the parameters of the installed bundle and
-# renders with it, and dpkg --purge leaves none of the package's files.
+# lv2ls finds the LV2 plug-in without LV2_PATH, installed-plugin-check of
+# RELEASE_BUILD (our VST 3 host kit and our CLAP host, tests/package) finds,
+# loads and runs the VST 3 bundle in /usr/lib/vst3 and the CLAP file in
+# /usr/lib/clap, tamblor-render --help lists the parameters of the installed
+# bundle and renders with it exactly what the release build renders, and
+# dpkg --purge leaves none of the package's files.
 # Ardour's VST 3 scanner, which needs Ardour's own libraries, runs on this
 # machine and scans the bundle that the package installed in that root.
 #
@@ -17,7 +18,8 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 cd "$here/../.."
 jobs="$1"
-check_program=$(realpath "$2")
+release=$(realpath "$2")
+check_program="$release/tests/package/installed-plugin-check"
 if ((EUID != 0)); then
   exec sudo --preserve-env=PATH,CMAKE_CXX_COMPILER_LAUNCHER,CMAKE_C_COMPILER_LAUNCHER "$0" "$@"
 fi
@@ -54,6 +56,10 @@ in_root() {
 }
 
 in_root install "$(basename "$deb")" "$(basename "$check_program")"
+echo "== the installed plug-in renders what the release build renders"
+"$release/tools/render/tamblor-render" --float --preset 0 "$root/tmp/demo.wav" "$root/tmp/release-rendered.wav" >/dev/null
+cmp "$root/tmp/rendered.wav" "$root/tmp/release-rendered.wav"
+echo "  the same samples"
 
 echo "== Ardour's VST 3 scanner on $PWD/$root/usr/lib/vst3/Tamblor.vst3"
 scratch=$(mktemp -d)

@@ -28,7 +28,7 @@ case "$1" in
     grep -q '(default /usr/lib/vst3/Tamblor.vst3)' help.txt
     grep -q '^  Threshold  *-40 to 0 dB' help.txt
     tamblor-render --synth-demo demo.wav >/dev/null
-    tamblor-render --preset 0 demo.wav rendered.wav | sed 's/^/  /'
+    tamblor-render --float --preset 0 demo.wav rendered.wav | sed 's/^/  /'
     test -s rendered.wav
     test -s /usr/share/man/man1/tamblor-render.1.gz
     ;;
