@@ -32,8 +32,11 @@ base=build/package-root/base
 root=build/package-root/fresh
 if [[ ! -e "$base/.complete" ]]; then
   suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-  # The mirror that apt on this machine installs the suite's main packages from.
-  mirror=$(apt-cache policy | awk -v suite="$suite/main" '$3 == suite && $4 == "amd64" { print $2; exit }')
+  # The mirror that apt on this machine installs the release's main
+  # packages from, whatever name its sources give the suite (bookworm, stable).
+  mirror=$(apt-cache policy | awk -v release="n=$suite," '
+    $1 ~ /^[0-9]+$/ { url = $4 == "amd64" ? $2 : "" }
+    $1 == "release" && index($2 ",", release) && index($2, "o=Debian,") && index($2, "c=main,") && url { print url; exit }')
   [[ -n "$mirror" ]] || { echo "apt here has no $suite/main source for a root" >&2; exit 1; }
   echo "== making a minimal $suite root from $mirror in $base (once)"
   rm -rf "$base"
