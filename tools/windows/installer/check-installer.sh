@@ -95,8 +95,8 @@ for arch in win64 win32; do
 
   for check in "${checks[@]}"; do
     echo "  $(basename "$(dirname "$(dirname "$(dirname "$check")")")") $(basename "$check"):"
-    run_in_prefix "$check" --version "$version" >"$prefix.found.txt" || fail "$check found no Tamblor $version"
-    sed 's/^/    /' "$prefix.found.txt"
+    run_in_prefix "$check" --version "$version" >"$prefix/found.txt" || fail "$check found no Tamblor $version"
+    sed 's/^/    /' "$prefix/found.txt"
   done
 
   run_in_prefix "C:/$uninstaller" /S
@@ -105,6 +105,8 @@ for arch in win64 win32; do
   ! grep -q "Uninstall\\\\\\\\Tamblor\]" "$prefix/system.reg" || fail "the uninstaller left its registry key"
   echo "  uninstalled: no file and no registry key left"
   unset WINEARCH WINEPREFIX
+  # A prefix takes a gigabyte; one that shows a failure stays for a look.
+  ((failures > 0)) || rm -rf "$prefix" "$prefix.lock"
 done
 if ((failures > 0)); then
   echo "the installer check FAILED ($failures failures)"
