@@ -84,12 +84,17 @@ void IHostCore::BindPiece(const HostAudio& audio, std::uint32_t start, std::int3
 }
 
 // A 64-bit key is read in place; a 32-bit one, and a channel without an
-// array, through the scratch buffers.
+// array, through the scratch buffers. A key of one channel feeds every
+// channel of the detector (a mono key of the stereo layout).
 void IHostCore::BindKey(const HostAudio& audio, std::uint32_t start, std::int32_t frames) {
   keyFed_ = !key_.empty() && (audio.key64 != nullptr || audio.key32 != nullptr);
   if (!keyFed_) return;
   const auto count = static_cast<std::size_t>(frames);
   for (std::size_t k = 0; k < key_.size(); ++k) {
+    if (k > 0 && audio.keyChannels == 1) {
+      key_[k] = key_[0];
+      continue;
+    }
     std::vector<double>& scratch = keyScratch_[k];
     const bool given = k < audio.keyChannels;
     if (audio.key64 != nullptr && given && audio.key64[k] != nullptr) {

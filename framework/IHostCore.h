@@ -103,7 +103,8 @@ class IHostCore : public IEffectBase {
   // The channels of the key input the configuration declares (0: none).
   std::int32_t KeyChannelCount() const { return static_cast<std::int32_t>(key_.size()); }
   // During ProcessSamples: the key's channel arrays for the piece, in 64-bit
-  // samples (a channel the host leaves without an array is silent), or null
+  // samples (a channel the host leaves without an array is silent; a host's
+  // one-channel key is every channel's), or null
   // while the host does not feed the key. Audio thread, under ParameterLock.
   const double* const* KeyInputs() const { return keyFed_ ? key_.data() : nullptr; }
 

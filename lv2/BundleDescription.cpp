@@ -92,26 +92,45 @@ void WriteControlPort(std::ostringstream& out, std::uint32_t port, const IParam&
   out << "\n";
 }
 
+// A switch; `designation` null for one of the plug-in's own.
 void WriteSwitchPort(std::ostringstream& out, std::uint32_t port, const char* symbol, const char* name,
                      const char* designation, int defaultValue, const char* extraProperty) {
   out << "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
       << "\t\tlv2:index " << port << " ;\n"
       << "\t\tlv2:symbol " << Quoted(symbol) << " ;\n"
-      << "\t\tlv2:name " << Quoted(name) << " ;\n"
-      << "\t\tlv2:designation " << designation << " ;\n"
-      << "\t\tlv2:default " << defaultValue << " ;\n"
+      << "\t\tlv2:name " << Quoted(name) << " ;\n";
+  if (designation != nullptr) out << "\t\tlv2:designation " << designation << " ;\n";
+  out << "\t\tlv2:default " << defaultValue << " ;\n"
       << "\t\tlv2:minimum 0 ;\n"
       << "\t\tlv2:maximum 1 ;\n"
       << "\t\tlv2:portProperty lv2:toggled , lv2:integer" << extraProperty << "\n";
 }
 
-// An audio port; `direction` is lv2:InputPort or lv2:OutputPort.
+// An audio port; `direction` is lv2:InputPort or lv2:OutputPort. A key port
+// is a side chain the host may leave unconnected.
 void WriteAudioPort(std::ostringstream& out, std::uint32_t port, const char* direction, const char* symbol,
-                    const char* name) {
+                    const char* name, bool key = false) {
   out << "\t\ta " << direction << " , lv2:AudioPort ;\n"
       << "\t\tlv2:index " << port << " ;\n"
-      << "\t\tlv2:symbol \"" << symbol << "\" ;\n"
-      << "\t\tlv2:name \"" << name << "\"\n";
+      << "\t\tlv2:symbol \"" << symbol << "\" ;\n";
+  if (key) out << "\t\tlv2:portProperty lv2:isSideChain , lv2:connectionOptional ;\n";
+  out << "\t\tlv2:name \"" << name << "\"\n";
+}
+
+// The key's inputs, one per channel, and the switch that makes the detector
+// measure them.
+void WriteKeyPorts(std::ostringstream& out, std::int32_t parameterCount, std::int32_t audioChannels,
+                   std::int32_t keyChannels) {
+  const bool pair = keyChannels == 2;
+  for (std::int32_t channel = 0; channel < keyChannels; ++channel) {
+    out << "\t] , [\n";
+    WriteAudioPort(out, KeyPort(parameterCount, audioChannels, channel), "lv2:InputPort",
+                   pair ? (channel == 0 ? "key_l" : "key_r") : "key",
+                   pair ? (channel == 0 ? "Key Left" : "Key Right") : kKeyInputName, true);
+  }
+  out << "\t] , [\n";
+  WriteSwitchPort(out, KeySwitchPort(parameterCount, audioChannels, keyChannels), "key_enable", kKeySwitchName, nullptr,
+                  0, "");
 }
 
 std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) {
@@ -140,7 +159,7 @@ std::string Manifest(const PluginIdentity& identity, const IEffectBase& effect) 
   return out.str();
 }
 
-std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
+std::string Plugin(const PluginIdentity& identity, const IHostCore& effect) {
   const std::int32_t count = effect.ParameterCount();
   std::ostringstream out;
   out << kPrefixes << "<" << identity.uri << ">\n"
@@ -177,6 +196,8 @@ std::string Plugin(const PluginIdentity& identity, const IEffectBase& effect) {
     out << "\t] , [\n";
     WriteAudioPort(out, RightAudioOutputPort(count), "lv2:OutputPort", "out_r", "Right Output");
   }
+  const std::int32_t keyChannels = KeyPortChannels(effect.KeyChannelCount());
+  if (keyChannels > 0) WriteKeyPorts(out, count, stereo ? 2 : 1, keyChannels);
   out << "\t] .\n";
   return out.str();
 }
@@ -222,7 +243,7 @@ std::string PortSymbol(const char* name) {
   return symbol;
 }
 
-BundleFiles DescribeBundle(const PluginIdentity& identity, IEffectBase& effect) {
+BundleFiles DescribeBundle(const PluginIdentity& identity, IHostCore& effect) {
   std::lock_guard lock(effect.ParameterLock());
   BundleFiles files{Manifest(identity, effect), Plugin(identity, effect), ""};
   files.presets = Presets(identity, effect);

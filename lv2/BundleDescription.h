@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "framework/IEffectBase.h"
+#include "framework/IHostCore.h"
 
 namespace tamblor::lv2 {
 
@@ -44,10 +44,14 @@ struct BundleFiles {
 // other run of characters one underscore ("Dry/Wet" is "dry_wet").
 std::string PortSymbol(const char* name);
 
+// The name of the switch that makes the detector measure the key's ports.
+inline constexpr char kKeySwitchName[] = "Key";
+
 // effect is a started instance: the defaults are the values it holds; its
-// channel counts give the audio ports (one or two each way).
+// channel counts give the audio ports (one or two each way) and the key's
+// (one or two, after every other port, then the key switch).
 // Recalls every factory preset to read its values, so the effect is left at
 // the last one.
-BundleFiles DescribeBundle(const PluginIdentity& identity, IEffectBase& effect);
+BundleFiles DescribeBundle(const PluginIdentity& identity, IHostCore& effect);
 
 }  // namespace tamblor::lv2

@@ -50,7 +50,20 @@ void IEffectLV2::ConnectPort(std::uint32_t port, void* data) {
     freeWheelingPort_ = static_cast<const float*>(data);
   } else if (port == GainReductionPort(count)) {
     gainReductionPort_ = static_cast<float*>(data);
+  } else if (port >= KeyPort(count, audioChannels_, 0) && port < KeyPort(count, audioChannels_, KeyChannels())) {
+    keyPorts_[port - KeyPort(count, audioChannels_, 0)] = static_cast<const float*>(data);
+  } else if (KeyChannels() > 0 && port == KeySwitchPort(count, audioChannels_, KeyChannels())) {
+    keySwitchPort_ = static_cast<const float*>(data);
   }
+}
+
+std::int32_t IEffectLV2::KeyChannels() const { return KeyPortChannels(KeyChannelCount()); }
+
+// A key port left unconnected is silent while another one is connected.
+bool IEffectLV2::KeyFed() const {
+  const bool switchedOn = keySwitchPort_ != nullptr && *keySwitchPort_ > 0.5f;
+  return switchedOn &&
+         std::any_of(keyPorts_, keyPorts_ + KeyChannels(), [](const float* key) { return key != nullptr; });
 }
 
 void IEffectLV2::Activate() {
@@ -71,6 +84,10 @@ void IEffectLV2::Run(std::uint32_t frames) {
   audio.inputChannels = static_cast<std::uint32_t>(audioChannels_);
   audio.outputs32 = audioOutputs_;
   audio.outputChannels = static_cast<std::uint32_t>(audioChannels_);
+  if (KeyFed()) {
+    audio.key32 = keyPorts_;
+    audio.keyChannels = static_cast<std::uint32_t>(KeyChannels());
+  }
   ProcessHostBlock(audio, frames);
   if (gainReductionPort_ != nullptr) *gainReductionPort_ = static_cast<float>(ReductionOutput().Decibels());
 }

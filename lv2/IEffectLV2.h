@@ -1,5 +1,6 @@
 // The LV2 face of a plug-in object: the ports of PortLayout.h, connected by
-// the host; every run applies the control ports that changed, then
+// the host (the key's measured while they are connected and the key switch
+// is on); every run applies the control ports that changed, then
 // processes the audio in float, the effect computing in double, and writes
 // the run's gain reduction to its output port.
 #pragma once
@@ -38,6 +39,10 @@ class IEffectLV2 : public IHostCore {
   // A changed control port sets its parameter as automation does; the
   // enabled and free-wheeling ports set the bypass and offline flags.
   void ApplyControlPorts();
+  // The key's ports: a port for each key channel, at most two.
+  std::int32_t KeyChannels() const;
+  // The key switch is on and a key port is connected.
+  bool KeyFed() const;
 
   // The maximum block the core is set up for, as LV2 hosts announce none
   // here; longer runs are processed in pieces of it.
@@ -48,6 +53,9 @@ class IEffectLV2 : public IHostCore {
   float* audioOutputs_[2] = {};
   // The channels the ports carry each way: one, or two for a stereo plug-in.
   std::int32_t audioChannels_;
+  // The key's ports, null while the host leaves them unconnected.
+  const float* keyPorts_[2] = {};
+  const float* keySwitchPort_ = nullptr;
   std::vector<const float*> parameterPorts_;
   // The port values last applied; a run applies a port only when it differs.
   std::vector<float> appliedValues_;

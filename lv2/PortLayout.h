@@ -3,8 +3,9 @@
 // parameter in index order (plain values), the enabled switch (bypass), the
 // free-wheeling flag and the gain reduction, a control output; a stereo
 // plug-in's right input and output follow, so that the control ports are
-// numbered alike in every plug-in. The description, the adapter and the UI
-// all number the ports this way.
+// numbered alike in every plug-in; last come the key's optional inputs, one
+// per key channel, and the key switch that makes the detector measure them.
+// The description, the adapter and the UI all number the ports this way.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,19 @@ inline constexpr std::uint32_t PortCount(std::int32_t parameterCount) { return G
 inline constexpr std::uint32_t RightAudioInputPort(std::int32_t parameterCount) { return PortCount(parameterCount); }
 inline constexpr std::uint32_t RightAudioOutputPort(std::int32_t parameterCount) {
   return RightAudioInputPort(parameterCount) + 1;
+}
+// The key's ports for a key of `keyChannels`: one per channel, at most two.
+inline constexpr std::int32_t KeyPortChannels(std::int32_t keyChannels) { return keyChannels < 2 ? keyChannels : 2; }
+// Key channel `channel` of a plug-in of `audioChannels` (1 or 2) each way.
+inline constexpr std::uint32_t KeyPort(std::int32_t parameterCount, std::int32_t audioChannels, std::int32_t channel) {
+  return PortCount(parameterCount) + (audioChannels == 2 ? 2u : 0u) + static_cast<std::uint32_t>(channel);
+}
+// Nonzero while the detector measures the key's ports (0 by default): hosts
+// connect an optional input to silence when nothing is routed to it, so a
+// connected key port alone does not tell that the key is fed.
+inline constexpr std::uint32_t KeySwitchPort(std::int32_t parameterCount, std::int32_t audioChannels,
+                                             std::int32_t keyChannels) {
+  return KeyPort(parameterCount, audioChannels, keyChannels);
 }
 
 }  // namespace tamblor::lv2

@@ -230,22 +230,32 @@ TEST(ClapKey, EachClassHasAKeyPortBesideTheMainInput) {
   }
 }
 
-// A quiet main input (-40 dBFS) under a -20 dB threshold, the key beside it.
+// Instances started with a -20 dB threshold, and a quiet main input (-40
+// dBFS) under it with a loud key for it.
+struct KeyedSetup {
+  explicit KeyedSetup(std::initializer_list<ClapInstance*> instances) {
+    InputEvents threshold;
+    threshold.Add(3, 0, -20.0);
+    for (ClapInstance* instance : instances) {
+      instance->Start();
+      instance->Flush(threshold);
+    }
+    for (std::size_t i = 0; i < main.size(); ++i) {
+      main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
+      loud[i] = 50.0 * main[i];
+    }
+  }
+  std::vector<double> main = std::vector<double>(512);
+  std::vector<double> loud = std::vector<double>(512);
+};
+
 TEST(ClapKey, TheKeyDrivesTheDetectorWhileItsPortHasBuffers) {
   TestHost host;
   ClapInstance keyed(host);
   ClapInstance plain(host);
-  InputEvents threshold;
-  threshold.Add(3, 0, -20.0);
-  for (ClapInstance* instance : {&keyed, &plain}) {
-    instance->Start();
-    instance->Flush(threshold);
-  }
-  std::vector<double> main(512), loud(512);
-  for (std::size_t i = 0; i < main.size(); ++i) {
-    main[i] = 0.01 * std::sin(0.05 * static_cast<double>(i));
-    loud[i] = 50.0 * main[i];
-  }
+  const KeyedSetup setup{&keyed, &plain};
+  const std::vector<double>& main = setup.main;
+  const std::vector<double>& loud = setup.loud;
   const auto rms = [](const std::vector<double>& samples) {
     double sum = 0.0;
     for (double sample : samples) sum += sample * sample;
@@ -262,6 +272,29 @@ TEST(ClapKey, TheKeyDrivesTheDetectorWhileItsPortHasBuffers) {
   EXPECT_NEAR(rms(run({loud}, 8)) / rms(main), 1.0, 0.05);
   // A silent key closes it down to Max reduction (-60 dB).
   EXPECT_NEAR(rms(run({std::vector<double>(512, 0.0)}, 48)) / rms(main), 1e-3, 1e-4);
+}
+
+// The stereo class given a key port of one channel: that channel feeds both
+// channels of the detector, as the same key in both channels does.
+TEST(ClapKey, AOneChannelKeyOfTheStereoClassKeysBothChannels) {
+  TestHost host;
+  ClapInstance keyedOnce(host, ClapUnderTest(), 1);
+  ClapInstance keyedTwice(host, ClapUnderTest(), 1);
+  const KeyedSetup setup{&keyedOnce, &keyedTwice};
+  const std::vector<double>& main = setup.main;
+  const std::vector<double>& loud = setup.loud;
+  const std::vector<double> silent(512, 0.0);
+  double opened = 0.0;
+  for (int block = 0; block < 56; ++block) {
+    const std::vector<double>& key = block < 8 ? loud : silent;
+    const auto once = keyedOnce.ProcessPorts<double>({{main, main}, {key}}, 2, main.size());
+    EXPECT_EQ(once, keyedTwice.ProcessPorts<double>({{main, main}, {key, key}}, 2, main.size())) << block;
+    if (block == 7) opened = once[0][256];
+    if (block == 55) {
+      EXPECT_LT(std::abs(once[0][256]), 2e-3 * std::abs(opened));
+    }
+  }
+  EXPECT_NEAR(opened, main[256], 0.05 * std::abs(main[256]));
 }
 
 TEST(ClapModule, PortsAndExtensions) {

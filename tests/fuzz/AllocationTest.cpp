@@ -25,27 +25,35 @@ using tamblor::counters::Counted;
 using tamblor::counters::CountedCallsOf;
 using vst3::host::MonoBlocks;
 
-// A class of the module, its channels on each side, and whether the host
-// feeds the key (its bus active, the input's buffers on it).
+// A class of the module, its channels on each side, and the channels of the
+// key the host feeds (its bus active, the input's buffers on it; 0: none).
 struct ModuleClass {
   const char* name;
   const Uid& classId;
   std::int32_t channels;
-  bool keyed;
+  std::int32_t keyChannels;
 };
-const ModuleClass kClasses[] = {{"mono", built::kTamblorCid, 1, false},
-                                {"stereo", built::kTamblorStereoCid, 2, false},
-                                {"mono keyed", built::kTamblorCid, 1, true},
-                                {"stereo keyed", built::kTamblorStereoCid, 2, true}};
+const ModuleClass kClasses[] = {{"mono", built::kTamblorCid, 1, 0},
+                                {"stereo", built::kTamblorStereoCid, 2, 0},
+                                {"mono keyed", built::kTamblorCid, 1, 1},
+                                {"stereo keyed", built::kTamblorStereoCid, 2, 2},
+                                {"stereo with a mono key", built::kTamblorStereoCid, 2, 1}};
 
 // An instance started as a host starts it, with its buffers.
 struct StartedInstance {
   StartedInstance(std::int32_t sampleSize, std::int32_t maxBlock, const ModuleClass& moduleClass = kClasses[0])
       : setup{kRealtime, sampleSize, maxBlock, 48000.0},
         plugin(moduleClass.classId),
-        blocks(sampleSize, moduleClass.channels, moduleClass.keyed) {
+        blocks(sampleSize, moduleClass.channels, moduleClass.keyChannels) {
     plugin.StartAsHostDoes(sampleSize, maxBlock, setup.sampleRate);
-    if (moduleClass.keyed) plugin.component->activateBus(kAudio, kInput, 1, 1);
+    if (moduleClass.keyChannels == 1 && moduleClass.channels == 2) {
+      SpeakerArrangement inputs[2] = {kArrangementStereo, kArrangementMono};
+      SpeakerArrangement output = kArrangementStereo;
+      plugin.component->setActive(0);
+      EXPECT_EQ(plugin.processor->setBusArrangements(inputs, 2, &output, 1), kResultOk);
+      plugin.component->setActive(1);
+    }
+    if (moduleClass.keyChannels > 0) plugin.component->activateBus(kAudio, kInput, 1, 1);
   }
   void Process(std::int32_t frames, IParameterChanges* changes, bool withInput = true,
                IParameterChanges* outputChanges = nullptr) {

@@ -1,8 +1,8 @@
 // The LV2 module through its one export, as an LV2 host drives it: an
 // instance of either plug-in (mono or stereo) at an odd rate, every port
-// connected, then activation and
-// deactivation, control ports set to any value (beyond the ranges, NaN,
-// infinite), audio ports moved between buffers of any length (the input's
+// connected (the key's connected and disconnected), then activation and
+// deactivation, control ports and the key switch set to any value (beyond
+// the ranges, NaN, infinite), audio ports moved between buffers of any length (the input's
 // own included: the plug-in processes in place), and runs of any length the
 // buffers hold.
 #include <dlfcn.h>
@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kMaxCalls = 48;
 constexpr std::uint32_t kPortCount = lv2::PortCount(kParameterCount);
+// Room for every port of either plug-in: the stereo one's key switch is the last.
+constexpr std::uint32_t kLargestPortCount = lv2::KeySwitchPort(kParameterCount, 2, 2) + 1;
 constexpr std::size_t kLongestBuffer = 9000;
 
 // The module of this build, loaded once per process and kept; plug-in 0 is
@@ -62,10 +64,12 @@ class Lv2Session {
   Lv2Session(double rate, bool stereo)
       : descriptor_(Lv2Descriptor(stereo)),
         channels_(stereo ? 2 : 1),
+        keySwitchPort_(lv2::KeySwitchPort(kParameterCount, channels_, channels_)),
         handle_(descriptor_.instantiate(&descriptor_, rate, TAMBLOR_LV2_BUNDLE, features_)) {
     if (handle_ == nullptr) return;
     for (std::uint32_t port = lv2::kFirstParameterPort; port < kPortCount; ++port)
       descriptor_.connect_port(handle_, port, &controls_[port]);
+    descriptor_.connect_port(handle_, keySwitchPort_, &controls_[keySwitchPort_]);
     ConnectInput();
     ConnectOutput(output_);
   }
@@ -82,7 +86,7 @@ class Lv2Session {
   bool Instantiated() const { return handle_ != nullptr; }
 
   void Call(ByteSource& in) {
-    switch (in.byte() % 6) {
+    switch (in.byte() % 7) {
       case 0:
       case 1:
         controls_[static_cast<std::size_t>(in.inRange(lv2::kFirstParameterPort, kPortCount - 1))] = AnyControl(in);
@@ -100,6 +104,16 @@ class Lv2Session {
         break;
       case 5:
         Run(in);
+        break;
+      case 6:
+        // The key connected (it reads the input's buffer) or left
+        // unconnected, or its switch set.
+        if (in.flag()) {
+          keyConnected_ = in.flag();
+          ConnectInput();
+        } else {
+          controls_[keySwitchPort_] = AnyControl(in);
+        }
         break;
     }
   }
@@ -137,10 +151,13 @@ class Lv2Session {
     descriptor_.run(handle_, frames);
   }
 
-  // Every input channel reads the input.
+  // Every input channel, and the key's while it is connected, reads the input.
   void ConnectInput() {
     descriptor_.connect_port(handle_, lv2::kAudioInputPort, input_.data());
     if (channels_ == 2) descriptor_.connect_port(handle_, lv2::RightAudioInputPort(kParameterCount), input_.data());
+    for (std::int32_t channel = 0; channel < channels_; ++channel)
+      descriptor_.connect_port(handle_, lv2::KeyPort(kParameterCount, channels_, channel),
+                               keyConnected_ ? input_.data() : nullptr);
   }
 
   void ConnectOutput(std::vector<float>& buffer) {
@@ -151,8 +168,10 @@ class Lv2Session {
   const LV2_Feature* const features_[1] = {nullptr};
   const LV2_Descriptor& descriptor_;
   std::int32_t channels_;
+  std::uint32_t keySwitchPort_;
+  bool keyConnected_ = false;
   LV2_Handle handle_;
-  std::array<float, kPortCount> controls_{};
+  std::array<float, kLargestPortCount> controls_{};
   std::vector<float> input_ = std::vector<float>(512, 0.25f);
   std::vector<float> output_ = std::vector<float>(512, 0.0f);
   bool inPlace_ = false;

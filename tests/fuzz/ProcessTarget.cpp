@@ -1,4 +1,5 @@
-// A processing setup, then a run of process calls of every shape.
+// A processing setup, then a run of process calls of every shape, with the
+// key bus active or not.
 #include <vector>
 
 #include "tests/fuzz/ByteSource.h"
@@ -21,6 +22,10 @@ struct StartedInstance {
   std::vector<unsigned char> baseline;
 };
 
+// Whether an input feeds the key: its bus is active when the input's last
+// byte has its second bit set (the first picks the class, DrivesStereoClass).
+bool FeedsTheKey(const std::uint8_t* data, std::size_t size) { return size > 0 && (data[size - 1] & 2) != 0; }
+
 }  // namespace
 
 void RunProcessInput(const std::uint8_t* data, std::size_t size) {
@@ -36,6 +41,8 @@ void RunProcessInput(const std::uint8_t* data, std::size_t size) {
   const std::int32_t maxBlock = in.pick(maxBlocks);
   const std::int32_t sampleSize = in.pick(sampleSizes);
   const double rate = in.pick(rates);
+  TAMBLOR_FUZZ_CHECK(plugin.component->activateBus(kAudio, kInput, 1, FeedsTheKey(data, size)) == kResultOk,
+                     "the key bus switches on and off");
   // Below one sample per second the setup is refused and the one before stays;
   // its blocks are then longer than that setup's maximum, processed in pieces.
   TAMBLOR_FUZZ_CHECK((plugin.Setup(sampleSize, maxBlock, rate) == kResultOk) == (rate >= 1.0),

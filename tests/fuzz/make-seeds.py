@@ -48,8 +48,12 @@ write("state", "failing-stream", b"\x03" + state(HIGHEST))
 # values are table picks (see FuzzedBlock.cpp), so the seeds start from
 # typical blocks, automation with odd values, blocks beyond the maximum and
 # empty blocks, and libFuzzer mutates from there.
-def block(size_pick, frames_pick, queues):
-    out = bytes([size_pick, 0, frames_pick, 0, 0, 0, 3, 0x40, 0x00])
+# `layouts` picks the input and output bus layouts, `fills` each input
+# channel's samples (kind, amplitude pick, two bytes of step).
+SINE = bytes([0, 3, 0x40, 0x00])  # -20 dBFS
+LOUD_SINE = bytes([0, 4, 0x40, 0x00])  # 0 dBFS
+def block(size_pick, frames_pick, queues, layouts=(0, 0), fills=(SINE,)):
+    out = bytes([size_pick, 0, frames_pick]) + bytes(layouts) + b"".join(fills)
     out += bytes([queues[0]])
     for ident, count, value_pick in queues[1:]:
         out += bytes([1, ident, count])
@@ -66,6 +70,18 @@ write("process", "plain-32", bytes([5, 1, 0]) + block(2, 4, QUEUES_NONE) * 3)
 write("process", "automation", bytes([4, 0, 1]) + block(0, 4, QUEUES_SOME) + block(2, 6, QUEUES_ODD))
 write("process", "above-maximum", bytes([3, 0, 2]) + block(0, 7, QUEUES_SOME) + block(0, 8, QUEUES_NONE))
 write("process", "empty-blocks", bytes([0, 1, 0]) + block(0, 0, QUEUES_ODD) + block(3, 9, QUEUES_NONE))
+# The input's last byte picks the class (odd: stereo) and the key bus (second
+# bit: active); here it is a byte of its own, read as the start of an empty
+# last block. Layout picks: 8 one bus of two channels, 9 two buses of one
+# (the main input and the key).
+STEREO, MONO_KEYED, STEREO_KEYED = bytes([1]), bytes([2]), bytes([3])
+STEREO_BLOCK = block(0, 4, QUEUES_NONE, (8, 8), (SINE, LOUD_SINE))
+KEYED_BLOCK = block(0, 4, QUEUES_NONE, (9, 8), (SINE, LOUD_SINE))
+write("process", "stereo", bytes([5, 0, 0]) + STEREO_BLOCK * 2 + block(2, 6, QUEUES_SOME, (8, 8), (SINE, SINE))
+      + STEREO)
+write("process", "stereo-keyed", bytes([5, 1, 0]) + KEYED_BLOCK * 2 + block(2, 4, QUEUES_SOME, (9, 8), (SINE, SINE))
+      + STEREO_BLOCK + STEREO_KEYED)
+write("process", "keyed", bytes([5, 0, 0]) + block(0, 4, QUEUES_NONE, (9, 0), (SINE, LOUD_SINE)) * 3 + MONO_KEYED)
 
 # lifecycle: one byte per host call (modulo 20, see LifecycleTarget.cpp), then
 # its arguments: the usual host order, odd setups, controller queries and a
@@ -98,16 +114,23 @@ write("clap", "inactive-scans", bytes([0]) + u32(3) + bytes([1, 1, 1]) + u32(1) 
 write("clap", "odd-activations", bytes([6, 0]) + u32(9000) + u32(1) + bytes([1, 2]) + bytes([6, 0]) + u32(3) + u32(7)
       + bytes([0]) + struct.pack("<d", 1e-300) + START + BLOCK_64 + bytes([7, 7, 5, 1]) + ACTIVATE + START + BLOCK_64)
 
-# lv2: a rate (flag 1: table pick), then one byte per call (modulo 6, see
-# Lv2Target.cpp): controls set, buffers moved, in place, runs.
-LV2_RATE = bytes([1, 1])  # 48 kHz
+# lv2: the class (flag 1: stereo), a rate (flag 1: table pick), then one
+# byte per call (modulo 7, see Lv2Target.cpp): controls set, buffers moved,
+# in place, runs, the key connected and its switch set.
+LV2_RATE = bytes([0, 1, 1])  # mono, 48 kHz
+LV2_STEREO_RATE = bytes([1, 1, 1])
 RUN = bytes([5]) + u32(256)
 write("lv2", "plain", LV2_RATE + bytes([3]) + RUN * 4 + bytes([4]))
 write("lv2", "controls", LV2_RATE + bytes([3]) + bytes([0]) + u32(3) + bytes([1, 8]) + bytes([1]) + u32(12) + bytes([0])
       + struct.pack("<f", 1e9) + RUN + bytes([0]) + u32(6) + bytes([1, 9]) + RUN)
 write("lv2", "buffers", LV2_RATE + bytes([3, 2, 1, 4, 1, 0, 2, 1, 5, 1, 5]) + RUN + bytes([2, 1, 1, 2, 2]) + RUN
       + bytes([2, 0]) + u32(7) + bytes([3, 1]) + RUN + bytes([4, 3]) + RUN)
-write("lv2", "odd-rate", bytes([0]) + struct.pack("<d", 2147483647.0) + bytes([3]) + RUN)
+write("lv2", "odd-rate", bytes([0, 0]) + struct.pack("<d", 2147483647.0) + bytes([3]) + RUN)
+KEY_CONNECTED = bytes([6, 1, 1])
+KEY_SWITCH_ON = bytes([6, 0, 1, 1])  # AnyControl: table pick 1.0
+write("lv2", "key", LV2_RATE + bytes([3]) + KEY_CONNECTED + KEY_SWITCH_ON + RUN * 2 + bytes([6, 1, 0]) + RUN)
+write("lv2", "stereo-key", LV2_STEREO_RATE + bytes([3]) + KEY_SWITCH_ON + RUN + KEY_CONNECTED + RUN * 2
+      + bytes([6, 0, 1, 8]) + RUN)
 
 
 # soundfile: small files of the formats libsndfile tells from their bytes,

@@ -45,6 +45,7 @@ TamblorPlugin::TamblorPlugin(TamblorWorld& world, double rate) : controls(lilv_p
   if (instance == nullptr) throw std::runtime_error("lilv cannot instantiate the plug-in");
   for (std::uint32_t port = kFirstParameterPort; port < kPortCount; ++port)
     lilv_instance_connect_port(instance, port, &controls[port]);
+  lilv_instance_connect_port(instance, static_cast<std::uint32_t>(controls.size() - 1), &controls.back());
   lilv_instance_activate(instance);
 }
 

@@ -24,6 +24,11 @@ inline constexpr std::uint32_t kPortCount = kGainReductionPort + 1;
 // The stereo plug-in's right channel, after the ports both plug-ins have.
 inline constexpr std::uint32_t kRightInputPort = kPortCount;
 inline constexpr std::uint32_t kRightOutputPort = kPortCount + 1;
+// The key's optional inputs after every other port, then the key switch.
+inline constexpr std::uint32_t kMonoKeyPort = kPortCount;
+inline constexpr std::uint32_t kMonoKeySwitchPort = kPortCount + 1;
+inline constexpr std::uint32_t kStereoKeyPorts[2] = {kPortCount + 2, kPortCount + 3};
+inline constexpr std::uint32_t kStereoKeySwitchPort = kPortCount + 4;
 
 // A lilv world holding the bundle of this build, and the plug-in of `uri`
 // in it; throws std::runtime_error when lilv does not find the plug-in.
@@ -57,7 +62,8 @@ class TamblorWorld {
 };
 
 // An instance at a rate, activated; its control ports read `controls`
-// (indexed by port, starting at the declared defaults).
+// (indexed by port, starting at the declared defaults), the key switch
+// (the last port) included; the key's ports are left unconnected.
 class TamblorPlugin {
  public:
   // Throws std::runtime_error when lilv cannot instantiate it.
@@ -68,6 +74,11 @@ class TamblorPlugin {
 
   // One run over `frames` samples; allocates nothing.
   void Run(const float* input, float* output, std::uint32_t frames);
+  // Connects a key port to `samples`, or leaves it unconnected (null).
+  void ConnectKey(std::uint32_t port, const float* samples) {
+    lilv_instance_connect_port(instance, port, const_cast<float*>(samples));
+  }
+  float& KeySwitch() { return controls.back(); }
   // One run of the stereo plug-in over `frames` samples; allocates nothing.
   void RunStereo(const float* left, const float* right, float* leftOutput, float* rightOutput, std::uint32_t frames);
   // Consecutive runs over the whole input, their lengths taken from `blocks`

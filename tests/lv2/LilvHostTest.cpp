@@ -125,7 +125,7 @@ TEST_F(LilvHost, FindsTheDeclaredPorts) {
   LilvNode* name = lilv_plugin_get_name(world.plugin);
   EXPECT_STREQ(lilv_node_as_string(name), "Tamblor");
   lilv_node_free(name);
-  ASSERT_EQ(lilv_plugin_get_num_ports(world.plugin), kPortCount);
+  ASSERT_EQ(lilv_plugin_get_num_ports(world.plugin), kMonoKeySwitchPort + 1);  // the key's after the others
   EXPECT_FALSE(lilv_plugin_has_latency(world.plugin));
   EXPECT_TRUE(PortIs(0, LV2_CORE__AudioPort) && PortIs(0, LV2_CORE__InputPort));
   EXPECT_TRUE(PortIs(1, LV2_CORE__AudioPort) && PortIs(1, LV2_CORE__OutputPort));
@@ -350,7 +350,7 @@ TEST_F(LilvStereoHost, DeclaresTheMonoControlsAndTwoChannelsEachWay) {
   LilvNode* name = lilv_plugin_get_name(stereo.plugin);
   EXPECT_STREQ(lilv_node_as_string(name), "Tamblor Stereo");
   lilv_node_free(name);
-  ASSERT_EQ(lilv_plugin_get_num_ports(stereo.plugin), kPortCount + 2);
+  ASSERT_EQ(lilv_plugin_get_num_ports(stereo.plugin), kStereoKeySwitchPort + 1);
   const struct {
     std::uint32_t port;
     const char* direction;
@@ -363,8 +363,9 @@ TEST_F(LilvStereoHost, DeclaresTheMonoControlsAndTwoChannelsEachWay) {
     EXPECT_TRUE(StereoPortIs(port.port, LV2_CORE__AudioPort) && StereoPortIs(port.port, port.direction)) << port.port;
     EXPECT_EQ(Symbol(port.port), port.symbol);
   }
-  std::vector<float> minimum(kPortCount), maximum(kPortCount), defaults(kPortCount);
-  std::vector<float> stereoMinimum(kPortCount + 2), stereoMaximum(kPortCount + 2), stereoDefaults(kPortCount + 2);
+  std::vector<float> minimum(kMonoKeySwitchPort + 1), maximum(kMonoKeySwitchPort + 1), defaults(kMonoKeySwitchPort + 1);
+  std::vector<float> stereoMinimum(kStereoKeySwitchPort + 1), stereoMaximum(kStereoKeySwitchPort + 1),
+      stereoDefaults(kStereoKeySwitchPort + 1);
   lilv_plugin_get_port_ranges_float(world.plugin, minimum.data(), maximum.data(), defaults.data());
   lilv_plugin_get_port_ranges_float(stereo.plugin, stereoMinimum.data(), stereoMaximum.data(), stereoDefaults.data());
   for (std::uint32_t port = kFirstParameterPort; port < kPortCount; ++port) {
@@ -399,6 +400,134 @@ TEST_F(LilvStereoHost, EqualChannelsRunAsTheMonoPlugin) {
   }
   EXPECT_EQ(FirstDifference(left, expected), -1);
   EXPECT_EQ(FirstDifference(right, expected), -1);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr char kSideChain[] = "http://lv2plug.in/ns/lv2core#isSideChain";
+
+// The key: optional side-chain inputs, one per channel of the main input,
+// then a switch of the plug-in's own, off by default.
+TEST_F(LilvStereoHost, EachPluginDeclaresOptionalKeyInputsAndAKeySwitch) {
+  struct KeyPort {
+    TamblorWorld& world;
+    std::uint32_t port;
+    const char* symbol;
+    bool sideChain;  // else the switch
+  };
+  const KeyPort ports[] = {{world, kMonoKeyPort, "key", true},
+                           {stereo, kStereoKeyPorts[0], "key_l", true},
+                           {stereo, kStereoKeyPorts[1], "key_r", true},
+                           {world, kMonoKeySwitchPort, "key_enable", false},
+                           {stereo, kStereoKeySwitchPort, "key_enable", false}};
+  for (const KeyPort& key : ports) {
+    SCOPED_TRACE(key.port);
+    const LilvPlugin* plugin = key.world.plugin;
+    const LilvPort* port = key.world.Port(key.port);
+    ASSERT_NE(port, nullptr);
+    EXPECT_STREQ(lilv_node_as_string(lilv_port_get_symbol(plugin, port)), key.symbol);
+    EXPECT_TRUE(
+        lilv_port_is_a(plugin, port, key.world.Uri(key.sideChain ? LV2_CORE__AudioPort : LV2_CORE__ControlPort)));
+    EXPECT_TRUE(lilv_port_is_a(plugin, port, key.world.Uri(LV2_CORE__InputPort)));
+    EXPECT_EQ(lilv_port_has_property(plugin, port, key.world.Uri(kSideChain)), key.sideChain);
+    EXPECT_EQ(lilv_port_has_property(plugin, port, key.world.Uri(LV2_CORE__connectionOptional)), key.sideChain);
+    if (key.sideChain) continue;
+    EXPECT_TRUE(lilv_port_has_property(plugin, port, key.world.Uri(LV2_CORE__toggled)));
+    LilvNode* defaultValue = nullptr;
+    lilv_port_get_range(plugin, port, &defaultValue, nullptr, nullptr);
+    ASSERT_NE(defaultValue, nullptr);
+    EXPECT_EQ(lilv_node_as_float(defaultValue), 0.0f);
+    lilv_node_free(defaultValue);
+  }
+}
+
+float Rms(const std::vector<float>& samples) {
+  double sum = 0.0;
+  for (float sample : samples) sum += static_cast<double>(sample) * sample;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(samples.size())));
+}
+
+// A quiet main input (-40 dBFS) under a -20 dB threshold, the key beside it.
+class LilvKeyHost : public LilvHost {
+ protected:
+  LilvKeyHost() {
+    for (std::size_t i = 0; i < main.size(); ++i) {
+      main[i] = 0.01f * std::sin(0.05f * static_cast<float>(i));
+      loud[i] = 50.0f * main[i];
+    }
+    keyed.Parameter(3) = plain.Parameter(3) = -20.0f;
+  }
+  // `runs` runs of the main input; the last run's output.
+  std::vector<float> Run(TamblorPlugin& plugin, int runs) {
+    std::vector<float> output(main.size());
+    for (int run = 0; run < runs; ++run) plugin.Run(main.data(), output.data(), 512);
+    return output;
+  }
+  std::vector<float> main = std::vector<float>(512);
+  std::vector<float> loud = std::vector<float>(512);
+  std::vector<float> silent = std::vector<float>(512, 0.0f);
+  TamblorPlugin keyed{world, kRate};
+  TamblorPlugin plain{world, kRate};
+};
+
+// Connected alone (as hosts connect an optional port to silence when nothing
+// is routed to it) or switched on alone, the key changes nothing.
+TEST_F(LilvKeyHost, TheKeyChangesNothingUnlessConnectedAndSwitchedOn) {
+  const struct {
+    const float* key;
+    float keySwitch;
+  } cases[] = {{nullptr, 0.0f},
+               {nullptr, 1.0f},
+               {silent.data(), 0.0f},
+               {loud.data(), 0.0f},
+               {loud.data(), std::numeric_limits<float>::quiet_NaN()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keySwitch);
+    keyed.ConnectKey(kMonoKeyPort, c.key);
+    keyed.KeySwitch() = c.keySwitch;
+    for (int run = 0; run < 4; ++run) EXPECT_EQ(FirstDifference(Run(keyed, 1), Run(plain, 1)), -1) << run;
+  }
+}
+
+TEST_F(LilvKeyHost, TheKeyDrivesTheDetectorWhileConnectedAndSwitchedOn) {
+  keyed.KeySwitch() = 1.0f;
+  // A key above the threshold opens the expander; the gain goes on the main input.
+  keyed.ConnectKey(kMonoKeyPort, loud.data());
+  EXPECT_NEAR(Rms(Run(keyed, 8)) / Rms(main), 1.0f, 0.05f);
+  // A silent key closes it down to Max reduction (-60 dB).
+  keyed.ConnectKey(kMonoKeyPort, silent.data());
+  EXPECT_NEAR(Rms(Run(keyed, 48)) / Rms(main), 1e-3f, 1e-4f);
+  // Switched off again, the main input drives it: it opens to where the
+  // main input alone leaves it.
+  keyed.KeySwitch() = 0.0f;
+  const float alone = Rms(Run(plain, 56));
+  EXPECT_NEAR(Rms(Run(keyed, 48)), alone, 1e-3f * alone);
+}
+
+// The stereo plug-in's key: both channels measured, or one while the other
+// port is unconnected.
+TEST_F(LilvStereoHost, TheStereoKeyDrivesTheDetectorWhileConnectedAndSwitchedOn) {
+  TamblorPlugin keyed(stereo, kRate);
+  keyed.Parameter(3) = -20.0f;
+  keyed.KeySwitch() = 1.0f;
+  std::vector<float> main(512), loud(512), left(512), right(512);
+  for (std::size_t i = 0; i < main.size(); ++i) {
+    main[i] = 0.01f * std::sin(0.05f * static_cast<float>(i));
+    loud[i] = 50.0f * main[i];
+  }
+  const std::vector<float> silent(512, 0.0f);
+  const auto run = [&](const float* keyLeft, const float* keyRight, int runs) {
+    keyed.ConnectKey(kStereoKeyPorts[0], keyLeft);
+    keyed.ConnectKey(kStereoKeyPorts[1], keyRight);
+    for (int k = 0; k < runs; ++k) keyed.RunStereo(main.data(), main.data(), left.data(), right.data(), 512);
+    EXPECT_EQ(FirstDifference(left, right), -1);
+    return Rms(left) / Rms(main);
+  };
+  EXPECT_NEAR(run(loud.data(), loud.data(), 8), 1.0f, 0.05f);
+  EXPECT_NEAR(run(silent.data(), silent.data(), 48), 1e-3f, 1e-4f);
+  EXPECT_NEAR(run(nullptr, loud.data(), 8), 1.0f, 0.05f);
 }
 
 }  // namespace

@@ -259,6 +259,30 @@ TEST_F(RenderTest, ALoudKeyOpensTheExpanderOnAQuietInputAndASilentKeyClosesIt) {
   }
 }
 
+// A one-channel key keys every channel of a stereo input, linked or not: the
+// output is the one the same key in both channels gives, and it differs from
+// the unkeyed output.
+TEST_F(RenderTest, AMonoKeyKeysBothChannelsOfAStereoInput) {
+  std::vector<double> right = input_;
+  for (double& sample : right) sample *= 0.5;
+  write_audio(file("stereo.wav"), {interleaved(input_, right), 2});
+  std::vector<double> key(input_.size());
+  for (std::size_t i = 0; i < key.size(); ++i) key[i] = 0.5 * std::sin(0.01 * static_cast<double>(i));
+  write_audio(file("mono-key.wav"), {key});
+  write_audio(file("twice-key.wav"), {interleaved(key, key), 2});
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked);
+    const auto with = [&](std::vector<std::string> arguments) {
+      arguments.insert(arguments.begin(), {"--set", "Threshold=-20"});
+      if (linked) arguments.insert(arguments.begin(), "--link");
+      return render(arguments);
+    };
+    const std::vector<double> once = with({"--key", file("mono-key.wav"), file("stereo.wav"), out("once.wav")});
+    EXPECT_EQ(once, with({"--key", file("twice-key.wav"), file("stereo.wav"), out("twice.wav")}));
+    EXPECT_NE(once, with({file("stereo.wav"), out("unkeyed.wav")}));
+  }
+}
+
 TEST_F(RenderTest, OutputFormatFollowsTheExtensionOrTheFormatOption) {
   write_audio(file("in.flac"), {input_, 1, 48000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16});
   SF_INFO mp3{0, 48000, 1, SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 0, 0};

@@ -321,6 +321,83 @@ TEST_F(TamblorKeyHost, AnActiveKeyDrivesTheDetectorAndTheGainStaysOnTheInput) {
   EXPECT_NEAR(Rms(Run(loudKey)), alone, 1e-3 * alone);
 }
 
+// The stereo class's key takes a mono arrangement as well as its own; the
+// key bus then reports it. Main buses as declared, in turn on one instance
+// of each class.
+TEST(TamblorKey, TheStereoClassKeyTakesAMonoArrangement) {
+  struct ArrangementCase {
+    const unsigned char (&classId)[16];
+    SpeakerArrangement main;
+    SpeakerArrangement key;
+    tresult answer;
+    SpeakerArrangement keyAfter;
+  };
+  const ArrangementCase cases[] = {
+      {kStereoCidBytes, kArrangementStereo, kArrangementMono, kResultOk, kArrangementMono},
+      {kStereoCidBytes, kArrangementStereo, kArrangementEmpty, kResultFalse, kArrangementMono},
+      {kStereoCidBytes, kArrangementStereo, kArrangementStereo, kResultOk, kArrangementStereo},
+      {kTamblorCidBytes, kArrangementMono, kArrangementStereo, kResultFalse, kArrangementMono},
+      {kTamblorCidBytes, kArrangementMono, kArrangementMono, kResultOk, kArrangementMono}};
+  Instance stereo(kStereoCidBytes, kArrangementStereo);
+  Instance mono;
+  for (const ArrangementCase& c : cases) {
+    Instance& instance = c.main == kArrangementStereo ? stereo : mono;
+    SCOPED_TRACE(testing::Message() << c.main << " " << c.key);
+    SpeakerArrangement inputs[2] = {c.main, c.key};
+    SpeakerArrangement output = c.main;
+    EXPECT_EQ(instance.processor->setBusArrangements(inputs, 2, &output, 1), c.answer);
+    SpeakerArrangement arrangement = 0;
+    ASSERT_EQ(instance.processor->getBusArrangement(kInput, 1, arrangement), kResultOk);
+    EXPECT_EQ(arrangement, c.keyAfter);
+    BusInfo info{};
+    ASSERT_EQ(instance.component->getBusInfo(kAudio, kInput, 1, info), kResultOk);
+    EXPECT_EQ(info.channelCount, c.keyAfter == kArrangementStereo ? 2 : 1);
+    ASSERT_EQ(instance.processor->getBusArrangement(kInput, 0, arrangement), kResultOk);
+    EXPECT_EQ(arrangement, c.main);
+  }
+}
+
+// A mono key of the stereo class feeds both channels of its detector: it
+// sounds as the same key in both channels, opening the expander on a quiet
+// main input (-40 dBFS, under a -20 dB threshold) and closing it.
+TEST(TamblorKey, AMonoKeyOfTheStereoClassKeysBothChannels) {
+  constexpr ParamValue kThresholdMinus20 = 0.5;
+  Instance monoKeyed(kStereoCidBytes, kArrangementStereo);
+  Instance stereoKeyed(kStereoCidBytes, kArrangementStereo);
+  SpeakerArrangement inputs[2] = {kArrangementStereo, kArrangementMono};
+  SpeakerArrangement output = kArrangementStereo;
+  ASSERT_EQ(monoKeyed.processor->setBusArrangements(inputs, 2, &output, 1), kResultOk);
+  for (Instance* instance : {&monoKeyed, &stereoKeyed}) {
+    instance->change(kThreshold, kThresholdMinus20);
+    ASSERT_EQ(instance->component->activateBus(kAudio, kInput, 1, 1), kResultOk);
+  }
+  std::vector<double> main = sine<double>(kMaxBlock), loud = main;
+  for (double& sample : main) sample *= 0.1;
+  for (double& sample : loud) sample *= 5.0;
+  const std::vector<double> silent(kMaxBlock, 0.0);
+  const auto rmsRatio = [&](const std::vector<double>& samples) {
+    double sum = 0.0, mainSum = 0.0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      sum += samples[i] * samples[i];
+      mainSum += main[i] * main[i];
+    }
+    return std::sqrt(sum / mainSum);
+  };
+  // Blocks with the key `key`; the last block's left channel.
+  const auto run = [&](const std::vector<double>& key, int blocks) {
+    std::vector<double> left;
+    for (int block = 0; block < blocks; ++block) {
+      const auto keyedOnce = host::ProcessBuses<double>(*monoKeyed.processor, {{main, main}, {key}}, 2);
+      const auto keyedTwice = host::ProcessBuses<double>(*stereoKeyed.processor, {{main, main}, {key, key}}, 2);
+      EXPECT_EQ(keyedOnce, keyedTwice) << block;
+      left = keyedOnce[0];
+    }
+    return left;
+  };
+  EXPECT_NEAR(rmsRatio(run(loud, 8)), 1.0, 0.05);
+  EXPECT_NEAR(rmsRatio(run(silent, 48)), 1e-3, 1e-4);
+}
+
 TEST_F(TamblorStereoHost, DeclaresStereoBusesOnly) {
   BusInfo info{};
   ASSERT_EQ(stereo.component->getBusInfo(kAudio, kInput, 0, info), kResultOk);

@@ -148,8 +148,11 @@ void stream_through(AudioReader& reader, AudioReader* key_reader, const std::vec
   const auto frames_per_block = static_cast<std::size_t>(block);
   const std::size_t count = channels.size();
   ChannelReader input_channels(reader, channels, frames_per_block);
+  // A one-channel key keys every processed channel.
+  const std::vector<int> key_channel_list =
+      key_reader != nullptr && key_reader->format().channels == 1 ? std::vector<int>(count, 0) : channels;
   std::optional<ChannelReader> key_channels;
-  if (key_reader != nullptr) key_channels.emplace(*key_reader, channels, frames_per_block);
+  if (key_reader != nullptr) key_channels.emplace(*key_reader, key_channel_list, frames_per_block);
   std::vector<double> output_block(frames_per_block * count);
   std::vector<double> plugin_in(frames_per_block * count);
   std::vector<double> plugin_key(key_reader != nullptr ? frames_per_block * count : 0);
@@ -203,7 +206,8 @@ void stream_through(AudioReader& reader, AudioReader* key_reader, const std::vec
   progress.finish();
 }
 
-// A key is read like the input: its rate, length and channels must be the input's.
+// A key is read like the input: its rate, length and channels must be the
+// input's, or it has one channel for all of them.
 std::unique_ptr<AudioReader> open_key(const RenderOptions& options, const AudioReader& input) {
   if (!options.key_file) return nullptr;
   auto key = std::make_unique<AudioReader>(*options.key_file);
@@ -212,7 +216,7 @@ std::unique_ptr<AudioReader> open_key(const RenderOptions& options, const AudioR
   if (key->format().sample_rate != wanted.sample_rate)
     throw RenderError(named + "has a sample rate of " + std::to_string(key->format().sample_rate) + " Hz; " +
                       options.input + " has " + std::to_string(wanted.sample_rate) + " Hz");
-  if (key->format().channels != wanted.channels)
+  if (key->format().channels != wanted.channels && key->format().channels != 1)
     throw RenderError(named + "has " + channels_text(key->format().channels) + "; " + options.input + " has " +
                       std::to_string(wanted.channels));
   if (key->frames() != input.frames())

@@ -241,9 +241,15 @@ tresult VST3_CALLCONV IEffectVST3::setBusArrangements(SpeakerArrangement* inputs
       audioOutputs_.remove(0);
       audioOutputs_.add(OutputBusName(0), ArrangementForChannels(no), kMain, kDefaultActive);
     }
-    // The key keeps its own arrangement.
-    const bool keyKept = numIns == 2 && KeyChannelCount() > 0 && inputs[1] == ArrangementForChannels(KeyChannelCount());
-    return numIns == 1 || keyKept ? kResultOk : kResultFalse;
+    // The key keeps its own arrangement or takes a mono one, whose channel
+    // then feeds every channel of the detector.
+    if (numIns == 1) return kResultOk;
+    AudioBus* key = audioInputs_.at(1);
+    const bool keyTaken =
+        numIns == 2 && key != nullptr &&
+        (inputs[1] == ArrangementForChannels(KeyChannelCount()) || inputs[1] == ArrangementForChannels(1));
+    if (keyTaken) key->arrangement = inputs[1];
+    return keyTaken ? kResultOk : kResultFalse;
   });
 }
 

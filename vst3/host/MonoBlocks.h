@@ -1,8 +1,8 @@
 // Mono buffers of up to kLongestBlock frames on each side, 64-bit and 32-bit,
 // bound once, so that handing a block to a processor allocates nothing on
 // the host's side. For a stereo processor both input channels read the one
-// input and the right output has buffers of its own. With a key, a second
-// input bus reads the same input.
+// input and the right output has buffers of its own. With a key of one or
+// two channels, a second input bus reads the same input.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,12 @@ class MonoBlocks {
   // The input is a constant 0.25 until the caller writes over it (in place:
   // the buses point into the vectors); the output is the last block's.
   // Host thread, before processing starts.
-  explicit MonoBlocks(std::int32_t sampleSize, std::int32_t channels = 1, bool withKey = false)
+  explicit MonoBlocks(std::int32_t sampleSize, std::int32_t channels = 1, std::int32_t keyChannels = 0)
       : sampleSize_(sampleSize),
-        inBuses_{{channels, 0, {}}, {channels, 0, {}}},
+        inBuses_{{channels, 0, {}}, {keyChannels, 0, {}}},
         outBus_{channels, 0, {}},
-        nullBuses_{{channels, 0, {}}, {channels, 0, {}}},
-        inputBusCount_(withKey ? 2 : 1) {
+        nullBuses_{{channels, 0, {}}, {keyChannels, 0, {}}},
+        inputBusCount_(keyChannels > 0 ? 2 : 1) {
     for (vst3::AudioBusBuffers& bus : inBuses_) {
       if (sampleSize_ == vst3::kSample64) {
         bus.channelBuffers64 = inputs64_;

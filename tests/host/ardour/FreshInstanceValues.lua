@@ -14,11 +14,13 @@ assert(not processor:isnil(), "Ardour did not find the plug-in")
 assert(tracks:front():add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not added")
 local insert = processor:to_plugininsert()
 local plugin = insert:plugin(0)
--- The parameter calls count input controls only; an LV2 plug-in's numbering
--- of its parameters includes the audio ports.
+-- The parameter calls count every control, input or output; an LV2
+-- plug-in's numbering of its parameters includes the audio ports.
 local control = 0
 for i = 0, plugin:parameter_count() - 1 do
-  if plugin:parameter_is_input(i) and plugin:parameter_is_control(i) then
+  if plugin:parameter_is_control(i) and not plugin:parameter_is_input(i) then
+    control = control + 1
+  elseif plugin:parameter_is_control(i) then
     local _, described = plugin:get_parameter_descriptor(i, ARDOUR.ParameterDescriptor())
     local descriptor = described[2]
     local held = ARDOUR.LuaAPI.get_plugin_insert_param(insert, control, true)

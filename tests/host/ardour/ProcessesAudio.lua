@@ -17,34 +17,12 @@ local processor = ARDOUR.LuaAPI.new_plugin(session, "Tamblor", ARDOUR.PluginType
 assert(not processor:isnil(), "Ardour did not find the plug-in")
 assert(track:add_processor_by_index(processor, 0, nil, true) == 0, "the plug-in was not added")
 
--- The meter after the engine has run a while at the current settings.
-local function level()
-  ARDOUR.LuaAPI.usleep(300000)
-  return track:peak_meter():meter_level(0, ARDOUR.MeterType.MeterPeak)
-end
-
--- The value of the output control with that name, as Ardour holds it; the
--- parameter calls reach it at its place after every input control.
-local function output_named(name)
-  local plugin = processor:to_plugininsert():plugin(0)
-  local control = 0
-  for i = 0, plugin:parameter_count() - 1 do
-    if plugin:parameter_is_control(i) then
-      if not plugin:parameter_is_input(i) and plugin:parameter_label(i) == name then
-        return ARDOUR.LuaAPI.get_processor_param(processor, control, true)
-      end
-      control = control + 1
-    end
-  end
-  error("no output " .. name)
-end
-
-local processed = level()
-local reduction = output_named("Gain Reduction")
+local processed = settled_level(track)
+local reduction = output_named(processor, "Gain Reduction")
 assert(ARDOUR.LuaAPI.set_processor_param(processor, control_named(processor, "Makeup Gain"), 20), "Makeup Gain not set")
-local raised = level()
+local raised = settled_level(track)
 processor:deactivate()
-local unprocessed = level()
+local unprocessed = settled_level(track)
 print(string.format("check\tthe expander lowers the quiet sine\t%s", tostring(processed < unprocessed - 1)))
 print(string.format("check\tMakeup Gain 20 dB raises the output by (dB)\t%.1f", raised - processed))
 print(string.format("check\tGain Reduction is the level the plug-in takes away (within 1 dB)\t%s",

@@ -11,15 +11,7 @@ AudioEngine:set_backend("None (Dummy)", "", "")
 assert(AudioEngine:set_device_name("Sine Sweep Swell") == 0, "no swelling sweep input")
 local session = create_session(arg[1], "stereo-balance", 48000)
 assert(session, "no session")
-local track = session:new_audio_track(2, 2, nil, 1, "Stereo", ARDOUR.PresentationInfo.max_order,
-                                      ARDOUR.TrackMode.Normal, true):front()
-track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
--- Both channels hear the first capture port, so that the probe alone sets the balance.
-for channel = 0, 1 do
-  local port = track:input():audio(channel)
-  port:disconnect_all()
-  assert(port:connect("system:capture_1") == 0, "the track did not take the capture port")
-end
+local track = stereo_track_on_first_capture(session)
 local probe = ARDOUR.LuaAPI.new_luaproc(session, "Tamblor Probe Right -6 dB")
 assert(not probe:isnil(), "Ardour did not find the probe processor")
 assert(track:add_processor_by_index(probe, 0, nil, true) == 0, "the probe was not added")
