@@ -2,6 +2,8 @@
 JOBS ?= $(shell nproc)
 TEST_PRESETS ?= release asan tsan fuzz
 WINDOWS_PRESETS ?= windows-i686 windows-x86_64
+# The legs that install the packages into fresh systems and check them there.
+PACKAGE_LEGS ?= package windows-installer
 # Runs one step: its message on the terminal, the step's own output in a log
 # under build/logs/ that is shown when it fails.
 STEP := tools/step.sh
@@ -27,7 +29,7 @@ check: deps
 # Every leg (each Linux preset, each Windows architecture under Wine) side by
 # side; a summary per leg at the end, every test's lines in build/test-logs/.
 test: deps windows-deps
-	@tools/test-legs.sh $(TEST_PRESETS) $(WINDOWS_PRESETS)
+	@tools/test-legs.sh $(TEST_PRESETS) $(WINDOWS_PRESETS) $(PACKAGE_LEGS)
 
 bench: deps windows-deps
 	@$(STEP) build/logs/bench-configure.log "Configuring build/release" cmake --preset release
@@ -73,6 +75,12 @@ install: deps
 	@cp build/release/Tamblor.clap $(CLAP_DIR)/
 	@echo "Installed $(CLAP_DIR)/Tamblor.clap"
 
+# A Debian package of the plug-in and tamblor-render, built with Debian's
+# tools from debian/ into build/package/ and checked with lintian.
+.PHONY: deb
+deb: deps
+	@tools/package/build-deb.sh $(JOBS)
+
 # Windows: MinGW-w64 cross builds, tests under Wine (tools/windows/).
 .PHONY: windows-deps windows dist
 
@@ -84,6 +92,12 @@ windows: windows-deps
 
 dist: windows
 	@tools/windows/dist.sh
+
+# build/installer/Tamblor-<version>-setup.exe: one NSIS installer of the
+# VST 3 and CLAP plug-ins for 32-bit and 64-bit Windows (tools/windows/installer).
+.PHONY: windows-installer
+windows-installer: windows
+	@tools/windows/installer/build-installer.sh
 
 # Formats the sources with the tree's .clang-format; `tools/format.sh --check` only lists.
 format:

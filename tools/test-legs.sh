@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # test-legs.sh LEG...: runs the legs of `make test` side by side, each
 # configuring, building and testing one preset (a Linux preset, or a Windows
-# preset through tools/windows/run-tests.sh). Each leg writes everything it
+# preset through tools/windows/run-tests.sh), or checking a package: the
+# Debian package (package) or the Windows installer (windows-installer). Each leg writes everything it
 # prints to build/test-logs/<leg>.log; the terminal gets one line when a leg
 # starts and one when it ends, then a summary of all legs. Fails when a leg
 # fails.
@@ -26,9 +27,31 @@ at_once=$((total / 2))
 per_leg=$(((total + at_once - 1) / at_once))
 echo "== $# legs, $at_once at a time with $per_leg jobs each; logs in $logs/"
 
+# A packaging leg packs and checks what another leg builds: when that leg
+# runs in this `make test` it waits for it to end (its build is then
+# complete and stays untouched), else it builds that preset itself.
+legs_of_this_run=" $* "
+build_of() {
+  local leg="$1"
+  if [[ "$legs_of_this_run" == *" $leg "* ]]; then
+    echo "== waiting for the $leg leg, whose build this leg checks"
+    while [[ ! -e "$logs/$leg.status" ]]; do sleep 5; done
+  else
+    cmake --preset "$leg" && cmake --build --preset "$leg" -j "$per_leg"
+  fi
+}
+
 run_leg() {
   local leg="$1"
   case "$leg" in
+    package)
+      build_of release &&
+        tools/package/check-deb.sh "$per_leg" build/release
+      ;;
+    windows-installer)
+      build_of release && build_of windows-i686 && build_of windows-x86_64 &&
+        tools/windows/installer/check-installer.sh
+      ;;
     windows-*) tools/windows/run-tests.sh "$per_leg" "$leg" ;;
     *)
       cmake --preset "$leg" &&
@@ -56,8 +79,8 @@ outcome() { [[ "$(cat "$logs/$1.status" 2>/dev/null)" == 0 ]] && echo passed || 
 times_of() { awk '{ printf "%.0f s, CPU %.0f s", $1, $2 + $3 }' "$logs/$1.time"; }
 
 started=$SECONDS
+for leg; do rm -f "$logs/$leg.status" "$logs/$leg.time"; done
 for leg; do
-  rm -f "$logs/$leg.status" "$logs/$leg.time"
   while (($(jobs -rp | wc -l) >= at_once)); do wait -n; done
   start_leg "$leg"
 done

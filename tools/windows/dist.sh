@@ -3,7 +3,7 @@
 # laid out into build/dist/Tamblor-<version>.zip.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-version=$(sed -n 's/^project(Tamblor VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(tools/package/project-version.sh)
 archive="$PWD/build/dist/Tamblor-$version.zip"
 mkdir -p build/dist
 rm -f "$archive"
