@@ -462,6 +462,9 @@ class LilvKeyHost : public LilvHost {
       loud[i] = 50.0f * main[i];
     }
     keyed.Parameter(3) = plain.Parameter(3) = -20.0f;
+    // Free-wheeling, both serve every run from their gain tables, not from
+    // the curve evaluated directly until each one's first table is there.
+    keyed.controls[kFreeWheelingPort] = plain.controls[kFreeWheelingPort] = 1.0f;
   }
   // `runs` runs of the main input; the last run's output.
   std::vector<float> Run(TamblorPlugin& plugin, int runs) {

@@ -89,6 +89,7 @@ class Instance {
     controller = Query<IEditController>(component);
     controller->setComponentHandler(&handler);
     processor->setBusArrangements(&arrangement, 1, &arrangement, 1);
+    channels_ = arrangement == kArrangementStereo ? 2 : 1;
     component->activateBus(kAudio, kInput, 0, 1);
     component->activateBus(kAudio, kOutput, 0, 1);
     setup(kSample64);
@@ -112,8 +113,9 @@ class Instance {
   template <class Sample>
   tresult waitForGainTable() {
     const ProcessSetup realtime{kRealtime, std::is_same_v<Sample, float> ? kSample32 : kSample64, kMaxBlock, 48000.0};
-    return tamblor::support::WaitForGainTable(*component, *processor, realtime,
-                                              [this] { process(std::vector<Sample>(1)); });
+    return tamblor::support::WaitForGainTable(*component, *processor, realtime, [this] {
+      host::ProcessBuses<Sample>(*processor, {host::BusSamples<Sample>(channels_, std::vector<Sample>(1))}, channels_);
+    });
   }
   // Processes `input` as one block; the output has the input's sample type.
   template <class Sample>
@@ -138,6 +140,9 @@ class Instance {
   IAudioProcessor* processor = nullptr;
   IEditController* controller = nullptr;
   tresult lastResult = kResultOk;
+
+ private:
+  std::int32_t channels_ = 1;  // of the main buses
 };
 
 std::u16string parameterText(IEditController* controller, ParamID id, ParamValue normalized) {
@@ -372,6 +377,9 @@ TEST(TamblorKey, AMonoKeyOfTheStereoClassKeysBothChannels) {
   SpeakerArrangement output = kArrangementStereo;
   ASSERT_EQ(monoKeyed.processor->setBusArrangements(inputs, 2, &output, 1), kResultOk);
   for (Instance* instance : {&monoKeyed, &stereoKeyed}) {
+    // Every block from the gain table in both, not from the curve evaluated
+    // directly until each one's first table is there.
+    ASSERT_EQ(instance->waitForGainTable<double>(), kResultOk);
     instance->change(kThreshold, kThresholdMinus20);
     ASSERT_EQ(instance->component->activateBus(kAudio, kInput, 1, 1), kResultOk);
   }
@@ -421,7 +429,10 @@ TEST_F(TamblorStereoHost, DeclaresStereoBusesOnly) {
 // Equal channels through the stereo module give the mono module's output in
 // both, at both sample sizes and with the threshold moved by the host.
 TEST_F(TamblorStereoHost, EqualChannelsSoundAsTheMonoClass) {
-  for (Instance* instance : {&stereo, &mono}) instance->change(kThreshold, 0.6);
+  for (Instance* instance : {&stereo, &mono}) {
+    ASSERT_EQ(instance->waitForGainTable<double>(), kResultOk);
+    instance->change(kThreshold, 0.6);
+  }
   const std::vector<double> input = sine<double>(kMaxBlock);
   for (int block = 0; block < 4; ++block) {
     const std::vector<double> expected = mono.process(input);
