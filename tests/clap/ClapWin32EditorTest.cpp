@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -97,10 +98,17 @@ TEST_F(Win32EditorThroughGui, AKnobDragReachesTheHostAsGestureBeginValuesAndEnd)
   for (int step = 1; step <= 5; ++step)
     PostMessageW(editor, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(kThresholdKnob.x, kThresholdKnob.y + 4 * step));
   PostMessageW(editor, WM_LBUTTONUP, 0, MAKELPARAM(kThresholdKnob.x, kThresholdKnob.y + 20));
-  Pump(200);
 
+  // Until the gesture's end has reached the host, for at most ten seconds.
   OutputEvents out;
-  instance_->Flush(InputEvents(), &out);
+  const auto ended = [&] {
+    return std::any_of(out.events.begin(), out.events.end(),
+                       [](const OutputEvents::Event& event) { return event.type == CLAP_EVENT_PARAM_GESTURE_END; });
+  };
+  for (const DWORD end = GetTickCount() + 10000; !ended() && GetTickCount() < end;) {
+    Pump(10);
+    instance_->Flush(InputEvents(), &out);
+  }
   ExpectGesture(out, kThreshold, instance_->Value(kThreshold));
   EXPECT_LT(instance_->Value(kThreshold), before);
   Gui().destroy(instance_->plugin);
